@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "support/directory.hpp"
+#include "support/record.hpp"
+
+namespace pelmaridon {
+
+/// A buffered output file. A failure to open, write, flush or close throws a RunError that names
+/// the file. The destructor closes without reporting, so call `close()` at a regular end: a full
+/// disk may show only then.
+class OutputFile {
+ public:
+  /// A file that is not open, to be assigned later.
+  OutputFile() = default;
+
+  /// Opens a new, empty file in place of any that has the name.
+  [[nodiscard]] static OutputFile create(const Directory& directory, std::string_view name);
+
+  /// Opens a file to write after its end, creating it when it is missing.
+  [[nodiscard]] static OutputFile append(const Directory& directory, std::string_view name);
+
+  /// Writes the record and a line end.
+  void write(const Record& record);
+
+  /// Writes the text and a line end; with no text, an empty line.
+  void write_line(std::string_view text = {});
+
+  /// Writes the bytes as they are.
+  void write_bytes(std::span<const std::byte> bytes);
+
+  /// Hands everything written so far to the operating system. Does nothing when not open.
+  void flush();
+
+  /// Flushes and closes. Does nothing when not open.
+  void close();
+
+  /// Whether the file can be written to.
+  [[nodiscard]] bool is_open() const { return file_ != nullptr; }
+
+  /// The name under which the file was opened.
+  [[nodiscard]] const std::string& name() const { return name_; }
+
+ private:
+  struct QuietClose {
+    void operator()(std::FILE* file) const;
+  };
+
+  OutputFile(const Directory& directory, std::string_view name, const char* mode);
+
+  [[noreturn]] void fail(std::string_view action) const;
+
+  std::string name_;
+  std::unique_ptr<std::FILE, QuietClose> file_;
+};
+
+}  // namespace pelmaridon
