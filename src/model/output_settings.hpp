@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/constants.hpp"
+#include "support/array.hpp"
+#include "support/field_format.hpp"
+
+namespace pelmaridon {
+
+/// When one kind of output is written: from each listed date on, at that date's frequency.
+struct OutputSchedule {
+  bool on = false;
+  List<double> dates;
+  List<double> frequencies;  ///< [days]
+  int cursor = 1;            ///< the date in force; 1 also in an empty list
+  double next_output_day = 0;
+
+  /// The date after the one in force; after the last comes one that is never reached.
+  double next_date() const {
+    return cursor < dates.size() ? dates(cursor + 1) : std::numeric_limits<double>::infinity();
+  }
+  double frequency() const { return cursor <= frequencies.size() ? frequencies(cursor) : 0.0; }
+
+  /// Whether the clock has come to an output day, be the output on or off.
+  bool reached(double JDAY) const { return JDAY >= next_output_day || JDAY >= next_date(); }
+  bool due(double JDAY) const { return on && reached(JDAY); }
+
+  /// Moves on by one output, and by at most one date.
+  void advance(double JDAY) {
+    if (JDAY >= next_date()) next_output_day = dates(++cursor);
+    next_output_day += frequency();
+  }
+};
+
+/// An output file of a waterbody. Some kinds list the segments that they print.
+struct WaterbodyOutput : OutputSchedule {
+  std::string file_name;
+  std::vector<int> segments;
+};
+
+/// What is written for one waterbody, and when.
+struct WaterbodyOutputs {
+  WaterbodyOutput snapshot;
+  WaterbodyOutput profile;
+  WaterbodyOutput spreadsheet;
+  WaterbodyOutput vector;
+  WaterbodyOutput contour;
+  WaterbodyOutput kinetic_flux;
+  OutputSchedule screen;
+
+  bool contour_point_layout_on = false;
+  bool sediment_output_on = false;
+  Array<bool, 1> hydro_output_switch{hydrodynamic_variable_count};
+  Array<bool, 1> derived_output_switch{derived_constituent_count};
+  Array<bool, 1> constituent_output_switch;
+  std::vector<int> derived_output_list;       ///< the derived variables that are on
+  std::vector<int> kinetic_flux_output_list;  ///< the fluxes that are on
+
+  int profile_count = 0;              ///< profiles written so far
+  double flux_accumulation_time = 0;  ///< since the last flux output [s]
+
+  bool snapshot_limiting_step_on() const { return hydro_output_switch(1); }
+};
+
+/// The outputs that belong to the whole run.
+struct GlobalOutputSchedules {
+  OutputSchedule time_series;
+  std::string time_series_file_name;
+  std::vector<int> time_series_segments;
+  std::vector<double> time_series_depths;  ///< [m]; a negative value names a layer
+
+  OutputSchedule withdrawal_output;
+  std::vector<int> withdrawal_output_segments;
+
+  OutputSchedule restart;
+
+  /// The auxiliary water-column files, of whose lists only the first entries count.
+  OutputSchedule aux_output;
+  std::string aux_output_file_name;
+  std::vector<int> aux_output_segments;
+};
+
+/// One row of the name table. Its texts are padded with blanks to the lengths given.
+struct OutputVariable {
+  std::string output_name;  ///< 43
+  FieldFormat output_format;
+  double output_scale = 1;       ///< on every printed value
+  std::string label;             ///< from the control file, right-justified; 8
+  std::string name_underscored;  ///< 43
+};
+
+struct ConstituentLabels : OutputVariable {
+  std::string short_name;  ///< the name up to its comma; 19
+  std::string mass_unit;   ///< 6
+  std::string mass_tag;    ///< 4
+};
+
+struct OutputLabels {
+  List<std::string> title_lines{11, std::string(72, ' ')};  ///< the last says when the run began
+  List<OutputVariable> hydrodynamic{hydrodynamic_variable_count};
+  List<ConstituentLabels> constituents;
+  List<OutputVariable> derived{derived_constituent_count};
+  /// Right-justified in 8 characters.
+  List<std::string> kinetic_flux_short_name{kinetic_flux_count, std::string(8, ' ')};
+};
+
+}  // namespace pelmaridon

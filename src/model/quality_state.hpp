@@ -1,0 +1,108 @@
+#pragma once
+
+#include <vector>
+
+#include "model/constants.hpp"
+#include "model/constituent_field.hpp"
+#include "model/fields.hpp"
+
+namespace pelmaridon {
+
+/// The planes of `derived_constituents`, in the order of the name table.
+namespace derived {
+enum : int {
+  dissolved_organic_carbon = 1,
+  particulate_organic_carbon,
+  total_organic_carbon,
+  dissolved_organic_nitrogen,
+  particulate_organic_nitrogen,
+  total_organic_nitrogen,
+  total_kjeldahl_nitrogen,
+  total_nitrogen,
+  dissolved_organic_phosphorus,
+  particulate_organic_phosphorus,
+  total_organic_phosphorus,
+  TP,
+  algal_net_production,
+  chlorophyll_a,
+  total_algae,
+  do_percent_saturation,
+  total_suspended_solids,
+  TISS,
+  total_oxygen_demand,
+  pH,
+  CO2,
+  bicarbonate,
+  carbonate,
+};
+static_assert(carbonate == derived_constituent_count);
+}  // namespace derived
+
+/// What the water carries. Concentrations are in g/m3 unless the name table says otherwise.
+struct ConstituentState {
+  /// The simulated constituents in rising order; empty when water quality is off.
+  std::vector<int> active_constituent_list;
+
+  ConstituentField start_concentration;   ///< at the start of the step; may be slightly negative
+  ConstituentField solved_concentration;  ///< at its end
+  ConstituentField external_source_sink;  ///< by inflows, outflows and aerators [g/s]
+  ConstituentField kinetic_source_sink;   ///< as of the last update of the kinetics [g/m3/s]
+
+  /// What the kinetics and the outputs read: the solution floored at 0, a plane per constituent.
+  PerCellAndGroup constituent_concentration;
+  PerCellAndGroup derived_constituents;
+
+  bool is_active(int constituent) const { return start_concentration.holds(constituent); }
+};
+
+/// The processes behind the kinetic sources and sinks. A plane has storage only where an output
+/// or the sediments read it, and is empty otherwise.
+struct KineticFluxes {
+  List<PerCell> kinetic_fluxes{kinetic_flux_count};          ///< [g/m3/s]
+  List<PerCell> kinetic_flux_integrals{kinetic_flux_count};  ///< since the last flux output [g]
+};
+
+/// The organic sediment under each cell, held per volume of that cell [g/m3].
+struct SedimentCompartment {
+  GridShape shape;
+
+  PerCell SED{shape};
+  PerCell SEDP{shape};
+  PerCell SEDN{shape};
+  PerCell SEDC{shape};
+  PerCell sediment_decay_rate{shape};  ///< [1/s]
+  PerSegment SOD{shape};               ///< zero-order sediment oxygen demand [g/m2/s]
+};
+
+/// Algae attached to the bed and the banks: (K, I, group).
+struct EpiphytonState {
+  GridShape shape;
+  int groups = 0;  ///< planes: the groups of the control file, and at least 1
+
+  PerCellAndGroup EPI{shape.layers, shape.segments, groups};                      ///< [g/m2]
+  PerCellAndGroup epiphyton_mass{shape.layers, shape.segments, groups};           ///< [g]
+  PerCellAndGroup epiphyton_concentration{shape.layers, shape.segments, groups};  ///< [g/m3]
+};
+
+/// Rooted plants; without storage unless a group is on. A column of plants stands on the bed of
+/// layer J and reaches up through the layers K <= J: such arrays are indexed (J, K, I[, group]).
+struct MacrophyteState {
+  GridShape shape;
+  int groups = 0;
+
+  Array<double, 4> macrophyte_column_concentration{shape.layers, shape.layers, shape.segments,
+                                                   groups};  ///< [g/m3]
+  Array<double, 4> macrophyte_biomass{shape.layers, shape.layers, shape.segments, groups};  ///< [g]
+  Array<double, 4> macrophyte_net_production{shape.layers, shape.layers, shape.segments,
+                                             groups};  ///< [g/m3/s]
+  /// The column concentrations of all groups together [g/m3].
+  Array<double, 3> macrophyte_column_level{shape.layers, shape.layers, shape.segments};
+  /// (K, I, group), over the whole cell [g/m3].
+  PerCellAndGroup macrophyte_concentration{shape.layers, shape.segments, groups};
+
+  PerCell macrophyte_bed_width{shape};                     ///< the bed that a layer exposes [m]
+  PerCell macrophyte_layer_width{shape};                   ///< the layer's width without plants [m]
+  SegmentArray<bool> macrophyte_surface_cell_used{shape};  ///< plants root in layer `KTI`
+};
+
+}  // namespace pelmaridon
