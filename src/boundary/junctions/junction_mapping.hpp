@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/loop_cursors.hpp"
+#include "model/model.hpp"
+
+namespace pelmaridon {
+
+/// What passes between a branch end and the segment of another branch that it meets, the "far"
+/// segment. Every call serves the branch `at`.
+class JunctionMapping {
+ public:
+  explicit JunctionMapping(const Model& model);
+
+  // What passed an internal head in the last step reaches the far segment in this one. Each call
+  // serves both ends, within a waterbody or between two, and does nothing at other kinds of end.
+
+  /// Adds the water to `cell_flow_source_sink` of the far segments.
+  void exchange_head_volumes(Model& model, const LoopCursors& at);
+
+  /// Adds its heat to `cell_heat_source_sink` there, and books heat and volume in the budgets of
+  /// the far branches. Follows `exchange_head_volumes`.
+  void exchange_head_heat(Model& model, const LoopCursors& at) const;
+
+  /// Adds its load of every active constituent to `external_source_sink` there. Follows
+  /// `exchange_head_volumes`.
+  void exchange_head_constituents(Model& model, const LoopCursors& at) const;
+
+  // For an end whose far segment lies in another waterbody, with other layers.
+
+  /// Fills the boundary segment before `CUS` with the far segment's temperatures (`T1`, `T2`) and
+  /// concentrations (all three fields).
+  void map_upstream_head_constituents(Model& model, const LoopCursors& at);
+
+  /// The same for the boundary segment after the last one.
+  void map_downstream_head_constituents(Model& model, const LoopCursors& at);
+
+  /// Sets `U` of the upstream face of a branch that continues another in line, so that it carries
+  /// the flow of the far segment's downstream face.
+  void map_upstream_head_surface(Model& model, const LoopCursors& at);
+
+  /// Adds what side branches bring into the branch to `junction_momentum_longitudinal` and
+  /// `junction_momentum_lateral`, and sets `additional_shear_term` from the latter.
+  void add_junction_momentum(Model& model, const LoopCursors& at);
+};
+
+}  // namespace pelmaridon
