@@ -26,11 +26,12 @@ struct FieldFormat {
   int digits = 3;           ///< after the point; in the general form, significant digits
   bool scaled = false;      ///< the exponent form has a digit before its point: 1.234E+01
   int exponent_digits = 0;  ///< 0 for the usual two, or three when needed
-  int margin = 0;           ///< blanks before the field, included in no `width`
+  int margin = 0;           ///< blanks before the field, not counted in `width`
 
   /// Reads a print format such as "(F10.3)", in either case and with blanks anywhere: Iw, Iw.m,
   /// Fw.d, Ew.d, ESw.d or Gw.d; the last three with an optional "Ee" after them or "1P" before;
-  /// all with an optional "nX," before. Gives nothing for any other text.
+  /// all with an optional "nX," or repeat count before. D stands for E, and what follows the
+  /// closing parenthesis is ignored. Gives nothing for any other text.
   [[nodiscard]] static std::optional<FieldFormat> parse(std::string_view text);
 
   /// The columns that a value takes, margin included.

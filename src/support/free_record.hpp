@@ -47,6 +47,7 @@ class FreeRecord {
   void scan_item();
   void scan_repeat_count();
   void scan_quoted();
+  void locate(std::size_t start, std::size_t end);
 
   TextReader& reader_;
   std::size_t position_ = 0;  ///< of the first character of the line not yet scanned

@@ -1,0 +1,87 @@
+#include "support/file_update.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "support/error.hpp"
+#include "support/text.hpp"
+
+namespace pelmaridon {
+namespace {
+
+namespace fs = std::filesystem;
+
+RunError failure(std::string_view action, std::string_view name, const std::error_code& cause) {
+  return RunError{"Could not " + std::string(action) + ' ' + std::string(trim_right(name)) + ": " +
+                  cause.message()};
+}
+
+/// The bytes to keep of a file; nothing when it ends within its header.
+std::optional<std::uintmax_t> kept_size(std::istream& file, int header_lines,
+                                        const std::function<LineFate(std::string_view)>& judge) {
+  std::uintmax_t read = 0;
+  std::uintmax_t kept = 0;
+  int header_left = header_lines;
+  // Reading a line meets the end of the file only when the line has no line end.
+  for (std::string line; std::getline(file, line) && !file.eof();) {
+    read += line.size() + 1;
+    if (line.ends_with('\r')) line.pop_back();
+    const LineFate fate = header_left > 0 ? LineFate::keep : judge(line);
+    if (fate == LineFate::cut) break;
+    if (fate == LineFate::keep) kept = read;
+    if (header_left > 0) --header_left;
+  }
+  if (header_left > 0) return std::nullopt;
+  return kept;
+}
+
+}  // namespace
+
+void replace_file(const Directory& directory, std::string_view name,
+                  const std::function<void(OutputFile&)>& write) {
+  const std::string draft_name = std::string(trim_right(name)) + ".tmp";
+  const std::string draft_path = directory.output_path(draft_name);
+  std::error_code error;
+  try {
+    OutputFile draft = OutputFile::create(directory, draft_name);
+    write(draft);
+    draft.close();
+    fs::rename(draft_path, directory.output_path(name), error);
+    if (error) throw failure("replace", name, error);
+  } catch (...) {
+    fs::remove(draft_path, error);
+    throw;
+  }
+}
+
+bool truncate_at_line(const Directory& directory, std::string_view name, int header_lines,
+                      const std::function<bool(std::string_view)>& is_cut) {
+  return truncate_at_block(directory, name, header_lines, [&](std::string_view line) {
+    return is_cut(line) ? LineFate::cut : LineFate::keep;
+  });
+}
+
+bool truncate_at_block(const Directory& directory, std::string_view name, int header_lines,
+                       const std::function<LineFate(std::string_view)>& judge) {
+  const std::string path = directory.output_path(name);
+  std::error_code error;
+  if (!fs::is_regular_file(path, error) || fs::is_empty(path, error)) return false;
+
+  std::ifstream file(path, std::ios::binary);
+  const std::optional<std::uintmax_t> size = kept_size(file, header_lines, judge);
+  if (!file.is_open() || file.bad()) {
+    throw failure("read", name, std::make_error_code(std::errc::io_error));
+  }
+  if (!size) return false;
+
+  file.close();
+  fs::resize_file(path, *size, error);
+  if (error) throw failure("shorten", name, error);
+  return true;
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,57 @@
+#include "support/output_file.hpp"
+
+#include <cerrno>
+#include <system_error>
+
+#include "support/error.hpp"
+#include "support/text.hpp"
+
+namespace pelmaridon {
+
+void OutputFile::QuietClose::operator()(std::FILE* file) const { std::fclose(file); }
+
+// Files are opened as binary so that a run gives the same bytes on every system.
+
+OutputFile OutputFile::create(const Directory& directory, std::string_view name) {
+  return {directory, name, "wb"};
+}
+
+OutputFile OutputFile::append(const Directory& directory, std::string_view name) {
+  return {directory, name, "ab"};
+}
+
+OutputFile::OutputFile(const Directory& directory, std::string_view name, const char* mode)
+    : name_(trim_right(name)) {
+  if (name_.empty()) throw RunError("The name of an output file is blank");
+  const std::string path = directory.output_path(name_);
+  file_.reset(std::fopen(path.c_str(), mode));
+  if (!file_) fail("open");
+}
+
+void OutputFile::write(const Record& record) { write_line(record.str()); }
+
+void OutputFile::write_line(std::string_view text) {
+  write_bytes(std::as_bytes(std::span(text)));
+  if (std::fputc('\n', file_.get()) == EOF) fail("write");
+}
+
+void OutputFile::write_bytes(std::span<const std::byte> bytes) {
+  if (!file_) throw RunError("Could not write " + name_ + ": the file is not open");
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) fail("write");
+}
+
+void OutputFile::flush() {
+  if (file_ && std::fflush(file_.get()) != 0) fail("write");
+}
+
+void OutputFile::close() {
+  if (file_ && std::fclose(file_.release()) != 0) fail("write");
+}
+
+void OutputFile::fail(std::string_view action) const {
+  const std::error_code cause(errno, std::generic_category());
+  throw RunError("Could not " + std::string(action) + ' ' + name_ + ": " + cause.message());
+}
+
+}  // namespace pelmaridon

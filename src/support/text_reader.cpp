@@ -1,0 +1,143 @@
+#include "support/text_reader.hpp"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "support/number_parser.hpp"
+#include "support/text.hpp"
+
+namespace pelmaridon {
+namespace {
+
+std::unique_ptr<std::istream> open_input(const Directory& directory, std::string_view name) {
+  const Place place{.file = std::string(trim_right(name))};
+  place.require(!place.file.empty(), "the name of an input file is blank");
+
+  const std::optional<std::string> path = directory.find_input(name);
+  if (!path) place.reject("the file does not exist");
+
+  auto stream = std::make_unique<std::ifstream>(*path, std::ios::binary);
+  place.require(stream->is_open(), "the file cannot be opened");
+  return stream;
+}
+
+}  // namespace
+
+TextReader::TextReader(std::string_view name, std::unique_ptr<std::istream> stream)
+    : file_name_(trim_right(name)), stream_(std::move(stream)) {}
+
+TextReader::TextReader(const Directory& directory, std::string_view name)
+    : TextReader(name, open_input(directory, name)) {}
+
+TextReader TextReader::from_text(std::string_view name, std::string_view contents) {
+  return {name, std::make_unique<std::istringstream>(std::string(contents))};
+}
+
+TextReader::TextReader(TextReader&& other) noexcept = default;
+TextReader& TextReader::operator=(TextReader&& other) noexcept = default;
+TextReader::~TextReader() = default;
+
+TextReader& TextReader::next_line(std::string_view what) {
+  if (!std::getline(*stream_, line_)) {
+    const Place missing{.file = file_name_, .line = line_number_ + 1, .field = std::string(what)};
+    missing.reject(stream_->bad() ? "the file cannot be read" : "unexpected end of file");
+  }
+  if (line_.ends_with('\r')) line_.pop_back();
+  ++line_number_;
+  column_ = 1;
+  last_name_ = what;
+  last_column_ = 0;
+  return *this;
+}
+
+TextReader& TextReader::skip_lines(int count, std::string_view what) {
+  for (int i = 0; i < count; ++i) next_line(what);
+  return *this;
+}
+
+bool TextReader::at_end() {
+  // A read error is no end: it is left for next_line to report.
+  return stream_->peek() == std::istream::traits_type::eof() && !stream_->bad();
+}
+
+void TextReader::rewind() {
+  stream_->clear();
+  stream_->seekg(0);
+  *this = TextReader(file_name_, std::move(stream_));
+}
+
+TextReader& TextReader::skip(int count) { return tab(column_ + count); }
+
+TextReader& TextReader::tab(int column) {
+  column_ = column;
+  return *this;
+}
+
+std::string_view TextReader::take_field(std::string_view name, int width) {
+  last_name_ = name;
+  last_column_ = column_;
+  last_width_ = width;
+  column_ += width;
+  return columns(line_, last_column_, column_ - 1);
+}
+
+int TextReader::integer(std::string_view name, int width) {
+  const std::optional<int> value = parse_integer(take_field(name, width));
+  if (!value) reject("expected a whole number");
+  return *value;
+}
+
+double TextReader::real(std::string_view name, int width, int implied_decimals) {
+  const std::optional<double> value = parse_real(take_field(name, width), implied_decimals);
+  if (!value) reject("expected a finite number");
+  return *value;
+}
+
+std::string TextReader::word(std::string_view name, int width) {
+  return pad_right(take_field(name, width), width);
+}
+
+std::string TextReader::text(std::string_view name, int width) {
+  return std::string(trim_right(take_field(name, width)));
+}
+
+void TextReader::reals(std::string_view name, std::span<double> values, Wrap wrap) {
+  list(name, 0, static_cast<int>(values.size()) - 1, wrap, [&](int i) { values[i] = real(name); });
+}
+
+// The vectors grow with what is read, so an absurd count meets the end of the file before it
+// meets the end of the memory.
+
+std::vector<double> TextReader::reals(std::string_view name, int count, Wrap wrap) {
+  std::vector<double> values;
+  list(name, 1, count, wrap, [&](int) { values.push_back(real(name)); });
+  return values;
+}
+
+std::vector<int> TextReader::integers(std::string_view name, int count, Wrap wrap) {
+  std::vector<int> values;
+  list(name, 1, count, wrap, [&](int) { values.push_back(integer(name)); });
+  return values;
+}
+
+std::vector<std::string> TextReader::words(std::string_view name, int count, Wrap wrap) {
+  std::vector<std::string> values;
+  list(name, 1, count, wrap, [&](int) { values.push_back(word(name)); });
+  return values;
+}
+
+Place TextReader::place() const {
+  Place result{.file = file_name_, .line = line_number_, .field = last_name_};
+  if (last_column_ > 0) {
+    result.first_column = last_column_;
+    result.last_column = last_column_ + last_width_ - 1;
+    result.text = pad_right(columns(line_, result.first_column, result.last_column), last_width_);
+  }
+  return result;
+}
+
+void TextReader::reject(std::string_view reason) const { place().reject(reason); }
+
+}  // namespace pelmaridon

@@ -1,0 +1,71 @@
+#include "support/file_update.hpp"
+
+#include <gtest/gtest.h>
+
+#include "fixtures/error_message.hpp"
+#include "fixtures/scratch_directory.hpp"
+
+namespace pelmaridon {
+namespace {
+
+TEST(ReplaceFile, KeepsTheOldFileUntilTheNewOneIsWhole) {
+  const ScratchDirectory scratch;
+  scratch.write("a.opt", "old\n");
+
+  const auto interrupted = [](OutputFile& file) {
+    file.write_line("half");
+    throw RunError("interrupted");
+  };
+  EXPECT_EQ(error_message([&] { replace_file(scratch.directory(), "a.opt", interrupted); }),
+            "interrupted");
+  EXPECT_FALSE(scratch.contains("a.opt.tmp"));
+
+  replace_file(scratch.directory(), "a.opt", [&](OutputFile& file) {
+    file.write_line("new");
+    file.flush();
+    EXPECT_EQ(scratch.read("a.opt"), "old\n");
+  });
+  EXPECT_EQ(scratch.read("a.opt"), "new\n");
+  EXPECT_FALSE(scratch.contains("a.opt.tmp"));
+}
+
+TEST(TruncateAtLine, CutsAfterTheHeaderOnly) {
+  struct Case {
+    const char* before;
+    bool usable;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"late\nh\n1\nlate\n2\n", true, "late\nh\n1\n"},
+      {"h\r\nh\r\n1\r\nlate\r\n", true, "h\r\nh\r\n1\r\n"},
+      {"h\nh\nlate\n", true, "h\nh\n"},
+      {"h\nh\n1\n2\n", true, "h\nh\n1\n2\n"},
+      {"h\nh\n1\nla", true, "h\nh\n1\n"},
+      {"h\nh", false, "h\nh"},
+      {"", false, ""},
+  };
+  const ScratchDirectory scratch;
+  const auto is_late = [](std::string_view line) { return line == "late"; };
+  EXPECT_FALSE(truncate_at_line(scratch.directory(), "a.opt", 0, is_late));
+  for (const auto& [before, usable, after] : cases) {
+    scratch.write("a.opt", before);
+    EXPECT_EQ(truncate_at_line(scratch.directory(), "a.opt", 2, is_late), usable) << before;
+    EXPECT_EQ(scratch.read("a.opt"), after);
+  }
+}
+
+TEST(TruncateAtBlock, UndecidedLinesGoWithTheirBlock) {
+  const auto judge = [](std::string_view line) {
+    if (line == "title") return LineFate::undecided;
+    return line == "late" ? LineFate::cut : LineFate::keep;
+  };
+  const ScratchDirectory scratch;
+  for (const char* tail : {"", "title\nlate\nrow\n", "title\n", "title\nla"}) {
+    scratch.write("a.opt", std::string("title\nearly\nrow\n") + tail);
+    EXPECT_TRUE(truncate_at_block(scratch.directory(), "a.opt", 0, judge));
+    EXPECT_EQ(scratch.read("a.opt"), "title\nearly\nrow\n") << tail;
+  }
+}
+
+}  // namespace
+}  // namespace pelmaridon

@@ -1,0 +1,53 @@
+#include "support/output_file.hpp"
+
+#include <gmock/gmock.h>
+
+#include "fixtures/error_message.hpp"
+#include "fixtures/scratch_directory.hpp"
+
+namespace pelmaridon {
+namespace {
+
+using ::testing::StartsWith;
+
+TEST(OutputFile, CreatesAppendsAndFlushes) {
+  const ScratchDirectory scratch;
+  scratch.write("a.opt", "an earlier run\n");
+  OutputFile file = OutputFile::create(scratch.directory(), "a.opt");
+  file.write(Record().integer(1, 3));
+  file.write_line();
+  file.flush();
+  EXPECT_EQ(scratch.read("a.opt"), "  1\n\n");
+
+  file = OutputFile::append(scratch.directory(), "a.opt");
+  file.write_line("more");
+  file.close();
+  EXPECT_EQ(scratch.read("a.opt"), "  1\n\nmore\n");
+  EXPECT_EQ(error_message([&] { file.write_line(); }),
+            "Could not write a.opt: the file is not open");
+}
+
+TEST(OutputFile, AFailedOpenNamesTheFile) {
+  const ScratchDirectory scratch;
+  EXPECT_THAT(error_message([&] { OutputFile::create(scratch.directory(), "no/a.opt").close(); }),
+              StartsWith("Could not open no/a.opt: "));
+}
+
+TEST(OutputFile, AFullDiskIsReportedWhereverItShows) {
+  const Directory devices("/dev");
+  if (!devices.has_input("full")) GTEST_SKIP() << "no device that is always full";
+
+  const auto failure_of = [&](auto action) {
+    OutputFile file = OutputFile::create(devices, "full");
+    file.write_line("buffered");
+    return error_message([&] { action(file); });
+  };
+  const auto reported = StartsWith("Could not write full: ");
+  EXPECT_THAT(failure_of([](OutputFile& file) { file.flush(); }), reported);
+  EXPECT_THAT(failure_of([](OutputFile& file) { file.close(); }), reported);
+  EXPECT_THAT(failure_of([](OutputFile& file) { file.write(Record().repeat('x', 1 << 20)); }),
+              reported);
+}
+
+}  // namespace
+}  // namespace pelmaridon
