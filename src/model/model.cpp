@@ -110,6 +110,8 @@ Model make_model(const GridDimensions& dimensions) {
       PerCellAndGroup(shape.layers, shape.segments, model.layout.constituent_count);
   model.constituents.derived_constituents =
       PerCellAndGroup(shape.layers, shape.segments, derived_constituent_count);
+  model.constituents.algal_limitations = {shape, dimensions.algal_group_count};
+  model.constituents.reaeration_coefficient = PerSegment(shape);
   activate_constituents(model, {});
   return model;
 }

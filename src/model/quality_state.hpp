@@ -38,6 +38,38 @@ enum : int {
 static_assert(carbonate == derived_constituent_count);
 }  // namespace derived
 
+/// The share of their fastest growth that each resource allows floating or attached algae:
+/// (K, I, group). A factor that is never computed stays 1.
+struct ProducerLimitations {
+  ProducerLimitations() = default;
+  ProducerLimitations(GridShape shape, int groups) : light(shape.layers, shape.segments, groups) {
+    light.fill(1.0);
+    phosphorus = nitrogen = silica = light;
+  }
+
+  PerCellAndGroup light;
+  PerCellAndGroup phosphorus;
+  PerCellAndGroup nitrogen;
+  PerCellAndGroup silica;
+};
+
+/// The same for rooted plants, whose light differs from one plant column to the next.
+struct MacrophyteLimitations {
+  MacrophyteLimitations() = default;
+  MacrophyteLimitations(GridShape shape, int groups)
+      : light(shape.layers, shape.layers, shape.segments, groups),
+        carbon(shape.layers, shape.segments, groups) {
+    light.fill(1.0);
+    carbon.fill(1.0);
+    phosphorus = nitrogen = carbon;
+  }
+
+  Array<double, 4> light;  ///< (J, K, I, group)
+  PerCellAndGroup carbon;  ///< (K, I, group)
+  PerCellAndGroup phosphorus;
+  PerCellAndGroup nitrogen;
+};
+
 /// What the water carries. Concentrations are in g/m3 unless the name table says otherwise.
 struct ConstituentState {
   /// The simulated constituents in rising order; empty when water quality is off.
@@ -51,6 +83,9 @@ struct ConstituentState {
   /// What the kinetics and the outputs read: the solution floored at 0, a plane per constituent.
   PerCellAndGroup constituent_concentration;
   PerCellAndGroup derived_constituents;
+
+  ProducerLimitations algal_limitations;
+  PerSegment reaeration_coefficient;  ///< the transfer velocity of oxygen at the surface [m/s]
 
   bool is_active(int constituent) const { return start_concentration.holds(constituent); }
 };
@@ -82,6 +117,8 @@ struct EpiphytonState {
   PerCellAndGroup EPI{shape.layers, shape.segments, groups};                      ///< [g/m2]
   PerCellAndGroup epiphyton_mass{shape.layers, shape.segments, groups};           ///< [g]
   PerCellAndGroup epiphyton_concentration{shape.layers, shape.segments, groups};  ///< [g/m3]
+
+  ProducerLimitations limitations{shape, groups};
 };
 
 /// Rooted plants; without storage unless a group is on. A column of plants stands on the bed of
@@ -99,6 +136,8 @@ struct MacrophyteState {
   Array<double, 3> macrophyte_column_level{shape.layers, shape.layers, shape.segments};
   /// (K, I, group), over the whole cell [g/m3].
   PerCellAndGroup macrophyte_concentration{shape.layers, shape.segments, groups};
+
+  MacrophyteLimitations limitations{shape, groups};
 
   PerCell macrophyte_bed_width{shape};                     ///< the bed that a layer exposes [m]
   PerCell macrophyte_layer_width{shape};                   ///< the layer's width without plants [m]
