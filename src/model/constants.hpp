@@ -33,6 +33,9 @@ inline constexpr double macrophyte_min_surface_depth = 0.1;
 /// What an outlet without flow releases, and what the outputs print for "no value".
 inline constexpr double missing_value = -99.0;
 
+/// The habitat class of a cell that suits no species of fish.
+inline constexpr double no_habitat_index = 100.0;
+
 inline constexpr int hydrodynamic_variable_count = 15;
 inline constexpr int derived_constituent_count = 23;
 inline constexpr int kinetic_flux_count = 121;

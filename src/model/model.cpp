@@ -104,6 +104,8 @@ Model make_model(const GridDimensions& dimensions) {
   model.heat = {shape};
   model.surface_flows = {shape};
   model.sediment = {shape};
+  model.habitat_species_index = PerCell(shape);
+  model.habitat_species_index.fill(no_habitat_index);
   model.epiphyton = {shape, std::max(1, dimensions.epiphyton_group_count)};
 
   model.constituents.constituent_concentration =

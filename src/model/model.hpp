@@ -55,6 +55,7 @@ struct Model {
 
   GlobalOutputSchedules outputs;
   OutputLabels labels;
+  PerCell habitat_species_index;  ///< the first species that a cell suits, as of the last analysis
   RunStatistics statistics;
   Warnings warnings;
 

@@ -75,6 +75,9 @@ struct GlobalOutputSchedules {
 
   OutputSchedule withdrawal_output;
   std::vector<int> withdrawal_output_segments;
+  /// The mixed release of each listed segment as of the last output, which a tower may monitor;
+  /// empty before the first [deg C].
+  std::vector<double> withdrawal_output_temperatures;
 
   OutputSchedule restart;
 
@@ -82,6 +85,12 @@ struct GlobalOutputSchedules {
   OutputSchedule aux_output;
   std::string aux_output_file_name;
   std::vector<int> aux_output_segments;
+
+  /// That temperature for a position in the list, counted from 1; 0 where there is none.
+  double withdrawal_output_temperature(int position) const {
+    const bool known = position >= 1 && position <= std::ssize(withdrawal_output_temperatures);
+    return known ? withdrawal_output_temperatures[position - 1] : 0.0;
+  }
 };
 
 /// One row of the name table. Its texts are padded with blanks to the lengths given.

@@ -149,11 +149,12 @@ struct Waterbody {
   PerLayer waterbody_layer_height;      ///< [m]
   bool trapezoidal_layers = false;
 
-  int waterbody_surface_layer = 2;   ///< KT
-  int waterbody_bottom_layer = 0;    ///< the deepest bottom layer at the start
-  double minimum_deviation = -1000;  ///< the largest `Z`, where the water is lowest [m]
-  int IZMIN = 0;                     ///< its segment
-  double ELKT = 0;                   ///< the level at the end of the first branch [m]
+  int waterbody_surface_layer = 2;       ///< KT
+  int waterbody_bottom_layer = 0;        ///< the deepest bottom layer at the start
+  double minimum_deviation = -1000;      ///< the largest `Z`, where the water is lowest [m]
+  int IZMIN = 0;                         ///< its segment
+  double ELKT = 0;                       ///< the level at the end of the first branch [m]
+  bool waterbody_layer_changed = false;  ///< a layer was added or removed in this step
 
   EquationOfState equation_of_state;
   TransportScheme transport_scheme = TransportScheme::third_order;

@@ -1,0 +1,17 @@
+#pragma once
+
+// The books of water, heat and mass, kept for every waterbody that asks for them.
+
+#include "model/model.hpp"
+
+namespace pelmaridon {
+
+/// Books the step just solved, before the clock advances: the volume balance, which warns of the
+/// first large error of a run, and the sources and sinks of constituents and plants.
+void check_balances(Model& model);
+
+/// Brings up to date all that follows from the present state alone, and so is not worth computing
+/// in every step: `ESBR`, `ETBR`, `ESR`, `ETR`, `CMBRS` and `MACMBRS`. Call it before reading them.
+void update_balance_totals(Model& model);
+
+}  // namespace pelmaridon
