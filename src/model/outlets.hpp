@@ -54,6 +54,15 @@ struct Release {
   Array<double, 1> derived{derived_constituent_count};
 };
 
+/// How the oxygen of falling water changes.
+struct GasTransferCoefficients {
+  bool gas_on = false;  ///< asked for, and oxygen is simulated
+  int gas_equation = 0;
+  double gas_coefficient_a = 0;
+  double gas_coefficient_b = 0;
+  double gas_coefficient_c = 0;
+};
+
 /// An outlet in the side of a segment: a withdrawal, or the intake of a lateral structure.
 struct Withdrawal {
   int IWD = 0;  ///< its segment; the branch's first active one takes the place of a dry one
@@ -70,6 +79,10 @@ struct Withdrawal {
   int withdrawal_zone_bottom = 0;
   PerLayer QSW;  ///< [m3/s]
   Release release;
+
+  // Of an entry that carries a structure's flow, in this step.
+  bool withdrawal_structure_mark = false;  ///< the water joins the inflow of a branch
+  GasTransferCoefficients gas;             ///< on while the release, of flow `QWD`, exchanges gas
 
   Range zone() const { return {withdrawal_zone_top, withdrawal_zone_bottom}; }
 };

@@ -43,15 +43,6 @@ struct HydraulicStructure {
   Intake intake;
 };
 
-/// How the oxygen of falling water changes.
-struct GasTransferCoefficients {
-  bool gas_on = false;  ///< asked for, and oxygen is simulated
-  int gas_equation = 0;
-  double gas_coefficient_a = 0;
-  double gas_coefficient_b = 0;
-  double gas_coefficient_c = 0;
-};
-
 /// Flow = coefficient x head^exponent.
 struct WeirLaw {
   double coefficient = 0;
@@ -99,11 +90,12 @@ struct PipeSolverState {
   Array<double, 1> pipe_node_velocity{pipe_node_count};      ///< [m/s]
   Array<double, 1> pipe_node_depth_old{pipe_node_count};     ///< a sub-step earlier [m]
   Array<double, 1> pipe_node_velocity_old{pipe_node_count};  ///< [m/s]
-  double pipe_substep = 0;                                   ///< [s]
-  double pipe_flow_previous = 0;                             ///< [m3/s]
-  double pipe_max_velocity = 0.01;                           ///< [m/s]
-  bool pipe_first_solution = true;
-  bool pipe_closed = true;
+  double pipe_substep = 0;        ///< the last one; 0 before the first solution [s]
+  double pipe_flow_previous = 0;  ///< of the last step, without the dynamic factor [m3/s]
+
+  // The rest follows from these, so a restart or a repeated step brings it back too.
+  bool pipe_first_solution() const { return pipe_substep == 0; }
+  bool pipe_closed() const { return pipe_flow_previous == 0; }
 };
 
 struct Pipe : HydraulicStructure {

@@ -1,0 +1,136 @@
+#include "withdrawal/zone_outflow.hpp"
+
+#include "model/loop_cursors.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// The segment from which an outlet draws.
+struct Source {
+  LoopCursors at;
+  int I = 0;
+};
+
+Source source_of(const Model& model, const Withdrawal& withdrawal) {
+  const LoopCursors at = cursors_of_branch(model, withdrawal.withdrawal_branch);
+  return {at, model.branches(at.JB).wet_segment(withdrawal.IWD)};
+}
+
+Source dam_of(const Model& model, int JB) {
+  const LoopCursors at = cursors_of_branch(model, JB);
+  return {at, at.DS};
+}
+
+/// The column at the centre of a segment. An outlet there takes the top of the surface layer for
+/// the surface.
+WaterColumn column_at_side(const Model& model, const Source& source) {
+  const Range wet = model.grid.wet_layers(source.at.KT, source.I);
+  const ConstColumn top = model.grid.layer_top_elevation.slice(source.I);
+  return {.wet_layers = wet,
+          .layer_top_elevation = top,
+          .density = model.hydro.RHO.slice(source.I),
+          .face_area = model.surface.BHR2.slice(source.I),
+          .surface_elevation = top(wet.first),
+          .bed_elevation = top(wet.last + 1)};
+}
+
+/// The same carried down the slope to the face at the end of the branch.
+WaterColumn column_at_dam(const Model& model, const Source& dam) {
+  const Grid& grid = model.grid;
+  WaterColumn column = column_at_side(model, dam);
+  column.drop = 0.5 * model.branches(dam.at.JB).branch_slope_sine * grid.segment_length(dam.I);
+  column.surface_elevation = model.surface.ELWS(dam.I) - column.drop;
+  column.bed_elevation =
+      grid.layer_top_elevation(column.wet_layers.last + 1, dam.I + 1) - column.drop;
+  return column;
+}
+
+Sink sink_of(const Withdrawal& withdrawal, double elevation) {
+  return {.flow = withdrawal.QWD,
+          .elevation = elevation,
+          .top_layer = withdrawal.withdrawal_top_layer,
+          .bottom_layer = withdrawal.withdrawal_bottom_layer};
+}
+
+Sink sink_of(const OutletStructure& outlet, double elevation) {
+  return {.flow = outlet.QSTR,
+          .elevation = elevation,
+          .top_layer = outlet.structure_top_layer,
+          .bottom_layer = outlet.structure_bottom_layer,
+          .point = outlet.structure_point_sink,
+          .width = outlet.structure_width};
+}
+
+void fill_release(Release& release, double value) {
+  release.temperature = value;
+  release.concentration.fill(value);
+  release.derived.fill(value);
+}
+
+void add_to_release(Release& release, const Model& model, const Source& source, int K,
+                    double share) {
+  const ConstituentState& state = model.constituents;
+  release.temperature += share * model.heat.T2(K, source.I);
+  for (const int JC : state.active_constituent_list) {
+    release.concentration(JC) += share * state.constituent_concentration(K, source.I, JC);
+  }
+  if (!model.options.derived_output_active) return;
+  for (const int JD : model.waterbodies(source.at.JW).outputs.derived_output_list) {
+    release.derived(JD) += share * state.derived_constituents(K, source.I, JD);
+  }
+}
+
+/// Adds the flow of each layer to `layer_flow`, and mixes the release.
+void draw(const Model& model, const Source& source, const WithdrawalZone& zone, double flow,
+          Column layer_flow, Release& release) {
+  fill_release(release, flow > 0 ? 0.0 : missing_value);
+  for (const int K : zone.layers()) {
+    const double share = zone.share(K);
+    layer_flow(K) += share * flow;
+    if (flow > 0 && share > 0) add_to_release(release, model, source, K, share);
+  }
+}
+
+double estimate_temperature(const WaterColumn& column, const Sink& sink, ConstColumn temperature) {
+  const WithdrawalZone zone(column, sink);
+  double mean = 0;
+  for (const int K : zone.layers()) mean += zone.share(K) * temperature(K);
+  return sink.flow > 0 ? mean : mean * sink.flow;
+}
+
+}  // namespace
+
+void withdrawal_zone_outflow(const Model& model, Withdrawal& withdrawal) {
+  const Source source = source_of(model, withdrawal);
+  const WithdrawalZone zone(column_at_side(model, source),
+                            sink_of(withdrawal, withdrawal.withdrawal_elevation));
+  withdrawal.withdrawal_zone_top = zone.layers().first;
+  withdrawal.withdrawal_zone_bottom = zone.layers().last;
+  withdrawal.QSW.fill(0.0);
+  draw(model, source, zone, withdrawal.QWD, withdrawal.QSW, withdrawal.release);
+}
+
+WithdrawalZone structure_zone_outflow(Model& model, int JB, OutletStructure& outlet) {
+  const Source dam = dam_of(model, JB);
+  const WithdrawalZone zone(column_at_dam(model, dam), sink_of(outlet, outlet.structure_elevation));
+  draw(model, dam, zone, outlet.QSTR, model.branches(JB).flows.QOUT, outlet.release);
+  return zone;
+}
+
+void release_nothing(Release& release) { fill_release(release, missing_value); }
+
+double estimate_withdrawal_zone_temperature(const Model& model, const Withdrawal& withdrawal,
+                                            double elevation) {
+  const Source source = source_of(model, withdrawal);
+  return estimate_temperature(column_at_side(model, source), sink_of(withdrawal, elevation),
+                              model.heat.T2.slice(source.I));
+}
+
+double estimate_structure_zone_temperature(const Model& model, int JB,
+                                           const OutletStructure& outlet, double elevation) {
+  const Source dam = dam_of(model, JB);
+  return estimate_temperature(column_at_dam(model, dam), sink_of(outlet, elevation),
+                              model.heat.T2.slice(dam.I));
+}
+
+}  // namespace pelmaridon
