@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boundary/series/series_files.hpp"
 #include "model/model.hpp"
 #include "support/directory.hpp"
 
@@ -9,11 +10,17 @@ namespace pelmaridon {
 class BoundaryInputs {
  public:
   /// Reads the shade file, opens every series and puts the records in force at `JDAY` into the
-  /// model. The series write to this model for as long as they live, so it must not move.
+  /// model. The series keep writing to this model, whose arrays and lists must stay in place.
   BoundaryInputs(Model& model, const Directory& directory);
 
   /// Brings every input to `JDAY` and sets `next_input_day`. Call it once at the top of a step.
   void advance_to(Model& model);
+
+ private:
+  void read_next_boundary_records(Model& model);
+  void interpolate_boundary_inputs(double JDAY);
+
+  SeriesFiles series_;
 };
 
 }  // namespace pelmaridon

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "boundary/junctions/junction.hpp"
+#include "boundary/junctions/layer_overlap.hpp"
 #include "model/loop_cursors.hpp"
 #include "model/model.hpp"
 
@@ -41,6 +46,31 @@ class JunctionMapping {
   /// Adds what side branches bring into the branch to `junction_momentum_longitudinal` and
   /// `junction_momentum_lateral`, and sets `additional_shear_term` from the latter.
   void add_junction_momentum(Model& model, const LoopCursors& at);
+
+ private:
+  /// Water that enters a layer of a far segment in another waterbody, and the cell of the branch
+  /// whose temperature and concentrations it has.
+  struct Crossing {
+    int far_layer = 0;
+    double flow = 0;  ///< negative when it leaves [m3/s]
+    int K = 0;
+    int I = 0;
+  };
+
+  /// A branch end that takes its level from a far segment and does not go on as one channel.
+  struct InternalHead {
+    Side side = Side::upstream;
+    std::vector<Crossing> crossings;  ///< of this step
+  };
+
+  void map_head_flows(Model& model, const Junction& junction, std::vector<Crossing>& crossings);
+  void map_boundary_cells(Model& model, const Junction& junction);
+  void map_side_velocities(Model& model, const Junction& junction);
+
+  List<std::vector<InternalHead>> heads_of_branch_;
+  /// For each branch, the ends that meet it from the side: their branch numbers and sides.
+  List<std::vector<std::pair<int, Side>>> ends_meeting_branch_;
+  std::vector<LayerOverlap> slices_;  ///< scratch
 };
 
 }  // namespace pelmaridon

@@ -1,0 +1,283 @@
+#include "boundary/series/series_files.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "model/loop_cursors.hpp"
+#include "support/text.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr int header_lines = 3;
+
+/// The share of the measured short-wave radiation that the surface does not reflect.
+constexpr double unreflected_radiation = 0.94;
+
+Course course_of(bool interpolate) { return interpolate ? Course::linear : Course::stepwise; }
+
+/// A record of one line with a name for each value.
+RecordLayout named_values(std::vector<std::string> names) {
+  const int count = static_cast<int>(names.size());
+  return {.names = std::move(names), .values_per_row = count};
+}
+
+RecordLayout one_line(std::string name, int count = 1) {
+  return {.names = {std::move(name)}, .values_per_row = count};
+}
+
+RecordLayout continued(std::string name, int count, int rows = 1) {
+  return {.names = {std::move(name)}, .values_per_row = count, .continued = true, .rows = rows};
+}
+
+/// The variables that the three files of an inflow feed.
+struct InflowVariables {
+  double& flow;
+  double& temperature;
+  PerConstituent& concentration;
+};
+
+/// Layer 1 is never wet, so a profile begins with layer 2. Layers under its last value take that.
+void feed_profile(TimeSeries& series, Column profile, int row, int value_count, Course course) {
+  if (value_count == 0) return;
+  for (const int K : Range{2, profile.extent() - 1}) {
+    series.feed(profile(K), (row - 1) * value_count + std::min(K - 1, value_count), course);
+  }
+}
+
+/// Opens the files family by family.
+class Opener {
+ public:
+  Opener(Model& model, const Directory& directory)
+      : model_(model),
+        directory_(directory),
+        side_flows_off_(std::ranges::any_of(model.waterbodies, &Waterbody::flows_off)) {}
+
+  SeriesFiles open_all() && {
+    open_wind_sheltering();
+    for (Waterbody& waterbody : model_.waterbodies) {
+      open_meteorology(waterbody);
+      open_light_extinction(waterbody);
+    }
+    open_withdrawals();
+    for (Tributary& tributary : model_.tributaries.first(model_.dimensions.tributary_count)) {
+      open_inflow(tributary.files, {tributary.QTR, tributary.TTR, tributary.CTR},
+                  tributary.files.interpolate_on, side_flows_off_);
+    }
+    for (const LoopCursors at : each_branch(model_)) {
+      open_branch(model_.branches(at.JB), model_.waterbodies(at.JW));
+    }
+    open_gates();
+    open_pipes();
+    open_pumps();
+    return std::move(files_);
+  }
+
+ private:
+  TextReader after_header(std::string_view name) const {
+    TextReader file(directory_, name);
+    file.skip_lines(header_lines, "the header");
+    return file;
+  }
+
+  /// The reference holds until the next file is opened.
+  TimeSeries& open(std::string_view name, RecordLayout layout) {
+    return files_.pacing.emplace_back(after_header(name), std::move(layout));
+  }
+  TimeSeries& open_waiting(std::string_view name, RecordLayout layout) {
+    return files_.waiting.emplace_back(after_header(name), std::move(layout));
+  }
+
+  void open_wind_sheltering() {
+    const int count = model_.dimensions.segment_count;
+    TimeSeries& series =
+        open_waiting(model_.files.wind_sheltering_file_name, continued("wind_sheltering", count));
+    for (const int I : one_to(count)) series.feed(model_.wind.wind_sheltering(I), I);
+  }
+
+  void open_meteorology(Waterbody& waterbody) {
+    std::vector<std::string> names{"air_temperature", "dew_point_temperature", "wind_speed",
+                                   "wind_direction", "cloud_cover"};
+    if (waterbody.heat.solar_radiation_read) names.emplace_back("solar_radiation");
+    TimeSeries& series =
+        open(waterbody.files.meteorological_file_name, named_values(std::move(names)));
+
+    MeteorologyInputs& weather = waterbody.meteorology;
+    const Course course = course_of(waterbody.interpolate_meteorology_on);
+    series.feed(weather.TAIR, 1, course);
+    series.feed(weather.TDEW, 2, course);
+    if (!waterbody.wind_off) series.feed(weather.wind_speed, 3, course);
+    series.feed(weather.PHI, 4, course == Course::linear ? Course::angular : course);
+    series.feed(weather.CLOUD, 5, course);
+    if (waterbody.heat.solar_radiation_read && !waterbody.heat.heat_exchange_off) {
+      series.feed(weather.SRON, 6, course, unreflected_radiation);
+    }
+  }
+
+  void open_light_extinction(Waterbody& waterbody) {
+    LightParameters& light = waterbody.light;
+    if (!light.extinction_input_on) return;
+    open_waiting(waterbody.files.light_extinction_file_name, one_line("water_extinction"))
+        .feed(light.water_extinction, 1, course_of(light.interpolate_extinction_on));
+  }
+
+  void open_withdrawals() {
+    const int count = model_.dimensions.withdrawal_count;
+    if (count < 1) return;
+    TimeSeries& series =
+        open(model_.files.withdrawal_flow_file_name, continued("withdrawal_flow", count));
+    if (side_flows_off_) return;
+    for (const int n : one_to(count)) {
+      Withdrawal& withdrawal = model_.withdrawals(n);
+      const Course course = course_of(withdrawal.interpolate_withdrawal_on);
+      series.feed(withdrawal.input_flow, n, course);
+      series.feed(withdrawal.QWD, n, course);
+    }
+  }
+
+  void open_inflow(const InflowFiles& files, InflowVariables inflow, bool interpolate,
+                   bool flow_off) {
+    const Course course = course_of(interpolate);
+    TimeSeries& flow = open(files.flow_file_name, one_line("flow"));
+    if (!flow_off) flow.feed(inflow.flow, 1, course);
+    open(files.temperature_file_name, one_line("temperature")).feed(inflow.temperature, 1, course);
+
+    const int count = static_cast<int>(files.constituent_list.size());
+    if (!model_.options.constituents_active || count == 0) return;
+    TimeSeries& series = open(files.concentration_file_name, one_line("concentration", count));
+    for (const int n : one_to(count)) {
+      series.feed(inflow.concentration(files.constituent_list[n - 1]), n, course);
+    }
+  }
+
+  void open_branch(Branch& branch, const Waterbody& waterbody) {
+    BranchBoundaryInputs& inputs = branch.inputs;
+    if (branch.upstream.flow_boundary && !branch.branch_upstream_joined) {
+      Stream& inflow = inputs.inflow_specified;
+      open_inflow(inputs.inflow_files, {inflow.flow, inflow.temperature, inflow.concentration},
+                  inputs.inflow_files.interpolate_on, waterbody.flows_off);
+    }
+    open_outflow(branch, waterbody.structure_outflows_off);
+    if (waterbody.precipitation_on) {
+      open_inflow(inputs.precipitation_files,
+                  {inputs.PR, inputs.precipitation_temperature, inputs.precipitation_concentration},
+                  /*interpolate=*/false, waterbody.flows_off);
+    }
+    if (inputs.distributed_tributary_on) {
+      open_inflow(inputs.distributed_tributary_files, {inputs.QDTR, inputs.TDTR, inputs.CDT},
+                  inputs.distributed_tributary_files.interpolate_on, waterbody.flows_off);
+    }
+    const Course head_course = course_of(inputs.interpolate_head_boundary_on);
+    open_head(branch.upstream, branch.branch_upstream_segment, head_course);
+    open_head(branch.downstream, branch.branch_downstream_segment, head_course);
+  }
+
+  void open_outflow(Branch& branch, bool outflows_off) {
+    if (!branch.downstream.flow_boundary || branch.structure_count < 1) return;
+    TimeSeries& series = open(branch.inputs.branch_outflow_file_name,
+                              continued("structure_outflow", branch.structure_count));
+    if (outflows_off) return;
+    for (const int n : one_to(branch.structure_count)) {
+      OutletStructure& outlet = branch.outlets(n);
+      const Course course = course_of(outlet.structure_interpolate);
+      series.feed(outlet.input_flow, n, course);
+      series.feed(outlet.QSTR, n, course);
+    }
+  }
+
+  /// The bed of a sloping branch can move later on; the length of the file's records cannot.
+  void open_head(BranchEnd& end, int end_segment, Course course) {
+    if (!end.external_head) return;
+    open(end.elevation_file_name, one_line("elevation")).feed(end.elevation, 1, course);
+
+    const int count = Range{2, model_.grid.segment_bottom_layer(end_segment)}.size();
+    feed_profile(open(end.temperature_file_name, continued("temperature", count)), end.temperature,
+                 1, count, course);
+
+    const List<int> constituents = constituents_at_heads();
+    if (constituents.empty()) return;
+    TimeSeries& series =
+        open(end.concentration_file_name, continued("concentration", count, constituents.size()));
+    for (const int row : constituents.numbers()) {
+      feed_profile(series, end.concentration.slice(constituents(row)), row, count, course);
+    }
+  }
+
+  /// Water that enters from outside has the age 0, so the age has no profile.
+  List<int> constituents_at_heads() const {
+    List<int> constituents;
+    for (const int c : model_.constituents.active_constituent_list) {
+      if (trim(model_.labels.constituents(c).label) != "AGE") constituents.push_back(c);
+    }
+    return constituents;
+  }
+
+  /// The second header line may give elevations at which gates with a moving sill draw.
+  TextReader after_gate_header() {
+    TextReader file(directory_, model_.files.gate_file_name);
+    file.skip_lines(1, "the header").next_line("the header");
+    if (file.word("gate_file_keyword") == "EGT2ELEV") {
+      for (Gate& gate : model_.structures.gates) {
+        const double elevation = file.real("gate_egt2_elevation");
+        if (gate.gate_control == GateControl::sill_elevation) gate.gate_egt2_elevation = elevation;
+      }
+    }
+    file.skip_lines(1, "the header");
+    return file;
+  }
+
+  void open_gates() {
+    List<Gate>& gates = model_.structures.gates;
+    if (gates.empty()) return;
+    TimeSeries& series =
+        files_.pacing.emplace_back(after_gate_header(), one_line("gate_setting", gates.size()));
+    for (const int n : gates.numbers()) {
+      Gate& gate = gates(n);
+      const Course course = course_of(gate.gate_interpolate);
+      if (gate.gate_control == GateControl::sill_elevation) {
+        series.feed(gate.gate_sill_elevation, n, course);
+        // The opening drops out of the flow laws of such a gate.
+        gate.gate_opening = 1.0;
+        gate.free_orifice.opening_exponent = gate.submerged_orifice.opening_exponent = 1.0;
+      } else {
+        series.feed(gate.gate_opening, n, course);
+      }
+    }
+  }
+
+  void open_pipes() {
+    List<Pipe>& pipes = model_.structures.pipes;
+    if (std::ranges::none_of(pipes, &Pipe::pipe_dynamic_on)) return;
+    TimeSeries& series = open("dynpipe.npt", one_line("pipe_dynamic_factor", pipes.size()));
+    for (const int n : pipes.numbers()) series.feed(pipes(n).pipe_dynamic_factor, n);
+  }
+
+  void open_pumps() {
+    for (const int n : model_.structures.pumps.numbers()) {
+      Pump& pump = model_.structures.pumps(n);
+      if (!pump.pump_dynamic_on) continue;
+      TimeSeries& series = open("dynpump" + std::to_string(n) + ".npt",
+                                named_values({"pump_centreline_elevation", "pump_on_elevation",
+                                              "pump_off_elevation", "pump_flow"}));
+      series.feed(pump.pump_centreline_elevation, 1);
+      series.feed(pump.pump_on_elevation, 2);
+      series.feed(pump.pump_off_elevation, 3);
+      series.feed(pump.pump_flow, 4);
+    }
+  }
+
+  Model& model_;
+  const Directory& directory_;
+  /// One waterbody with its flows off stops the tributaries and withdrawals of all.
+  bool side_flows_off_;
+  SeriesFiles files_;
+};
+
+}  // namespace
+
+SeriesFiles open_series_files(Model& model, const Directory& directory) {
+  return Opener(model, directory).open_all();
+}
+
+}  // namespace pelmaridon

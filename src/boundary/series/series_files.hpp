@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "boundary/series/time_series.hpp"
+#include "model/model.hpp"
+#include "support/directory.hpp"
+
+namespace pelmaridon {
+
+/// The open series of a run.
+struct SeriesFiles {
+  /// Time steps are cut to meet the records of these.
+  std::vector<TimeSeries> pacing;
+  /// Wind sheltering and light extinction change slowly: their records wait for one of the others.
+  std::vector<TimeSeries> waiting;
+};
+
+/// Opens every series that the model's switches call for, with its first record in force, and ties
+/// it to the variables of the model that follow it. An input that is switched off is still read,
+/// but its variable stays 0.
+SeriesFiles open_series_files(Model& model, const Directory& directory);
+
+}  // namespace pelmaridon

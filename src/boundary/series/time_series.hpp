@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/array.hpp"
+#include "support/text_reader.hpp"
+
+namespace pelmaridon {
+
+/// Where the values of a record stand. Each row begins on a new line with the record's day.
+struct RecordLayout {
+  std::vector<std::string> names;  ///< of a row's values, for messages; the last serves the rest
+  int values_per_row = 1;
+  bool continued = false;  ///< a row goes on to further lines, nine values on each
+  int rows = 1;            ///< at least 1; the day of the last one counts
+};
+
+/// How a value moves from one record to the next.
+enum class Course {
+  stepwise,
+  linear,
+  angular,  ///< linear, the short way round the circle [rad]
+};
+
+/// A file of dated records, and the variables that follow it. Only two records are in memory: the
+/// one in force and the next.
+class TimeSeries {
+ public:
+  /// Puts the first record in force and reads the second. `file` stands after its header.
+  TimeSeries(TextReader file, RecordLayout layout);
+
+  /// From now on `variable` is `factor` times a value of the records, counted from 1 through all
+  /// their rows. The variable has to outlive the series.
+  void feed(double& variable, int value_number, Course course = Course::stepwise,
+            double factor = 1.0);
+
+  /// Reads on until the next record lies after `day`. Where that brings another record into
+  /// force, all variables take its values; otherwise none is touched.
+  void read_ahead(double day);
+
+  /// Sets the variables that are not stepwise to their values at `day`.
+  void interpolate(double day);
+
+  /// The day on which the next record comes into force.
+  double next_day() const { return next_.day; }
+
+ private:
+  struct DatedValues {
+    double day = 0;
+    Array<double, 1> values;
+  };
+  struct Feed {
+    double* variable;
+    int value_number;
+    double factor;
+  };
+
+  void read_next_record();
+  void begin_row();
+  double elapsed_fraction(double day) const;
+
+  TextReader file_;
+  RecordLayout layout_;
+  int records_read_ = 0;
+  DatedValues in_force_;
+  DatedValues next_;
+  std::vector<Feed> stepwise_;
+  std::vector<Feed> linear_;
+  std::vector<Feed> angular_;
+};
+
+}  // namespace pelmaridon
