@@ -25,7 +25,6 @@ struct Grid {
   PerSegment altitude_pressure_factor{shape};  ///< air pressure over that at sea level [-]
 
   PerCell layer_top_elevation{shape};  ///< [m]
-  PerCell height_above_bottom{shape};  ///< of the layer's top, at the start of the run [m]
 
   SegmentArray<int> segment_bottom_layer{shape};     ///< the lowest active layer
   SegmentArray<int> initial_bottom_layer{shape};     ///< the same before a sloping branch lowers it

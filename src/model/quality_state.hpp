@@ -142,6 +142,10 @@ struct MacrophyteState {
   PerCell macrophyte_bed_width{shape};                     ///< the bed that a layer exposes [m]
   PerCell macrophyte_layer_width{shape};                   ///< the layer's width without plants [m]
   SegmentArray<bool> macrophyte_surface_cell_used{shape};  ///< plants root in layer `KTI`
+
+  /// The frontal area of the stems times their drag coefficient, as of the last porosity [m2].
+  PerCell macrophyte_drag_area{shape};
+  PerSegment macrophyte_surface_drag_area{shape};  ///< the same in the surface cell [m2]
 };
 
 }  // namespace pelmaridon

@@ -1,0 +1,47 @@
+#pragma once
+
+// What follows from the widths and the water level: the extent of a branch and the areas, volumes
+// and depths of its cells. The start of a run, the moving surface and the plants all use these.
+
+#include "model/cross_section.hpp"
+#include "model/loop_cursors.hpp"
+
+namespace pelmaridon {
+
+/// The segment after the last one that has too few layers from KT down. It lies beyond the branch
+/// when even the last segment has too few.
+int first_active_segment(const Grid& grid, const Branch& branch, int KT);
+
+/// Opens every right face of the branch down to the shallower of its two segments.
+void update_face_bottoms(Grid& grid, const Branch& branch);
+
+/// At an upstream head, gives segment `CUS` - 1 and its right face the layers that the head
+/// reaches.
+void open_upstream_head(Model& model, const LoopCursors& at);
+
+/// Moves every connection to a dry segment to the first active one of that branch, and back.
+void update_current_head_segments(List<Branch>& branches);
+
+/// The height of the layers that segment I has borrowed from under its bed; 0 for none [m].
+inline double lowered_bottom_height(const Grid& grid, int I) {
+  const int bed = grid.initial_bottom_layer(I);
+  const int bottom = grid.segment_bottom_layer(I);
+  if (bed >= bottom) return 0;
+  return grid.layer_top_elevation(bed + 1, I) - grid.layer_top_elevation(bottom + 1, I);
+}
+
+/// The area of the surface cell and its width at the surface, from `Z` and `KTI`.
+AreaAndWidth surface_cell(const Model& model, const LoopCursors& at, int I);
+
+/// Brings the surface cell to the new level, from `Z` and `KTI`: `H1`, `layer_centre_distance_1`,
+/// `cell_area_1`, `cell_width`, `surface_layer_width` and `cell_volume`.
+void update_surface_cell(Model& model, const LoopCursors& at, int I);
+
+/// The depths of the middle and the bottom of every layer from KT down.
+void update_layer_depths(CellGeometry& geometry, const PerCell& thickness, int KT, int I);
+
+/// Derives all widths, areas and volumes of a branch's cells and faces from `geometry_width`, for
+/// both time levels. Only between steps, when the two levels agree.
+void derive_cell_areas(Model& model, const LoopCursors& at);
+
+}  // namespace pelmaridon
