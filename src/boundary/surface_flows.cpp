@@ -1,0 +1,116 @@
+#include "boundary/surface_flows.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pelmaridon {
+namespace {
+
+constexpr double evaporation_heat = 2450000000.0;  ///< [J/m3]
+
+/// At saturation, over ice below the freezing point [mmHg].
+double vapour_pressure(double T) {
+  const double exponent = T >= 0 ? 7.5 * T / (T + 237.3) : 9.5 * T / (T + 265.5);
+  return std::exp(2.3026 * (exponent + 0.6609));
+}
+
+/// The temperature at which dry air would be as light as moist air [K].
+double virtual_temperature(double T, double dew_point) {
+  return (T + 273.0) / (1.0 - 0.378 * vapour_pressure(dew_point) / 760.0);
+}
+
+/// The slope of the vapour pressure curve between the dew point and the surface [mmHg/K].
+double vapour_pressure_slope(double surface_temperature, double dew_point) {
+  const double mean = (surface_temperature + dew_point) * 0.5;
+  return 0.35 + 0.015 * mean + 0.0012 * mean * mean;
+}
+
+/// Heat lost by evaporation for each unit of vapour pressure difference [W/m2/mmHg].
+class WindFunction {
+ public:
+  explicit WindFunction(const Waterbody& waterbody) : heat_(waterbody.heat) {
+    if (!heat_.evaporation_convective_formula) return;
+    air_ = virtual_temperature(waterbody.meteorology.TAIR, waterbody.meteorology.TDEW);
+  }
+
+  double operator()(double wind, double surface_temperature) {
+    if (heat_.evaporation_convective_formula) {
+      const double buoyancy = virtual_temperature(surface_temperature, surface_temperature) - air_;
+      const double convection = std::max(0.0084 * wind * wind * wind, buoyancy);
+      return 3.59 * std::pow(convection, 0.3333333) + 4.26 * wind;
+    }
+    if (wind != last_wind_) {  // neighbours are mostly sheltered alike
+      last_wind_ = wind;
+      last_value_ = heat_.wind_function_slope * std::pow(wind, heat_.wind_function_exponent) +
+                    heat_.wind_function_intercept;
+    }
+    return last_value_;
+  }
+
+ private:
+  const SurfaceHeatParameters& heat_;
+  double air_ = 0;  ///< virtual temperature [K]
+  double last_wind_ = std::numeric_limits<double>::quiet_NaN();
+  double last_value_ = 0;
+};
+
+double surface_area(const Model& model, int KT, int I) {
+  return model.geometry.cell_width(KT, I) * model.grid.segment_length(I);
+}
+
+void evaporate(Model& model, const LoopCursors& at) {
+  const Waterbody& waterbody = model.waterbodies(at.JW);
+  const double dew_point = waterbody.meteorology.TDEW;
+  WindFunction wind_function(waterbody);
+
+  double total = 0;
+  for (const int I : at.segments()) {
+    double flow = 0;
+    if (!model.heat.segment_ice_cover(I)) {
+      const double T = model.heat.T2(at.KT, I);
+      const double heat_flux = vapour_pressure_slope(T, dew_point) * (T - dew_point) *
+                               wind_function(model.wind.segment_wind_speed(I), T);
+      // Dew adds no water.
+      flow = std::max(heat_flux * surface_area(model, at.KT, I) / evaporation_heat, 0.0);
+    }
+    model.surface_flows.segment_evaporation(I) = flow;
+    model.hydro.cell_flow_source_sink(at.KT, I) -= flow;
+    total += flow;
+  }
+  model.branches(at.JB).flows.EV = total;
+}
+
+/// Lets `rate` [m/s] fall on every segment, and returns the flow onto the branch.
+double spread_over_surface(Model& model, const LoopCursors& at, double rate,
+                           PerSegment& segment_flow) {
+  double total = 0;
+  for (const int I : at.segments()) {
+    segment_flow(I) = rate * surface_area(model, at.KT, I);
+    model.hydro.cell_flow_source_sink(at.KT, I) += segment_flow(I);
+    total += segment_flow(I);
+  }
+  return total;
+}
+
+void distribute_tributary(Model& model, const LoopCursors& at) {
+  double area = 0;
+  for (const int I : at.segments()) area += surface_area(model, at.KT, I);
+  spread_over_surface(model, at, model.branches(at.JB).inputs.QDTR / area,
+                      model.surface_flows.segment_distributed_tributary);
+}
+
+}  // namespace
+
+void add_surface_flows(Model& model, const LoopCursors& at) {
+  const Waterbody& waterbody = model.waterbodies(at.JW);
+  Branch& branch = model.branches(at.JB);
+  if (waterbody.evaporation_on) evaporate(model, at);
+  if (waterbody.precipitation_on) {
+    branch.flows.branch_precipitation =
+        spread_over_surface(model, at, branch.inputs.PR, model.surface_flows.segment_precipitation);
+  }
+  if (branch.inputs.distributed_tributary_on) distribute_tributary(model, at);
+}
+
+}  // namespace pelmaridon
