@@ -1,0 +1,109 @@
+#include "boundary/series/time_series.hpp"
+
+#include <array>
+#include <cmath>
+
+#include <gmock/gmock.h>
+
+#include "fixtures/error_message.hpp"
+#include "model/constants.hpp"
+
+namespace pelmaridon {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TimeSeries series_of(std::string_view text, RecordLayout layout = {.names = {"flow"}}) {
+  return {TextReader::from_text("flow.npt", text), std::move(layout)};
+}
+
+TEST(TimeSeries, StepsAtItsRecordsOrFollowsTheLineBetweenThem) {
+  TimeSeries series = series_of(
+      "     1.0    10.0\n"
+      "     3.0    20.0\n"
+      "\n"
+      "     4.0    -4.0\n"
+      "        \r\n"
+      "     4.0     8.0\n"
+      "     5.0\n"
+      "     9.0     2.0\n");
+  double stepwise = 0;
+  double linear = 0;
+  series.feed(stepwise, 1);
+  series.feed(linear, 1, Course::linear);
+
+  struct Moment {
+    double day, stepwise, linear, next_day;
+  };
+  for (const Moment expected : {
+           Moment{0.0, 10, 5, 3},  // before the first record the line is extended
+           Moment{1.0, 10, 10, 3},
+           Moment{2.5, 10, 17.5, 3},
+           Moment{3.0, 20, 20, 4},  // blank lines are no records of day 0
+           Moment{4.5, 8, 4, 5},    // a day given twice makes a jump; a missing field is 0
+           Moment{8.0, 0, 1.5, 9},
+       }) {
+    series.read_ahead(expected.day);
+    series.interpolate(expected.day);
+    EXPECT_EQ(stepwise, expected.stepwise) << "day " << expected.day;
+    EXPECT_EQ(linear, expected.linear) << "day " << expected.day;
+    EXPECT_EQ(series.next_day(), expected.next_day) << "day " << expected.day;
+  }
+}
+
+TEST(TimeSeries, FirstRecordsOfOneDayGiveTheLaterOne) {
+  TimeSeries series = series_of("     2.0     1.0\n     2.0     7.0\n");
+  double value = 0;
+  series.feed(value, 1, Course::linear);
+  series.interpolate(1.0);
+  EXPECT_EQ(value, 7.0);
+}
+
+TEST(TimeSeries, AnglesTurnTheShortWay) {
+  TimeSeries series =
+      series_of("     0.0     0.1\n     1.0     6.0\n     2.0     0.1\n     3.0     3.1\n");
+  double angle = 0;
+  series.feed(angle, 1, Course::angular);
+  const double turn = 2 * pi - 5.9;
+  for (const auto& [day, expected] : {std::pair{0.25, 0.1 - 0.25 * turn},
+                                      std::pair{1.25, 6.0 + 0.25 * turn}, std::pair{2.5, 1.6}}) {
+    series.read_ahead(day);
+    series.interpolate(day);
+    EXPECT_NEAR(std::remainder(angle - expected, 2 * pi), 0.0, 1e-12) << "day " << day;
+  }
+}
+
+TEST(TimeSeries, OnlyContinuedRecordsBreakAfterNineValues) {
+  const std::string nine =
+      "       1       2       3       4       5       6       7       8       9";
+  const std::string record = nine + "      10\nignored       11\n";
+  for (const bool continued : {false, true}) {
+    const std::string rest = continued ? record : nine + "      10\n";
+    TimeSeries series =
+        series_of("     1.0" + rest + "     2.0" + rest,
+                  {.names = {"flow"}, .values_per_row = 10, .continued = continued});
+    std::array<double, 2> values{};
+    series.feed(values[0], 9);
+    series.feed(values[1], 10);
+    EXPECT_THAT(values, ElementsAre(9, continued ? 11 : 10));
+    EXPECT_EQ(series.next_day(), 2.0);
+  }
+}
+
+TEST(TimeSeries, FailuresNameFileLineAndDay) {
+  const auto failure_at_day_7 = [](std::string_view text) {
+    return error_message([&] { series_of(text).read_ahead(7.5); });
+  };
+  EXPECT_THAT(failure_at_day_7("     1.0     1.0\n    6.25     1.0\n\n"),
+              AllOf(HasSubstr("flow.npt, line 4"), HasSubstr("ends at day 6.25"),
+                    HasSubstr("run is at day 7.5")));
+  EXPECT_THAT(failure_at_day_7("     1.0     1.0\n     2.0     1.0\n     9.0     NaN\n"),
+              AllOf(HasSubstr("flow.npt, line 3, columns 9-16, flow"), HasSubstr("day 7.5")));
+  EXPECT_THAT(failure_at_day_7("     1.0     1.0\n"),
+              AllOf(HasSubstr("flow.npt, line 2"), HasSubstr("two records")));
+}
+
+}  // namespace
+}  // namespace pelmaridon
