@@ -1,0 +1,37 @@
+#pragma once
+
+#include <algorithm>
+
+#include "support/range.hpp"
+
+namespace pelmaridon {
+
+/// Reals in the widest vector register.
+inline constexpr int vector_width = 8;
+
+/// Calls `body(n)` for `vector_width` numbers from `first` on, in vector instructions. No call may
+/// read what another writes, and the body should hold reals only: no flags, no tests of `n`.
+template <class Body>
+[[gnu::flatten]] inline void one_vector(int first, const Body& body) {
+#pragma omp simd
+  for (int n = first; n < first + vector_width; ++n) body(n);
+}
+
+/// The same for all of `numbers`.
+///
+/// A column is only a few vectors long, so a scalar remainder would cost as much as all the rest.
+/// The last vector overlaps the one before it instead: the body may be called twice for a number,
+/// and must not read what it writes.
+template <class Body>
+[[gnu::flatten]] inline void vector_loop(Range numbers, const Body& body) {
+  if (numbers.size() < vector_width) {
+    for (const int n : numbers) body(n);
+    return;
+  }
+  const int last_start = numbers.last - vector_width + 1;
+  for (int first = numbers.first; first <= numbers.last; first += vector_width) {
+    one_vector(std::min(first, last_start), body);
+  }
+}
+
+}  // namespace pelmaridon

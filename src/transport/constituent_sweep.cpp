@@ -1,0 +1,130 @@
+#include "transport/constituent_sweep.hpp"
+
+#include <bit>
+#include <span>
+
+#include "support/vector_loop.hpp"
+#include "transport/column_faces.hpp"
+
+namespace pelmaridon {
+namespace {
+
+static_assert(ConstituentField::vector_lanes % vector_width == 0);
+
+template <class Body>
+void each_lane(std::size_t lanes, const Body& body) {
+  for (int first = 0; first < static_cast<int>(lanes); first += vector_width) {
+    one_vector(first, body);
+  }
+}
+
+/// The lanes of the three cells that a face draws on.
+struct StencilCells {
+  std::span<const double> far;
+  std::span<const double> upstream;
+  std::span<const double> downstream;
+
+  Stencil operator[](int lane) const { return {far[lane], upstream[lane], downstream[lane]}; }
+};
+
+/// `cell(n)` is the cell n places from the one before the face. A closed face draws on that alone.
+template <class Cell>
+StencilCells cells_along_flow(const Face& face, const Cell& cell) {
+  const int step = static_cast<int>(face.direction);
+  const int upstream = step < 0 ? 1 : 0;
+  return {cell(upstream - step * static_cast<int>(face.far_counts)), cell(upstream),
+          cell(upstream + step)};
+}
+
+/// The second half of the vertical solution.
+void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSystem& vertical) {
+  for (const int K : Range{layers.first, layers.last - 1}.reversed()) {
+    const double share = vertical.share_of_lower(K, I);
+    const std::span<double> here = solved.cell(K, I);
+    const std::span<const double> below = solved.cell(K + 1, I);
+    each_lane(solved.lanes(), [&](int lane) { here[lane] += share * below[lane]; });
+  }
+}
+
+}  // namespace
+
+template <class Faces>
+void FaceColumn::take(const Faces& faces) {
+  open_ = faces.layers();
+  vector_loop(open_, [&](int K) {
+    const auto members = std::bit_cast<Members>(faces(K));
+#pragma GCC unroll member_count
+    for (int n = 0; n < member_count; ++n) members_(K, n + 1) = members[n];
+  });
+}
+
+inline Face FaceColumn::operator()(int K) const {
+  if (!open_.contains(K)) return {};
+  Members members;
+#pragma GCC unroll member_count
+  for (int n = 0; n < member_count; ++n) members[n] = members_(K, n + 1);
+  return std::bit_cast<Face>(members);
+}
+
+ConstituentSweep::ConstituentSweep(const Model& model)
+    : right_faces_(model.dimensions.layer_count),
+      interfaces_(model.dimensions.layer_count),
+      from_left_(model.constituents.start_concentration.lanes(), model.dimensions.layer_count),
+      from_above_(model.constituents.start_concentration.lanes()) {}
+
+/// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell.
+template <TransportScheme scheme>
+void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
+                                  const VerticalSystem& vertical) {
+  ConstituentState& state = model.constituents;
+  const ConstituentField& start = state.start_concentration;
+  const double length = model.grid.segment_length(I);
+  const double length_per_step = length / model.time.DLT;
+
+  from_above_.fill(0);
+  for (const int K : model.grid.wet_layers(at.KT, I)) {
+    const Face right = right_faces_(K);
+    const Face lower = interfaces_(K);
+    const auto row = cells_along_flow(right, [&](int n) { return start.cell(K, I + n); });
+    const auto column = cells_along_flow(lower, [&](int n) { return start.cell(K + n, I); });
+    const double old_volume_per_step = model.geometry.cell_area_2(K, I) * length_per_step;
+    const double volume = model.geometry.cell_area_1(K, I) * length;
+    const double inverse_pivot = vertical.inverse_pivot(K, I);
+    const double sinking = vertical.sinking(K, I);
+
+    const auto old = start.cell(K, I);
+    const auto external = state.external_source_sink.cell(K, I);
+    const auto kinetic = state.kinetic_source_sink.cell(K, I);
+    const auto solved = state.solved_concentration.cell(K, I);
+    const std::span from_left(from_left_.slice(K).data(), start.lanes());
+    const std::span from_above(from_above_.data(), start.lanes());
+    each_lane(start.lanes(), [&](int lane) {
+      const double to_right = total_flux<scheme>(right, row[lane]);
+      const double downward = advective_flux<scheme>(lower, column[lane]);
+      const double gain = (from_left[lane] - to_right) + (from_above[lane] - downward) +
+                          (external[lane] + kinetic[lane] * volume);
+      solved[lane] = (old[lane] * old_volume_per_step + gain) * inverse_pivot;
+      from_left[lane] = to_right;
+      from_above[lane] = downward + sinking * solved[lane];
+    });
+  }
+}
+
+void ConstituentSweep::advance(Model& model, const LoopCursors& at, const CellMasks& masks,
+                               const VerticalSystem& vertical) {
+  with_scheme(model.waterbodies(at.JW).transport_scheme, [&]<TransportScheme scheme> {
+    for (const int I : at.segments()) {
+      if (I < at.DS) {
+        right_faces_.take(RightFaces<scheme>(model, masks, at, I));
+      } else {
+        right_faces_.close();
+      }
+      interfaces_.take(Interfaces<scheme>(model, masks, at, I));
+      sweep_down<scheme>(model, at, I, vertical);
+      sweep_up(model.constituents.solved_concentration, model.grid.wet_layers(at.KT, I), I,
+               vertical);
+    }
+  });
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+#include "model/loop_cursors.hpp"
+#include "transport/cell_masks.hpp"
+#include "transport/face.hpp"
+#include "transport/vertical_system.hpp"
+
+namespace pelmaridon {
+
+/// The faces of one column, member by member: written a vector of faces at a time, read one by one.
+class FaceColumn {
+ public:
+  explicit FaceColumn(int layers) : members_(layers, member_count) {}
+
+  /// Takes the open faces of a segment; all others become closed.
+  template <class Faces>
+  void take(const Faces& faces);
+  void close() { open_ = {}; }
+
+  Face operator()(int K) const;
+
+ private:
+  static constexpr int member_count = sizeof(Face) / sizeof(double);
+  using Members = std::array<double, member_count>;
+
+  Array<double, 2> members_;  ///< (K, member)
+  Range open_;
+};
+
+/// Transports all active constituents together, in vectors across the lanes of each cell.
+class ConstituentSweep {
+ public:
+  explicit ConstituentSweep(const Model& model);
+
+  /// Solves for `solved_concentration` of a branch from `start_concentration` and the external and
+  /// kinetic sources.
+  void advance(Model& model, const LoopCursors& at, const CellMasks& masks,
+               const VerticalSystem& vertical);
+
+ private:
+  template <TransportScheme scheme>
+  void sweep_down(Model& model, const LoopCursors& at, int I, const VerticalSystem& vertical);
+
+  FaceColumn right_faces_;
+  FaceColumn interfaces_;
+
+  /// (lane, K): what each cell of the last column passed to the right [g/s]. The faces at the end
+  /// of a branch are closed, so the next one finds zeros.
+  Array<double, 2> from_left_;
+  Array<double, 1> from_above_;  ///< (lane): what the last cell passed down [g/s]
+};
+
+}  // namespace pelmaridon

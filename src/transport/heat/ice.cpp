@@ -1,0 +1,189 @@
+#include "transport/heat/ice.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "support/vector_loop.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr double ice_conductivity = 2.12;          ///< [W/m/K]
+constexpr double ice_thickness_threshold = 0.005;  ///< of the detailed model [m]
+
+/// `SRON` is what open water keeps of the sunlight: this share of it [-].
+constexpr double water_absorptance = 0.94;
+
+/// What one step does to a segment.
+struct IceChange {
+  double thickness = 0;  ///< the new one [m]
+  double heat_flux = 0;  ///< into the water [deg C m/s]
+};
+
+/// [deg C]
+double freezing_temperature(const Model& model, const LoopCursors& at, int I) {
+  if (!model.waterbodies(at.JW).equation_of_state.salinity_density()) return 0;
+  const double S = model.constituents.constituent_concentration(
+      at.KT, I, ConstituentLayout::dissolved_solids_index);
+  return S < 35 ? -0.0545 * S : -0.31462 - 0.04177 * S - 0.000166 * S * S;
+}
+
+/// What the ice does not reflect of the sunlight [W/m2].
+double sunlight_into_ice(const Waterbody& waterbody, double SHADE) {
+  return waterbody.meteorology.SRON / water_absorptance * SHADE * (1 - waterbody.ice.ice_albedo);
+}
+
+/// What the water gives to the underside of the ice [W/m2].
+double heat_from_water(const Model& model, const LoopCursors& at, int I) {
+  return model.waterbodies(at.JW).ice.water_ice_heat_coefficient *
+         (model.heat.T2(at.KT, I) - freezing_temperature(model, at, I));
+}
+
+/// The same heat as the water loses it [deg C m/s].
+double cooling_by_ice(double heat_from_water) { return 2.392e-7 * heat_from_water; }
+
+/// The ice and the air resist in series the heat's way from the freezing point to the equilibrium
+/// temperature.
+IceChange simple_ice(const Model& model, const LoopCursors& at, int I) {
+  const HeatState& heat = model.heat;
+  const double exchange = heat.CSHE(I) * 0.2367 / 5.65e-8;  // [W/m2/K]
+  const double resistance = heat.ICETH(I) / ice_conductivity + 1 / exchange;
+  const double to_air = (freezing_temperature(model, at, I) - heat.ET(I)) / resistance;
+  const double from_water = heat_from_water(model, at, I);
+  const double thickness = heat.ICETH(I) + (to_air - from_water) * model.time.DLT / ice_fusion_heat;
+  return thickness > 0 ? IceChange{thickness, -cooling_by_ice(from_water)} : IceChange{};
+}
+
+/// Supercooled water freezes once that makes a cover, which brings it back to 0 deg C.
+IceChange first_ice(const Model& model, const LoopCursors& at, int I) {
+  const double deficit =  // [J/m2]
+      -model.heat.T2(at.KT, I) * model.hydro.RHO(at.KT, I) * water_specific_heat *
+      model.surface.H2(at.KT, I);
+  const double formed = deficit / ice_fusion_heat;
+  if (formed < ice_thickness_threshold) return {};
+  return {model.heat.ICETH(I) + formed, deficit / (water_heat_capacity * model.time.DLT)};
+}
+
+/// A cover whose upper surface would be in balance at `ice_temperature`.
+IceChange detailed_ice(const Model& model, const LoopCursors& at, int I, double ice_temperature) {
+  const Waterbody& waterbody = model.waterbodies(at.JW);
+  const double thickness = model.heat.ICETH(I);
+  const double sunlight = sunlight_into_ice(waterbody, model.heat.SHADE(I)) *
+                          (1 - waterbody.ice.ice_surface_absorption) *
+                          std::exp(-waterbody.ice.ice_extinction * thickness);
+  double heat_flux = sunlight / water_heat_capacity;
+
+  double heat_lost = 0;  // by the ice [J/m2]
+  if (ice_temperature > 0) {
+    const double spread = model.geometry.cell_width(at.KT, I) /
+                          model.geometry.geometry_width(model.surface.KTI(I), I);
+    heat_lost = -ice_heat_capacity * ice_temperature * thickness * spread / 4;
+  } else if (ice_temperature < 0) {
+    const double gradient = (freezing_temperature(model, at, I) - ice_temperature) / thickness;
+    heat_lost = ice_conductivity * gradient * model.time.DLT;
+  }
+  if (model.heat.T2(at.KT, I) > 0) {
+    const double from_water = heat_from_water(model, at, I);
+    heat_lost -= from_water * model.time.DLT;
+    heat_flux -= cooling_by_ice(from_water);
+  }
+  const double grown = thickness + heat_lost / ice_fusion_heat;
+  return {grown < ice_thickness_threshold ? 0 : grown, heat_flux};
+}
+
+void apply(Model& model, const LoopCursors& at, int I, const IceChange& change) {
+  model.heat.ICETH(I) = change.thickness;
+  model.heat.segment_ice_cover(I) = change.thickness > 0;
+
+  const double rate =
+      change.heat_flux * model.geometry.cell_width(at.KT, I) * model.grid.segment_length(I);
+  model.heat.cell_heat_source_sink(at.KT, I) += rate;
+  model.branches(at.JB).energies.branch_ice_energy += rate * model.time.DLT;
+}
+
+void advance_simple_ice(Model& model, int JW, const Atmosphere& air) {
+  const bool term_by_term = model.waterbodies(JW).heat.term_by_term_heat_exchange;
+  for (const LoopCursors at : each_branch(model, JW)) {
+    for (const int I : at.segments()) {
+      // Open water under the equilibrium method has the values of this step already.
+      if (term_by_term || model.heat.segment_ice_cover(I)) update_equilibrium(model, I, air);
+      apply(model, at, I, simple_ice(model, at, I));
+    }
+  }
+}
+
+int whole_vectors(int count) { return (count + vector_width - 1) / vector_width * vector_width; }
+
+}  // namespace
+
+IceCover::IceCover(int segment_count) {
+  temperature_ = radiation_ = freezing_point_ = conductance_ = wind_speed_ = wind_function_ =
+      imbalance_ = Array<double, 1>(whole_vectors(segment_count));
+}
+
+/// Each pass moves a surface by a small share of its imbalance, so that about a hundred are needed.
+/// All covers take them together, in whole vectors; one that is in balance stays as it is.
+template <class HeatLoss>
+void IceCover::balance_surfaces(int covers, const HeatLoss& heat_loss) {
+  constexpr int most_passes = 499;
+  constexpr double tolerance = 1;             // [W/m2]
+  constexpr double relaxation = 1.0 / 500.0;  // [K m2/W]
+  const auto unbalanced = [](double imbalance) { return std::abs(imbalance) > tolerance; };
+
+  for (int pass = 0; pass < most_passes; ++pass) {
+    for (int first = 1; first <= covers; first += vector_width) {
+      one_vector(first, [&](int n) {
+        const double T = temperature_(n);
+        const double conducted = (freezing_point_(n) - T) * conductance_(n);
+        const double imbalance = radiation_(n) + conducted - heat_loss(T, n);
+        temperature_(n) = unbalanced(imbalance) ? T + imbalance * relaxation : T;
+        imbalance_(n) = imbalance;
+      });
+    }
+    if (std::none_of(imbalance_.begin(), imbalance_.begin() + covers, unbalanced)) return;
+  }
+}
+
+void IceCover::find_surface_temperatures(const Model& model, int JW, const Atmosphere& air) {
+  const Waterbody& waterbody = model.waterbodies(JW);
+  const HeatState& heat = model.heat;
+  int covers = 0;
+  for (const LoopCursors at : each_branch(model, JW)) {
+    for (const int I : at.segments()) {
+      if (!heat.segment_ice_cover(I)) continue;
+      const int n = ++covers;
+      temperature_(n) = waterbody.meteorology.TAIR;
+      radiation_(n) =
+          sunlight_into_ice(waterbody, heat.SHADE(I)) * waterbody.ice.ice_surface_absorption +
+          air.longwave_radiation();
+      freezing_point_(n) = freezing_temperature(model, at, I);
+      // Thinner ice conducts so well that each pass would overshoot by more than the last.
+      conductance_(n) = ice_conductivity / std::max(heat.ICETH(I), ice_thickness_threshold);
+      wind_speed_(n) = model.wind.segment_wind_speed(I);
+      wind_function_(n) = air.forced_wind_function(wind_speed_(n));
+    }
+  }
+
+  if (air.convective()) {
+    balance_surfaces(covers, [&](double T, int n) { return air.surface_heat_loss(T, wind_speed_(n)); });
+  } else {
+    balance_surfaces(covers, [&](double T, int n) { return air.heat_loss(T, wind_function_(n)); });
+  }
+}
+
+void IceCover::advance(Model& model, int JW, const Atmosphere& air) {
+  if (!model.waterbodies(JW).ice.detailed_ice_on) return advance_simple_ice(model, JW, air);
+
+  find_surface_temperatures(model, JW, air);
+  int cover = 0;
+  for (const LoopCursors at : each_branch(model, JW)) {
+    for (const int I : at.segments()) {
+      const IceChange change = model.heat.segment_ice_cover(I)
+                                   ? detailed_ice(model, at, I, temperature_(++cover))
+                                   : first_ice(model, at, I);
+      apply(model, at, I, change);
+    }
+  }
+}
+
+}  // namespace pelmaridon
