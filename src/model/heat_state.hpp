@@ -33,13 +33,8 @@ struct HeatState {
   PerCell cell_heat_source_sink{shape};  ///< [deg C m3/s]
   PerCell EXT{shape};                    ///< light extinction [1/m]
 
-  PerSegment ET{shape};                        ///< equilibrium temperature [deg C]
-  PerSegment CSHE{shape};                      ///< surface heat exchange coefficient [m/s]
-  PerSegment segment_shortwave{shape};         ///< [W/m2]
-  PerSegment surface_heat_flux{shape};         ///< net [W/m2]
-  PerSegment surface_back_radiation{shape};    ///< [W/m2]
-  PerSegment surface_conduction_flux{shape};   ///< [W/m2]
-  PerSegment surface_evaporation_flux{shape};  ///< [W/m2]
+  PerSegment ET{shape};    ///< equilibrium temperature [deg C]
+  PerSegment CSHE{shape};  ///< surface heat exchange coefficient [m/s]
 
   PerSegment SHADE{shape};  ///< share of the sunlight that reaches the water now [-]
   List<SegmentShade> shade{shape.segments};

@@ -75,18 +75,17 @@ struct IceParameters {
   double water_ice_heat_coefficient = 0;  ///< [W/m2/K]
   double ice_surface_absorption = 0;      ///< [-]
   double ice_extinction = 0;              ///< [1/m]
-  double ice_formation_temperature = 0;   ///< no ice forms on warmer water [deg C]
+  double ice_formation_temperature = 0;   ///< read, but without effect [deg C]
 };
 
 /// The weather over a waterbody at the present day.
 struct MeteorologyInputs {
-  double TAIR = 0;                ///< air temperature [deg C]
-  double TDEW = 0;                ///< dew point [deg C]
-  double wind_speed = 0;          ///< at the measurement height [m/s]
-  double PHI = 0;                 ///< wind direction [rad]
-  double CLOUD = 0;               ///< cover, 0 to 10
-  double SRON = 0;                ///< net short-wave radiation [W/m2]
-  double longwave_radiation = 0;  ///< from the sky [W/m2]
+  double TAIR = 0;        ///< air temperature [deg C]
+  double TDEW = 0;        ///< dew point [deg C]
+  double wind_speed = 0;  ///< at the measurement height [m/s]
+  double PHI = 0;         ///< wind direction [rad]
+  double CLOUD = 0;       ///< cover, 0 to 10
+  double SRON = 0;        ///< net short-wave radiation [W/m2]
 };
 
 /// Where the first values of a quantity come from.

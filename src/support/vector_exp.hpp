@@ -28,8 +28,8 @@ inline double vector_exp(double x) {
   const double r4 = r2 * r2;
   const double from_2nd = (1.0 / 2 + r * (1.0 / 6)) + r2 * (1.0 / 24 + r * (1.0 / 120));
   const double from_6th = (1.0 / 720 + r * (1.0 / 5040)) + r2 * (1.0 / 40320 + r * (1.0 / 362880));
-  const double from_10th = (1.0 / 3628800 + r * (1.0 / 39916800)) +
-                           r2 * (1.0 / 479001600 + r * (1.0 / 6227020800));
+  const double from_10th =
+      (1.0 / 3628800 + r * (1.0 / 39916800)) + r2 * (1.0 / 479001600 + r * (1.0 / 6227020800));
   return (1 + (r + r2 * ((from_2nd + r4 * from_6th) + (r4 * r4) * from_10th))) * power_of_two;
 }
 

@@ -20,7 +20,10 @@ template <class Source>
     if (!std::isfinite(source(K))) layer = K;
   }
   Record message;
-  message.text("The ").text(quantity).text(" is no longer a finite number in layer ").integer(layer);
+  message.text("The ")
+      .text(quantity)
+      .text(" is no longer a finite number in layer ")
+      .integer(layer);
   message.text(" of segment ").integer(I).text(" at day ").fixed(model.time.JDAY, 0, 3);
   throw RunError(message.str());
 }

@@ -31,8 +31,8 @@ double virtual_temperature(double T, double vapour_pressure) {
 
 // The equilibrium method (Edinger, Brady and Geyer 1974) works in deg F, mph and BTU/ft2/day.
 
-constexpr double btu_per_watt = 7.60796;      ///< BTU/ft2/day for each W/m2
-constexpr double watts_per_btu_f = 0.23659;   ///< W/m2/K for each BTU/ft2/day/deg F
+constexpr double btu_per_watt = 7.60796;     ///< BTU/ft2/day for each W/m2
+constexpr double watts_per_btu_f = 0.23659;  ///< W/m2/K for each BTU/ft2/day/deg F
 constexpr double mph_per_metre_second = 2.23714;
 
 double fahrenheit(double T) { return T * 1.8 + 32; }

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "model/model.hpp"
 #include "support/vector_exp.hpp"
 

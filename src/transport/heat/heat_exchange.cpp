@@ -114,7 +114,8 @@ double add_sediment_exchange(Model& model, const LoopCursors& at, int I) {
 
   double sum = 0;
   for (const int K : model.grid.wet_layers(at.KT, I)) {
-    const double rate = conductance * (sediment_temperature - heat.T2(K, I)) * bed_width(model, K, I);
+    const double rate =
+        conductance * (sediment_temperature - heat.T2(K, I)) * bed_width(model, K, I);
     heat.cell_heat_source_sink(K, I) += rate;
     sum += rate;
   }

@@ -165,7 +165,8 @@ void IceCover::find_surface_temperatures(const Model& model, int JW, const Atmos
   }
 
   if (air.convective()) {
-    balance_surfaces(covers, [&](double T, int n) { return air.surface_heat_loss(T, wind_speed_(n)); });
+    balance_surfaces(covers,
+                     [&](double T, int n) { return air.surface_heat_loss(T, wind_speed_(n)); });
   } else {
     balance_surfaces(covers, [&](double T, int n) { return air.heat_loss(T, wind_function_(n)); });
   }

@@ -67,7 +67,8 @@ double vegetation_shade(const Model& model, const SunPosition& sun, int KT, int 
 
 double sunlit_share(const Model& model, const SunPosition& sun, int KT, int I) {
   if (sun.night()) return 0;
-  const bool behind_terrain = sun.altitude_angle() <= terrain_angle(model.heat.shade(I), sun.azimuth);
+  const bool behind_terrain =
+      sun.altitude_angle() <= terrain_angle(model.heat.shade(I), sun.azimuth);
   return std::max(0.0, 1 - (behind_terrain ? terrain_shade : vegetation_shade(model, sun, KT, I)));
 }
 

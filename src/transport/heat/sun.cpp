@@ -57,7 +57,8 @@ SunPosition sun_position(const SurfaceHeatParameters& site, double JDAY) {
   if (sun.night()) return sun;
 
   const double coarse_latitude = site.latitude * 0.017453;
-  const double northward = std::cos(coarse_latitude) * polar - std::sin(coarse_latitude) * meridional;
+  const double northward =
+      std::cos(coarse_latitude) * polar - std::sin(coarse_latitude) * meridional;
   const double from_north =
       std::acos(std::clamp(northward / std::cos(sun.altitude_angle()), -1.0, 1.0));
   sun.azimuth = hour_angle >= 0 ? 2 * pi - from_north : from_north;
