@@ -5,19 +5,6 @@
 namespace pelmaridon {
 namespace {
 
-/// The lowest layer of segment `CUS` - 1 that the head segment of another branch reaches.
-int internal_head_bottom(const Grid& grid, const LoopCursors& at, const BranchEnd& end) {
-  const int own_bottom = grid.segment_bottom_layer(at.CUS);
-  const int head_bottom = grid.segment_bottom_layer(end.head_segment);
-  if (end.head_waterbody == at.JW) return std::min(head_bottom, own_bottom);
-
-  const double head_bed = grid.layer_top_elevation(head_bottom, end.head_segment);
-  for (const int K : grid.wet_layers(at.KT, at.CUS)) {
-    if (head_bed >= grid.layer_top_elevation(K, at.CUS)) return K;
-  }
-  return own_bottom;
-}
-
 /// The wet part of layer `KTI` and the whole layers under it, down to KT.
 double rectangular_surface_area(const Model& model, const LoopCursors& at, int I) {
   const CellGeometry& geometry = model.geometry;
@@ -117,12 +104,24 @@ void update_face_bottoms(Grid& grid, const Branch& branch) {
   grid.right_face_bottom_layer(DS + 1) = grid.right_face_bottom_layer(DS);
 }
 
+int internal_head_bottom(const Grid& grid, const LoopCursors& at, const BranchEnd& end, int I) {
+  const int own_bottom = grid.segment_bottom_layer(I);
+  const int head_bottom = grid.segment_bottom_layer(end.head_segment);
+  if (end.head_waterbody == at.JW) return std::min(head_bottom, own_bottom);
+
+  const double head_bed = grid.layer_top_elevation(head_bottom, end.head_segment);
+  for (const int K : grid.wet_layers(at.KT, I)) {
+    if (head_bed >= grid.layer_top_elevation(K, I)) return K;
+  }
+  return own_bottom;
+}
+
 void open_upstream_head(Model& model, const LoopCursors& at) {
   const BranchEnd& end = model.branches(at.JB).upstream;
   if (!end.external_head && !end.internal_head) return;
   Grid& grid = model.grid;
-  const int bottom =
-      end.external_head ? grid.segment_bottom_layer(at.CUS) : internal_head_bottom(grid, at, end);
+  const int bottom = end.external_head ? grid.segment_bottom_layer(at.CUS)
+                                       : internal_head_bottom(grid, at, end, at.CUS);
   grid.segment_bottom_layer(at.CUS - 1) = grid.right_face_bottom_layer(at.CUS - 1) = bottom;
 }
 
@@ -160,12 +159,13 @@ void update_surface_cell(Model& model, const LoopCursors& at, int I) {
   geometry.cell_volume(KT, I) = cell.area * model.grid.segment_length(I);
 }
 
-void update_layer_depths(CellGeometry& geometry, const PerCell& thickness, int KT, int I) {
+void update_layer_depths(CellGeometry& geometry, const PerCell& thickness, int KT, int I,
+                         double lowered_height) {
   const ConstColumn H = thickness.slice(I);
   const Column bottom = geometry.layer_bottom_depth.slice(I);
   const Column middle = geometry.layer_middle_depth.slice(I);
-  bottom(KT) = H(KT);
-  middle(KT) = 0.5 * H(KT);
+  bottom(KT) = H(KT) > lowered_height ? H(KT) - lowered_height : H(KT);
+  middle(KT) = 0.5 * bottom(KT);
   for (const int K : Range{KT + 1, geometry.shape.layers}) {
     bottom(K) = bottom(K - 1) + H(K);
     middle(K) = middle(K - 1) + (H(K - 1) + H(K)) * 0.5;

@@ -15,6 +15,9 @@ int first_active_segment(const Grid& grid, const Branch& branch, int KT);
 /// Opens every right face of the branch down to the shallower of its two segments.
 void update_face_bottoms(Grid& grid, const Branch& branch);
 
+/// The lowest layer of segment I, at an internal head, that the other branch's segment reaches.
+int internal_head_bottom(const Grid& grid, const LoopCursors& at, const BranchEnd& end, int I);
+
 /// At an upstream head, gives segment `CUS` - 1 and its right face the layers that the head
 /// reaches.
 void open_upstream_head(Model& model, const LoopCursors& at);
@@ -37,8 +40,10 @@ AreaAndWidth surface_cell(const Model& model, const LoopCursors& at, int I);
 /// `cell_area_1`, `cell_width`, `surface_layer_width` and `cell_volume`.
 void update_surface_cell(Model& model, const LoopCursors& at, int I);
 
-/// The depths of the middle and the bottom of every layer from KT down.
-void update_layer_depths(CellGeometry& geometry, const PerCell& thickness, int KT, int I);
+/// The depths of the middle and the bottom of every layer from KT down. A `lowered_height` [m]
+/// under the bed does not count, as long as the water stands above it.
+void update_layer_depths(CellGeometry& geometry, const PerCell& thickness, int KT, int I,
+                         double lowered_height = 0);
 
 /// Derives all widths, areas and volumes of a branch's cells and faces from `geometry_width`, for
 /// both time levels. Only between steps, when the two levels agree.

@@ -1,0 +1,96 @@
+#include "init/grid_geometry.hpp"
+
+#include <algorithm>
+
+#include "init/bottom_layers.hpp"
+#include "init/surface_placement.hpp"
+#include "model/cell_geometry.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// The thickness of the cells, the distances between their centres and their thickness at the face.
+void derive_thicknesses(Model& model, const LoopCursors& at) {
+  const PerLayer& height = model.waterbodies(at.JW).waterbody_layer_height;
+  const Range segments = model.branches(at.JB).all_segments_and_boundaries();
+  const int layers = model.dimensions.layer_count;
+  CellGeometry& geometry = model.geometry;
+  PerCell& H1 = model.surface.H1;
+
+  for (const int I : segments) {
+    for (const int K : one_to(layers)) H1(K, I) = height(K);
+    H1(at.KT, I) -= model.surface.Z(I);
+    for (const int K : one_to(layers)) {
+      geometry.layer_centre_distance_1(K, I) = (H1(K, I) + H1(std::min(K + 1, layers), I)) * 0.5;
+    }
+  }
+  for (const int I : Range{segments.first, at.DS}) {
+    for (const int K : one_to(layers - 1)) {
+      geometry.right_face_layer_thickness(K, I) =
+          model.grid.at_right_face(I, H1(K, I), H1(K, I + 1));
+    }
+  }
+  geometry.right_face_layer_thickness(at.KT, at.DS + 1) = H1(at.KT, at.DS + 1);
+}
+
+/// Until the first step has moved the surface, a lowered bottom counts as depth.
+void derive_fresh_depths(Model& model, const LoopCursors& at) {
+  CellGeometry& geometry = model.geometry;
+  const PerCell& H1 = model.surface.H1;
+  for (const int I : model.branches(at.JB).all_segments_and_boundaries()) {
+    geometry.surface_layer_width(I) = geometry.cell_area_1(at.KT, I) / H1(at.KT, I);
+    update_layer_depths(geometry, H1, at.KT, I);
+  }
+}
+
+/// The depths and the last face as the end of a step leaves them.
+void derive_restored_depths(Model& model, const LoopCursors& at) {
+  const PerCell& H1 = model.surface.H1;
+  for (const int I : model.branches(at.JB).all_segments_and_boundaries()) {
+    update_layer_depths(model.geometry, H1, at.KT, I, lowered_bottom_height(model.grid, I));
+  }
+  model.geometry.right_face_layer_thickness(at.KT, at.DS) = H1(at.KT, at.DS);
+}
+
+void derive_cells(Model& model, const LoopCursors& at) {
+  const Branch& branch = model.branches(at.JB);
+  if (at.CUS > branch.branch_upstream_segment) open_upstream_head(model, at);
+  derive_thicknesses(model, at);
+  derive_cell_areas(model, at);
+  if (model.options.restart_input_on) {
+    derive_restored_depths(model, at);
+  } else {
+    derive_fresh_depths(model, at);
+  }
+  model.waterbodies(at.JW).ELKT = model.grid.layer_top_elevation(at.KT, at.DS) -
+                                  model.surface.Z(at.DS) * branch.branch_slope_cosine;
+}
+
+void count_active_cells(Model& model) {
+  int count = 0;
+  for (const LoopCursors at : each_branch(model)) {
+    for (const int I : at.segments()) count += model.grid.wet_layers(at.KT, I).size();
+  }
+  RunStatistics& statistics = model.statistics;
+  statistics.active_cell_count = statistics.min_active_cells = statistics.max_active_cells = count;
+}
+
+}  // namespace
+
+void init_grid_geometry(Model& model) {
+  if (!model.options.restart_input_on) {
+    for (const int JW : model.waterbodies.numbers()) place_surface(model, JW);
+  }
+  find_bottom_layers(model);
+  find_active_segments(model);
+
+  model.geometry.cell_width = model.geometry.saved_layer_width;
+  for (const LoopCursors at : each_branch(model)) derive_cells(model, at);
+  model.surface.H2 = model.surface.H1;
+  model.geometry.layer_centre_distance_2 = model.geometry.layer_centre_distance_1;
+
+  count_active_cells(model);
+  ++model.grid.revision;
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "model/model.hpp"
+
+namespace pelmaridon {
+
+/// Turns the levels `ELWS` of a waterbody into its surface layer, `Z` and `KTI`. The surface layer
+/// is the highest that is full in every segment, and never higher than it was. A level that is not
+/// above the bottom of the grid is moved to the top of layer 2.
+void place_surface(Model& model, int JW);
+
+}  // namespace pelmaridon
