@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/aerators.hpp"
 #include "model/branch.hpp"
 #include "model/calendar.hpp"
 #include "model/constants.hpp"
@@ -52,6 +53,7 @@ struct Model {
   SedimentCompartment sediment;
   EpiphytonState epiphyton;
   MacrophyteState macrophytes;
+  Aeration aeration;
 
   GlobalOutputSchedules outputs;
   OutputLabels labels;
