@@ -1,0 +1,132 @@
+#include "setup/bathymetry.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "setup/topology.hpp"
+#include "support/free_record.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr int heading_lines = 2;
+constexpr Wrap ten_columns{.per_line = 10, .indent = 0};
+
+/// One list of the fixed layout, with the interface of a FreeRecord.
+class FixedList {
+ public:
+  FixedList(TextReader& in, std::string_view what) : in_(in) {
+    in_.skip_lines(heading_lines, what).next_line(what);
+  }
+
+  FixedList& real(std::string_view name, double& value) {
+    if (ten_columns.breaks_after(values_read_++)) in_.next_line(name);
+    value = in_.real(name);
+    return *this;
+  }
+  FixedList& require(bool condition, std::string_view reason) {
+    in_.require(condition, reason);
+    return *this;
+  }
+
+ private:
+  TextReader& in_;
+  int values_read_ = 0;
+};
+
+/// A line of the comma-separated layout that begins with a label.
+struct LabelledRecord : FreeRecord {
+  LabelledRecord(TextReader& in, std::string_view what) : FreeRecord(in, what) { skip("label"); }
+};
+
+/// Reads and checks single values, from a list of either layout. Boundary segments, layer 1 and
+/// the last layer hold no water, so whatever they are given passes.
+class BathymetryReader {
+ public:
+  BathymetryReader(Model& model, int JW)
+      : model_(model),
+        heights_(model.waterbodies(JW).waterbody_layer_height),
+        segments_(waterbody_segments(model, model.waterbodies(JW))),
+        layers_(one_to(model.dimensions.layer_count)) {}
+
+  void read_fixed_columns(TextReader& in) {
+    read_segment_lists<FixedList>(in);
+    FixedList heights(in, "waterbody_layer_height");
+    for (const int K : layers_) read_height(heights, K);
+    for (const int I : segments_) {
+      FixedList widths(in, of_segment("geometry_width", I));
+      for (const int K : layers_) read_width(widths, K, I);
+    }
+  }
+
+  void read_comma_separated(TextReader& in) {
+    in.skip_lines(1, "heading");
+    read_segment_lists<LabelledRecord>(in);
+    in.skip_lines(1, "heading");
+    for (const int K : layers_) {
+      FreeRecord layer(in, "layer " + std::to_string(K));
+      read_height(layer, K);
+      for (const int I : segments_) read_width(layer, K, I);
+    }
+  }
+
+ private:
+  static std::string of_segment(const std::string& name, int I) {
+    return name + " of segment " + std::to_string(I);
+  }
+
+  bool holds_water(int I) const { return branch_of_segment(model_.branches, I) != 0; }
+
+  template <class Values>
+  void read_segment_lists(TextReader& in) {
+    Values lengths(in, "segment_length");
+    for (const int I : segments_) {
+      double& length = model_.grid.segment_length(I);
+      lengths.real(of_segment("segment_length", I), length)
+          .require(length > 0 || !holds_water(I), "must be above 0");
+    }
+    const auto read = [&](const std::string& name, PerSegment& field) {
+      Values values(in, name);
+      for (const int I : segments_) values.real(of_segment(name, I), field(I));
+    };
+    read("ELWS", model_.surface.ELWS);
+    read("segment_orientation", model_.grid.segment_orientation);
+    read("friction_coefficient", model_.grid.friction_coefficient);
+  }
+
+  template <class Values>
+  void read_height(Values& values, int K) {
+    values.real("waterbody_layer_height of layer " + std::to_string(K), heights_(K))
+        .require(heights_(K) > 0 || K == layers_.first || K == layers_.last, "must be above 0");
+  }
+
+  /// The layers of a segment have to come from the top down.
+  template <class Values>
+  void read_width(Values& values, int K, int I) {
+    const Column widths = model_.geometry.geometry_width.slice(I);
+    values.real(of_segment("geometry_width", I) + " in layer " + std::to_string(K), widths(K));
+    if (K == 2 && holds_water(I)) values.require(widths(K) > 0, "must be above 0 in layer 2");
+    if (K == layers_.last && holds_water(I)) {
+      const bool has_bed = std::any_of(&widths(2), widths.end(), [](double w) { return w <= 0; });
+      values.require(has_bed, "must be 0: the last layer lies under the bed");
+    }
+  }
+
+  Model& model_;
+  PerLayer& heights_;
+  Range segments_;
+  Range layers_;
+};
+
+}  // namespace
+
+void read_bathymetry(TextReader& in, Model& model, int JW) {
+  BathymetryReader reader(model, JW);
+  if (in.next_line("title").line().starts_with('$')) {
+    reader.read_comma_separated(in);
+  } else {
+    reader.read_fixed_columns(in);
+  }
+}
+
+}  // namespace pelmaridon

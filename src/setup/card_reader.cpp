@@ -1,0 +1,125 @@
+#include "setup/card_reader.hpp"
+
+#include "model/constants.hpp"
+#include "support/text.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr int heading_lines = 2;
+constexpr int text_width = 72;
+
+std::string describe_card(std::string_view card) { return "card \"" + std::string(card) + '"'; }
+
+InitialValue::Source source_of(double code) {
+  if (code >= 0) return InitialValue::Source::uniform;
+  if (code == -1) return InitialValue::Source::vertical_profile;
+  return code < -1 ? InitialValue::Source::longitudinal_profile : InitialValue::Source::none;
+}
+
+}  // namespace
+
+std::string Row::field(std::string_view name) const {
+  return describe_card(card_).append(", ").append(name);
+}
+
+std::string Row::keyword(std::string_view name) const {
+  return std::string(trim_left(in_->word(field(name))));
+}
+
+Row Row::integer(std::string_view name, int& value) const {
+  value = in_->integer(field(name));
+  return *this;
+}
+
+Row Row::real(std::string_view name, double& value, int implied_decimals) const {
+  value = in_->real(field(name), TextReader::field_width, implied_decimals);
+  return *this;
+}
+
+Row Row::count(std::string_view name, int& value) const {
+  return integer(name, value).require(value >= 0, "must not be negative");
+}
+
+Row Row::count(std::string_view name, int& value, std::string_view extent_name, int extent) const {
+  return count(name, value)
+      .require(value <= extent, "must not exceed " + std::string(extent_name) + ", which is " +
+                                    std::to_string(extent));
+}
+
+Row Row::per_day(std::string_view name, double& per_second) const {
+  per_second = in_->real(field(name)) / seconds_per_day;
+  return *this;
+}
+
+Row Row::initial_value(std::string_view name, InitialValue& initial) const {
+  real(name, initial.value);
+  initial.source = source_of(initial.value);
+  return *this;
+}
+
+Row Row::unused_integer() const {
+  in_->integer(field("unused field"));
+  return *this;
+}
+
+Row Row::unused_real() const {
+  in_->real(field("unused field"));
+  return *this;
+}
+
+Row Row::word(std::string_view name, bool& matches, std::string_view keyword) const {
+  matches = this->keyword(name) == keyword;
+  return *this;
+}
+
+Row Row::short_word(std::string_view name, bool& on) const {
+  on = in_->word(field(name)).ends_with(" ON");
+  return *this;
+}
+
+Row Row::selection(std::string_view name, std::vector<int>& selected, int number) const {
+  if (keyword(name) == "ON") selected.push_back(number);
+  return *this;
+}
+
+Row Row::label(std::string_view name, std::string& value) const {
+  constexpr int width = CardReader::label_width;
+  value = right_justify(in_->tab(1).word(field(name), width), width);
+  return *this;
+}
+
+Row Row::text(std::string_view name, std::string& value) const {
+  value = in_->text(field(name), text_width);
+  return *this;
+}
+
+Row Row::require(bool condition, std::string_view reason) const {
+  in_->require(condition, reason);
+  return *this;
+}
+
+Row Row::require_later(std::function<bool()> condition, std::string_view reason) const {
+  deferred_->push_back({in_->place(), std::move(condition), std::string(reason)});
+  return *this;
+}
+
+Row Row::keep_place(Place& place) const {
+  place = {.file = in_->file_name(), .line = in_->line_number(), .field = describe_card(card_)};
+  return *this;
+}
+
+void CardReader::heading(std::string_view card) {
+  card_ = card;
+  in_.skip_lines(heading_lines, describe_card(card_));
+}
+
+TextReader& CardReader::next_line() { return in_.next_line(describe_card(card_)); }
+
+Row CardReader::next_row() { return {next_line().skip(label_width), card_, deferred_}; }
+
+void CardReader::finish() const {
+  for (const DeferredCheck& check : deferred_) check.place.require(check.holds(), check.reason);
+}
+
+}  // namespace pelmaridon

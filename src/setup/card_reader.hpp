@@ -1,0 +1,169 @@
+#pragma once
+
+// The layout of the control file. Nothing but its position identifies a card: two lines of
+// heading, then data lines that hold a label of 8 columns and fields of 8 columns.
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/waterbody.hpp"
+#include "support/text_reader.hpp"
+
+namespace pelmaridon {
+
+/// A check of a field against cards that come after it.
+struct DeferredCheck {
+  Place place;
+  std::function<bool()> holds;
+  std::string reason;
+};
+
+/// The data line in hand. Each call reads the next field, so a chain reads like the card:
+///
+///     row.word("ice_switch", ice.on).real("ice_albedo", ice.albedo);
+///
+/// A word counts only when it is right-justified and in capitals.
+class Row {
+ public:
+  Row(TextReader& in, std::string_view card, std::vector<DeferredCheck>& deferred)
+      : in_(&in), card_(card), deferred_(&deferred) {}
+
+  Row integer(std::string_view name, int& value) const;
+  Row real(std::string_view name, double& value, int implied_decimals = 0) const;
+
+  /// A whole number from 0 on.
+  Row count(std::string_view name, int& value) const;
+
+  /// A count that may not exceed another, which is called `extent_name`.
+  Row count(std::string_view name, int& value, std::string_view extent_name, int extent) const;
+
+  /// A rate or a velocity that the file gives per day, and the model holds per second.
+  Row per_day(std::string_view name, double& per_second) const;
+
+  /// A value from 0 on, -1 for a vertical profile, or less for a longitudinal one.
+  Row initial_value(std::string_view name, InitialValue& initial) const;
+
+  /// A number that nothing uses; it has to be a number all the same.
+  Row unused_integer() const;
+  Row unused_real() const;
+
+  /// A switch that is set by `keyword`, and cleared by any other word.
+  Row word(std::string_view name, bool& matches, std::string_view keyword = "ON") const;
+
+  /// Like `word`, but blind to all except the last three columns of the field.
+  Row short_word(std::string_view name, bool& on) const;
+
+  /// Appends `number` to a list when the word is "ON".
+  Row selection(std::string_view name, std::vector<int>& selected, int number) const;
+
+  /// One of several words; any other leaves `value` as it is.
+  template <class Enum>
+  Row choice(std::string_view name, Enum& value,
+             std::initializer_list<std::pair<std::string_view, Enum>> keywords) const {
+    const std::string found = keyword(name);
+    for (const auto& [text, meaning] : keywords) {
+      if (found == text) value = meaning;
+    }
+    return *this;
+  }
+
+  /// The label columns, right-justified. Read them before any field.
+  Row label(std::string_view name, std::string& value) const;
+
+  /// The 72 columns after the label, without their trailing blanks.
+  Row text(std::string_view name, std::string& value) const;
+
+  /// Rejects the field read last unless the condition holds.
+  Row require(bool condition, std::string_view reason) const;
+
+  /// The same, once all cards have been read.
+  Row require_later(std::function<bool()> condition, std::string_view reason) const;
+
+  /// Notes where this line stands, for the messages of later stages.
+  Row keep_place(Place& place) const;
+
+ private:
+  std::string field(std::string_view name) const;
+  std::string keyword(std::string_view name) const;
+
+  TextReader* in_;
+  std::string_view card_;
+  std::vector<DeferredCheck>* deferred_;
+};
+
+/// Reads cards one after the other. A card takes at least one data line, even with no items.
+/// Its name serves only the messages, and has to outlive the reading of the card.
+class CardReader {
+ public:
+  static constexpr int label_width = 8;
+
+  explicit CardReader(TextReader in) : in_(std::move(in)) {}
+
+  /// Passes over the free lines with which a file begins.
+  void skip_lines(int count) { in_.skip_lines(count, "opening lines"); }
+
+  /// Passes over the heading of a card.
+  void heading(std::string_view card);
+
+  /// The next data line of the card in hand.
+  Row next_row();
+
+  /// A card of one data line.
+  Row single(std::string_view card) {
+    heading(card);
+    return next_row();
+  }
+
+  /// A card with a line for each item, which `read(row, item)` reads.
+  template <class Items, class Read>
+  void table(std::string_view card, Items&& items, Read read) {
+    list(card, items, read, {.per_line = 1});
+  }
+
+  /// A card with a field for each item, which `read(row, item)` reads.
+  template <class Items, class Read>
+  void list(std::string_view card, Items&& items, Read read, Wrap wrap = {}) {
+    heading(card);
+    fields(next_row(), items, read, wrap);
+  }
+
+  /// A card with a list for each of `rows`, in which `read(row, number, item)` reads a field for
+  /// each of `items`. With no rows, one list still stands in the file and is passed over.
+  template <class Items, class Read>
+  void matrix(std::string_view card, Range rows, Items&& items, Read read, Wrap wrap = {}) {
+    heading(card);
+    if (rows.empty()) fields(next_row(), items, ignore_field, wrap);
+    for (const int number : rows) {
+      const auto read_field = [&](Row row, auto&& item) { read(row, number, item); };
+      fields(next_row(), items, read_field, wrap);
+    }
+  }
+
+  /// Reads a field for each item, from where `row` stands, over as many lines as they need.
+  template <class Items, class Read>
+  void fields(Row row, Items&& items, Read read, Wrap wrap = {}) {
+    int items_before = 0;
+    for (auto&& item : items) {
+      if (wrap.breaks_after(items_before++)) next_line().skip(wrap.indent);
+      read(row, item);
+    }
+  }
+
+  /// Makes the checks that had to wait for later cards.
+  void finish() const;
+
+ private:
+  static constexpr auto ignore_field = [](Row /*row*/, const auto& /*item*/) {};
+
+  TextReader& next_line();
+
+  TextReader in_;
+  std::string_view card_;
+  std::vector<DeferredCheck> deferred_;
+};
+
+}  // namespace pelmaridon

@@ -1,0 +1,101 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/kinetic_flux_names.hpp"
+#include "setup/control_cards.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr int selectable_flux_count = 73;
+
+/// The rows that begin with a name of their own continue without label columns.
+constexpr Wrap unlabelled{.indent = 0};
+
+void read_simulated_constituents(CardReader& cards, Model& model) {
+  bool limiting_factors_on = false;
+  int& interval = model.time.kinetics_update_interval;
+  cards.single("water quality")
+      .word("water_quality_switch", model.options.constituents_active)
+      .word("limiting_factor_switch", limiting_factors_on)
+      .integer("kinetics_update_interval", interval);
+  interval = std::max(interval, 1);
+  for (AlgalGroupParameters& algae : model.groups.algae) {
+    algae.algal_limits_on = limiting_factors_on;
+  }
+
+  std::vector<int> simulated;
+  cards.table("constituents", model.labels.constituents.numbers(), [&](Row row, int constituent) {
+    row.label("constituent_label", model.labels.constituents(constituent).label)
+        .selection("constituent_on_switch", simulated, constituent);
+  });
+  if (model.options.constituents_active) activate_constituents(model, std::move(simulated));
+}
+
+void read_derived_and_flux_outputs(CardReader& cards, Model& model) {
+  OutputLabels& labels = model.labels;
+  cards.table("derived output", labels.derived.numbers(), [&](Row first, int variable) {
+    const auto read = [variable](Row row, Waterbody& w) {
+      row.word("derived_output_word", w.outputs.derived_output_switch(variable));
+    };
+    first.label("derived_label", labels.derived(variable).label);
+    cards.fields(first, model.waterbodies, read, unlabelled);
+  });
+
+  cards.table("flux selection", one_to(selectable_flux_count), [&](Row first, int number) {
+    const auto read = [number](Row row, Waterbody& w) {
+      row.selection("flux_output_word", w.outputs.kinetic_flux_output_list, number);
+    };
+    first.label("kinetic_flux_short_name", labels.kinetic_flux_short_name(number));
+    cards.fields(first, model.waterbodies, read, unlabelled);
+  });
+  labels.kinetic_flux_short_name(flux::co2_gas_exchange) = " CO2GASX";
+}
+
+/// Which constituents the concentration files of the inflows hold.
+void read_inflow_constituents(CardReader& cards, Model& model) {
+  const Range constituents = one_to(model.layout.constituent_count);
+  const auto of_branches = [&](std::string_view card, std::string_view name,
+                               InflowFiles BranchBoundaryInputs::*files) {
+    cards.matrix(card, constituents, model.branches, [&](Row row, int constituent, Branch& branch) {
+      row.selection(name, (branch.inputs.*files).constituent_list, constituent);
+    });
+  };
+
+  of_branches("inflow constituents", "branch_inflow_constituent_word",
+              &BranchBoundaryInputs::inflow_files);
+  cards.matrix("tributary constituents", constituents,
+               model.tributaries.first(model.dimensions.tributary_count),
+               [](Row row, int constituent, Tributary& tributary) {
+                 row.selection("tributary_constituent_word", tributary.files.constituent_list,
+                               constituent);
+               });
+  of_branches("distributed tributary constituents", "distributed_tributary_constituent_word",
+              &BranchBoundaryInputs::distributed_tributary_files);
+  of_branches("precipitation constituents", "precipitation_constituent_word",
+              &BranchBoundaryInputs::precipitation_files);
+}
+
+}  // namespace
+
+void read_constituent_cards(CardReader& cards, Model& model) {
+  read_simulated_constituents(cards, model);
+  read_derived_and_flux_outputs(cards, model);
+
+  const Range constituents = one_to(model.layout.constituent_count);
+  cards.matrix("initial concentrations", constituents, model.waterbodies,
+               [](Row row, int constituent, Waterbody& w) {
+                 row.initial_value("initial_constituent_concentration",
+                                   w.initial.initial_constituent_concentration(constituent));
+               });
+  cards.matrix("constituent output", constituents, model.waterbodies,
+               [](Row row, int constituent, Waterbody& w) {
+                 row.word("constituent_output_word",
+                          w.outputs.constituent_output_switch(constituent));
+               });
+  read_inflow_constituents(cards, model);
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "setup/control_cards.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// "branch inflow file" for the prefix "branch_inflow".
+std::string card_name(std::string prefix) {
+  std::ranges::replace(prefix, '_', ' ');
+  return prefix + " file";
+}
+
+/// A card with a line for each item, whose name goes to `name_of(item)`.
+void read_names(CardReader& cards, const std::string& prefix, auto&& items, auto name_of) {
+  cards.table(card_name(prefix), items,
+              [&](Row row, auto& item) { row.text(prefix + "_file_name", name_of(item)); });
+}
+
+void read_name(CardReader& cards, const std::string& prefix, std::string& name) {
+  cards.single(card_name(prefix)).text(prefix + "_file_name", name);
+}
+
+/// The three cards of one kind of inflow; `files_of(item)` gives an item's InflowFiles.
+void read_inflow_names(CardReader& cards, const std::string& flow_prefix, const std::string& prefix,
+                       auto&& items, auto files_of) {
+  const auto read = [&](const std::string& card_prefix, std::string InflowFiles::*name) {
+    read_names(
+        cards, card_prefix, items, [&](auto& item) -> auto& { return files_of(item).*name; });
+  };
+  read(flow_prefix, &InflowFiles::flow_file_name);
+  read(prefix + "_temperature", &InflowFiles::temperature_file_name);
+  read(prefix + "_concentration", &InflowFiles::concentration_file_name);
+}
+
+void read_head_names(CardReader& cards, const std::string& prefix, List<Branch>& branches,
+                     BranchEnd Branch::*end) {
+  const auto read = [&](const std::string& suffix, std::string BranchEnd::*name) {
+    read_names(
+        cards, prefix + suffix, branches, [&](Branch & b) -> auto& { return b.*end.*name; });
+  };
+  read("_elevation", &BranchEnd::elevation_file_name);
+  read("_temperature", &BranchEnd::temperature_file_name);
+  read("_concentration", &BranchEnd::concentration_file_name);
+}
+
+void read_waterbody_input_names(CardReader& cards, List<Waterbody>& waterbodies) {
+  const auto read = [&](const std::string& prefix, std::string WaterbodyFileNames::*name) {
+    read_names(
+        cards, prefix, waterbodies, [&](Waterbody & w) -> auto& { return w.files.*name; });
+  };
+  read("geometry", &WaterbodyFileNames::geometry_file_name);
+  read("meteorological", &WaterbodyFileNames::meteorological_file_name);
+  read("light_extinction", &WaterbodyFileNames::light_extinction_file_name);
+  read("vertical_profile", &WaterbodyFileNames::vertical_profile_file_name);
+  read("longitudinal_profile", &WaterbodyFileNames::longitudinal_profile_file_name);
+}
+
+void read_boundary_names(CardReader& cards, Model& model) {
+  List<Branch>& branches = model.branches;
+  const auto read_branch_inflow = [&](const std::string& flow_prefix, const std::string& prefix,
+                                      InflowFiles BranchBoundaryInputs::*files) {
+    read_inflow_names(
+        cards, flow_prefix, prefix, branches, [&](Branch & b) -> auto& { return b.inputs.*files; });
+  };
+
+  read_branch_inflow("branch_inflow", "branch_inflow", &BranchBoundaryInputs::inflow_files);
+  read_names(
+      cards, "branch_outflow", branches,
+      [](Branch & b) -> auto& { return b.inputs.branch_outflow_file_name; });
+  read_inflow_names(cards, "tributary_inflow", "tributary",
+                    model.tributaries.first(model.dimensions.tributary_count),
+                    std::mem_fn(&Tributary::files));
+  read_branch_inflow("distributed_tributary_inflow", "distributed_tributary",
+                     &BranchBoundaryInputs::distributed_tributary_files);
+  read_branch_inflow("precipitation", "precipitation", &BranchBoundaryInputs::precipitation_files);
+  read_head_names(cards, "upstream_head", branches, &Branch::upstream);
+  read_head_names(cards, "downstream_head", branches, &Branch::downstream);
+}
+
+void read_output_names(CardReader& cards, Model& model) {
+  const auto read = [&](const std::string& prefix, WaterbodyOutput WaterbodyOutputs::*kind) {
+    read_names(
+        cards, prefix,
+        model.waterbodies, [&](Waterbody & w) -> auto& { return (w.outputs.*kind).file_name; });
+  };
+  read("snapshot", &WaterbodyOutputs::snapshot);
+  read("profile", &WaterbodyOutputs::profile);
+  read("vector_plot", &WaterbodyOutputs::vector);
+  read("contour", &WaterbodyOutputs::contour);
+  read("spreadsheet", &WaterbodyOutputs::spreadsheet);
+  read("kinetic_flux", &WaterbodyOutputs::kinetic_flux);
+  read_name(cards, "time_series", model.outputs.time_series_file_name);
+  cards.single("unused file");
+}
+
+}  // namespace
+
+void read_file_name_cards(CardReader& cards, Model& model) {
+  read_name(cards, "restart", model.files.restart_file_name);
+  read_name(cards, "withdrawal_flow", model.files.withdrawal_flow_file_name);
+  read_name(cards, "gate", model.files.gate_file_name);
+  read_name(cards, "wind_sheltering", model.files.wind_sheltering_file_name);
+  read_name(cards, "shade", model.files.shade_file_name);
+  read_waterbody_input_names(cards, model.waterbodies);
+  read_boundary_names(cards, model);
+  read_output_names(cards, model);
+}
+
+}  // namespace pelmaridon

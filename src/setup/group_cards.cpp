@@ -1,0 +1,250 @@
+#include <string>
+
+#include "setup/control_cards.hpp"
+#include "setup/storage.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr Wrap preference_wrap{.per_line = 8};
+
+void read_light_extinction(CardReader& cards, Model& model) {
+  cards.table("light extinction", model.waterbodies, [](Row row, Waterbody& w) {
+    row.real("water_extinction", w.light.water_extinction)
+        .real("solids_extinction", w.light.solids_extinction)
+        .real("organic_extinction", w.light.organic_extinction)
+        .real("surface_solar_fraction", w.light.surface_solar_fraction)
+        .word("extinction_input_switch", w.light.extinction_input_on)
+        .word("extinction_interpolation_switch", w.light.interpolate_extinction_on);
+  });
+  KineticGroups& groups = model.groups;
+  cards.list("algal extinction", groups.algae, [](Row row, AlgalGroupParameters& a) {
+    row.real("algal_extinction", a.algal_extinction);
+  });
+  cards.list("zooplankton extinction", groups.zooplankton, [](Row row, ZooplanktonParameters& z) {
+    row.real("zooplankton_light_extinction", z.zooplankton_light_extinction);
+  });
+  cards.list("macrophyte extinction", groups.macrophytes, [](Row row, MacrophyteParameters& m) {
+    row.real("macrophyte_light_extinction", m.macrophyte_light_extinction);
+  });
+}
+
+void read_generic_constituent(Row row, GenericConstituentParameters& g) {
+  row.real("generic_temperature_coefficient", g.generic_temperature_coefficient)
+      .per_day("generic_zero_order_decay", g.generic_zero_order_decay)
+      .per_day("generic_first_order_decay", g.generic_first_order_decay)
+      .per_day("generic_settling_velocity", g.generic_settling_velocity);
+}
+
+void read_suspended_solids(Row row, SolidsGroupParameters& s) {
+  row.per_day("solids_settling_velocity", s.solids_settling_velocity)
+      .word("solids_resuspension_switch", s.suspended_solids_resuspension_on)
+      .real("solids_critical_shear", s.solids_critical_shear)
+      .per_day("solids_coagulation_rate", s.solids_coagulation_rate)
+      .integer("suspended_solids_transfer_order", s.suspended_solids_transfer_order);
+}
+
+// What floating and attached algae have in common. The field names begin with the `family`.
+
+Row read_life_rates(Row row, const std::string& family, ProducerParameters& p) {
+  return row.per_day(family + "_growth_coefficient", p.growth_coefficient)
+      .per_day(family + "_respiration_coefficient", p.respiration_coefficient)
+      .per_day(family + "_excretion_coefficient", p.excretion_coefficient)
+      .per_day(family + "_mortality_coefficient", p.mortality_coefficient);
+}
+
+Row read_half_saturations(Row row, const std::string& family, ProducerParameters& p) {
+  return row.real(family + "_p_half_saturation", p.p_half_saturation)
+      .real(family + "_n_half_saturation", p.n_half_saturation)
+      .real(family + "_si_half_saturation", p.si_half_saturation);
+}
+
+Row read_composition(Row row, const std::string& family, ProducerParameters& p) {
+  return row.real(family + "_p_ratio", p.p_ratio)
+      .real(family + "_n_ratio", p.n_ratio)
+      .real(family + "_c_ratio", p.c_ratio)
+      .real(family + "_si_ratio", p.si_ratio);
+}
+
+Row read_ammonium_preference(Row row, const std::string& family, ProducerParameters& p) {
+  return row.integer(family + "_ammonium_preference_option", p.ammonium_preference_option)
+      .real(family + "_nh4_preference_half_saturation", p.nh4_preference_half_saturation);
+}
+
+void read_numbered_curve(Row row, const std::string& family, TemperatureCurve& curve) {
+  row.real(family + "_temperature_1", curve.rising.lower_temperature)
+      .real(family + "_temperature_2", curve.rising.upper_temperature)
+      .real(family + "_temperature_3", curve.falling.lower_temperature)
+      .real(family + "_temperature_4", curve.falling.upper_temperature)
+      .real(family + "_rate_fraction_1", curve.rising.lower_fraction)
+      .real(family + "_rate_fraction_2", curve.rising.upper_fraction)
+      .real(family + "_rate_fraction_3", curve.falling.lower_fraction)
+      .real(family + "_rate_fraction_4", curve.falling.upper_fraction);
+}
+
+/// The same fields, under the names that they have for zooplankton and macrophytes.
+void read_named_curve(Row row, const std::string& family, TemperatureCurve& curve) {
+  row.real(family + "_rising_lower_temperature", curve.rising.lower_temperature)
+      .real(family + "_rising_upper_temperature", curve.rising.upper_temperature)
+      .real(family + "_falling_lower_temperature", curve.falling.lower_temperature)
+      .real(family + "_falling_upper_temperature", curve.falling.upper_temperature)
+      .real(family + "_rising_lower_fraction", curve.rising.lower_fraction)
+      .real(family + "_rising_upper_fraction", curve.rising.upper_fraction)
+      .real(family + "_falling_lower_fraction", curve.falling.lower_fraction)
+      .real(family + "_falling_upper_fraction", curve.falling.upper_fraction);
+}
+
+void read_algae(CardReader& cards, List<AlgalGroupParameters>& groups) {
+  cards.table("algal rates", groups, [](Row row, AlgalGroupParameters& a) {
+    read_life_rates(row, "algal", a).per_day("algal_settling_velocity", a.algal_settling_velocity);
+    read_half_saturations(row, "algal", a).real("algal_light_saturation", a.light_saturation);
+  });
+  cards.table("algal temperature curves", groups, [](Row row, AlgalGroupParameters& a) {
+    read_numbered_curve(row, "algal", a.temperature_curve);
+  });
+  cards.table("algal composition", groups, [](Row row, AlgalGroupParameters& a) {
+    read_composition(row, "algal", a)
+        .real("algal_chlorophyll_ratio", a.algal_chlorophyll_ratio)
+        .real("algal_pom_fraction", a.pom_fraction);
+    read_ammonium_preference(row, "algal", a);
+  });
+}
+
+void read_epiphyton_presence(CardReader& cards, Model& model) {
+  const Range groups = model.groups.epiphyton.numbers();
+  cards.matrix("epiphyton groups", groups, model.waterbodies, [](Row row, int g, Waterbody& w) {
+    row.word("epiphyton_group_word", w.epiphyton(g).epiphyton_group_active);
+  });
+  cards.matrix("epiphyton output", groups, model.waterbodies, [](Row row, int g, Waterbody& w) {
+    row.word("epiphyton_output_word", w.epiphyton(g).epiphyton_output_switch);
+  });
+  cards.matrix("initial epiphyton", groups, model.waterbodies, [](Row row, int g, Waterbody& w) {
+    row.initial_value("initial_epiphyton", w.epiphyton(g).initial_epiphyton);
+  });
+}
+
+void read_epiphyton(CardReader& cards, List<EpiphytonGroupParameters>& groups) {
+  cards.table("epiphyton rates", groups, [](Row row, EpiphytonGroupParameters& e) {
+    read_life_rates(row, "epiphyton", e).per_day("epiphyton_rate_value5", e.epiphyton_rate_value5);
+    read_half_saturations(row, "epiphyton", e);
+  });
+  cards.table("epiphyton limitation", groups, [](Row row, EpiphytonGroupParameters& e) {
+    row.real("epiphyton_light_saturation", e.light_saturation)
+        .real("epiphyton_biomass_half_saturation", e.epiphyton_biomass_half_saturation);
+    read_ammonium_preference(row, "epiphyton", e);
+  });
+  cards.table("epiphyton temperature curves", groups, [](Row row, EpiphytonGroupParameters& e) {
+    read_numbered_curve(row, "epiphyton", e.temperature_curve);
+  });
+  cards.table("epiphyton composition", groups, [](Row row, EpiphytonGroupParameters& e) {
+    read_composition(row, "epiphyton", e)
+        .unused_real()
+        .real("epiphyton_pom_fraction", e.pom_fraction);
+  });
+}
+
+void read_zooplankton(CardReader& cards, KineticGroups& groups) {
+  List<ZooplanktonParameters>& grazers = groups.zooplankton;
+  cards.table("zooplankton rates", grazers, [](Row row, ZooplanktonParameters& z) {
+    row.per_day("zooplankton_max_ingestion_rate", z.zooplankton_max_ingestion_rate)
+        .per_day("zooplankton_respiration_coefficient", z.zooplankton_respiration_coefficient)
+        .per_day("zooplankton_mortality_coefficient", z.zooplankton_mortality_coefficient)
+        .real("zooplankton_assimilation_efficiency", z.zooplankton_assimilation_efficiency)
+        .real("zooplankton_pom_preference", z.zooplankton_pom_preference)
+        .real("zooplankton_food_threshold", z.zooplankton_food_threshold)
+        .real("zooplankton_half_saturation", z.zooplankton_half_saturation);
+  });
+
+  const auto read_algal_food = [&](Row row, int grazer, int food) {
+    row.real("zooplankton_algae_preference", grazers(grazer).zooplankton_algae_preference(food));
+  };
+  cards.matrix("zooplankton preference for algae", grazers.numbers(), groups.algae.numbers(),
+               read_algal_food, preference_wrap);
+  const auto read_prey = [&](Row row, int grazer, int prey) {
+    row.real("zooplankton_zooplankton_preference",
+             grazers(grazer).zooplankton_zooplankton_preference(prey));
+  };
+  cards.matrix("zooplankton preference for zooplankton", grazers.numbers(), grazers.numbers(),
+               read_prey, preference_wrap);
+
+  cards.table("zooplankton temperature curves", grazers, [](Row row, ZooplanktonParameters& z) {
+    read_named_curve(row, "zooplankton", z.temperature_curve);
+  });
+  cards.table("zooplankton composition", grazers, [](Row row, ZooplanktonParameters& z) {
+    row.real("zooplankton_phosphorus_fraction", z.zooplankton_phosphorus_fraction)
+        .real("zooplankton_nitrogen_fraction", z.zooplankton_nitrogen_fraction)
+        .real("zooplankton_carbon_fraction", z.zooplankton_carbon_fraction);
+  });
+}
+
+void read_macrophyte_presence(CardReader& cards, Model& model) {
+  const Range groups = model.groups.macrophytes.numbers();
+  const bool room_for_plants =
+      !model.options.constituents_active ||
+      fits_in_memory(model_bytes(model.dimensions) + macrophyte_bytes(model.dimensions));
+
+  cards.matrix("macrophyte groups", groups, model.waterbodies, [&](Row row, int g, Waterbody& w) {
+    bool& on = w.macrophytes(g).macrophyte_group_on;
+    row.short_word("macrophyte_group_word", on).require(!on || room_for_plants, too_large);
+  });
+  cards.matrix("macrophyte output", groups, model.waterbodies, [](Row row, int g, Waterbody& w) {
+    row.short_word("macrophyte_output_word", w.macrophytes(g).macrophyte_output_on);
+  });
+  cards.matrix("initial macrophytes", groups, model.waterbodies, [](Row row, int g, Waterbody& w) {
+    row.real("macrophyte_initial_concentration", w.macrophytes(g).macrophyte_initial_concentration);
+  });
+}
+
+void read_macrophytes(CardReader& cards, List<MacrophyteParameters>& groups) {
+  cards.table("macrophyte rates", groups, [](Row row, MacrophyteParameters& m) {
+    row.per_day("macrophyte_max_growth_rate", m.macrophyte_max_growth_rate)
+        .per_day("macrophyte_respiration_coefficient", m.macrophyte_respiration_coefficient)
+        .per_day("macrophyte_mortality_coefficient", m.macrophyte_mortality_coefficient)
+        .real("macrophyte_light_saturation", m.macrophyte_light_saturation)
+        .real("macrophyte_phosphorus_half_saturation", m.macrophyte_phosphorus_half_saturation)
+        .real("macrophyte_nitrogen_half_saturation", m.macrophyte_nitrogen_half_saturation)
+        .real("macrophyte_carbon_half_saturation", m.macrophyte_carbon_half_saturation)
+        .real("macrophyte_mortality_particulate_fraction",
+              m.macrophyte_mortality_particulate_fraction)
+        .real("macrophyte_mortality_labile_fraction", m.macrophyte_mortality_labile_fraction);
+  });
+  cards.table("macrophyte root uptake", groups, [](Row row, MacrophyteParameters& m) {
+    row.real("macrophyte_sediment_phosphorus_fraction", m.macrophyte_sediment_phosphorus_fraction)
+        .real("macrophyte_sediment_nitrogen_fraction", m.macrophyte_sediment_nitrogen_fraction);
+  });
+  cards.table("macrophyte thresholds", groups, [](Row row, MacrophyteParameters& m) {
+    row.real("macrophyte_shoot_threshold", m.macrophyte_shoot_threshold)
+        .real("macrophyte_max_concentration", m.macrophyte_max_concentration);
+  });
+  cards.table("macrophyte drag", groups, [](Row row, MacrophyteParameters& m) {
+    row.real("macrophyte_drag_coefficient", m.macrophyte_drag_coefficient)
+        .real("macrophyte_tissue_density", m.macrophyte_tissue_density)
+        .real("macrophyte_frontal_divisor", m.macrophyte_frontal_divisor)
+        .real("macrophyte_frontal_factor", m.macrophyte_frontal_factor);
+  });
+  cards.table("macrophyte temperature curves", groups, [](Row row, MacrophyteParameters& m) {
+    read_named_curve(row, "macrophyte", m.temperature_curve);
+  });
+  cards.table("macrophyte composition", groups, [](Row row, MacrophyteParameters& m) {
+    row.real("macrophyte_phosphorus_fraction", m.macrophyte_phosphorus_fraction)
+        .real("macrophyte_nitrogen_fraction", m.macrophyte_nitrogen_fraction)
+        .real("macrophyte_carbon_fraction", m.macrophyte_carbon_fraction);
+  });
+}
+
+}  // namespace
+
+void read_group_cards(CardReader& cards, Model& model) {
+  KineticGroups& groups = model.groups;
+  read_light_extinction(cards, model);
+  cards.table("generic constituents", groups.generic, read_generic_constituent);
+  cards.table("suspended solids", groups.solids, read_suspended_solids);
+  read_algae(cards, groups.algae);
+  read_epiphyton_presence(cards, model);
+  read_epiphyton(cards, groups.epiphyton);
+  read_zooplankton(cards, groups);
+  read_macrophyte_presence(cards, model);
+  read_macrophytes(cards, groups.macrophytes);
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,46 @@
+#include "setup/read_model_setup.hpp"
+
+#include "setup/bathymetry.hpp"
+#include "setup/control_cards.hpp"
+#include "setup/derived_settings.hpp"
+#include "setup/name_table.hpp"
+
+namespace pelmaridon {
+namespace {
+
+Model read_control_file(const Directory& directory) {
+  CardReader cards({directory, control_file_name});
+  Model model = read_dimension_cards(cards);
+  read_time_cards(cards, model);
+  read_waterbody_cards(cards, model);
+  read_structure_cards(cards, model);
+  read_output_cards(cards, model);
+  read_constituent_cards(cards, model);
+  read_group_cards(cards, model);
+  read_process_cards(cards, model);
+  read_file_name_cards(cards, model);
+  cards.finish();
+  return model;
+}
+
+}  // namespace
+
+Model read_model_setup(const Directory& directory) {
+  Model model = read_control_file(directory);
+  if (directory.has_input(ancillary_control_file_name)) {
+    CardReader cards({directory, ancillary_control_file_name});
+    read_ancillary_cards(cards, model);
+    cards.finish();
+  }
+  for (const int JW : model.waterbodies.numbers()) {
+    TextReader bathymetry(directory, model.waterbodies(JW).files.geometry_file_name);
+    read_bathymetry(bathymetry, model, JW);
+  }
+  derive_settings(model);
+
+  TextReader name_table(directory, name_table_file_name);
+  read_name_table(name_table, model);
+  return model;
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "model/model.hpp"
+#include "support/directory.hpp"
+
+namespace pelmaridon {
+
+inline constexpr std::string_view control_file_name = "hm_con.npt";
+inline constexpr std::string_view ancillary_control_file_name = "HM_con_anc.npt";
+inline constexpr std::string_view name_table_file_name = "graph.npt";
+
+/// Reads the control file, the ancillary control file if there is one, the bathymetry files and
+/// the name table. In the model that it gives, words have become switches, rates are per second,
+/// the lists of constituents and outputs are built, and everything knows its branch and waterbody.
+/// Throws an InputError for a value that cannot be read or that the run could not survive.
+Model read_model_setup(const Directory& directory);
+
+}  // namespace pelmaridon

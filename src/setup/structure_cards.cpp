@@ -1,0 +1,246 @@
+#include <string>
+
+#include "setup/control_cards.hpp"
+#include "setup/storage.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr std::string_view in_no_branch =
+    "must be a segment of a branch; a boundary segment is none";
+
+Row read_branch_segment(Row row, std::string_view name, const Model& model, int& segment) {
+  return row.integer(name, segment)
+      .require(branch_of_segment(model.branches, segment) != 0, in_no_branch);
+}
+
+Row read_placement_rule(Row row, std::string_view name, InflowPlacement& placement) {
+  using enum InflowPlacement::Rule;
+  return row.choice(name, placement.rule,
+                    {{"DENSITY", by_density}, {"SPECIFY", between_elevations}});
+}
+
+void read_outlet_cards(CardReader& cards, Model& model) {
+  const GridDimensions& size = model.dimensions;
+  cards.table("outlet counts", model.branches, [&](Row row, Branch& branch) {
+    int& count = branch.structure_count;
+    row.count("structure_count", count, "structure_slots_per_branch",
+              size.structure_slots_per_branch)
+        .require(fits_in_memory(model_bytes(size) + outlet_bytes(size, count)), too_large);
+    branch.outlets = List<OutletStructure>(count);
+  });
+
+  const auto outlet_lists = [&](std::string_view card, auto read) {
+    cards.heading(card);
+    for (Branch& branch : model.branches) cards.fields(cards.next_row(), branch.outlets, read);
+  };
+  outlet_lists("outlet interpolation", [](Row row, OutletStructure& outlet) {
+    row.word("interpolate_structure_word", outlet.structure_interpolate);
+  });
+  outlet_lists("outlet top layers", [](Row row, OutletStructure& outlet) {
+    row.integer("structure_top_layer", outlet.structure_top_layer);
+  });
+  outlet_lists("outlet bottom layers", [](Row row, OutletStructure& outlet) {
+    row.integer("structure_bottom_layer", outlet.structure_bottom_layer);
+  });
+  outlet_lists("outlet sink types", [](Row row, OutletStructure& outlet) {
+    row.word("structure_sink_word", outlet.structure_point_sink, "POINT");
+  });
+  outlet_lists("outlet elevations", [](Row row, OutletStructure& outlet) {
+    row.real("structure_elevation", outlet.structure_elevation);
+  });
+  outlet_lists("outlet widths", [](Row row, OutletStructure& outlet) {
+    row.real("structure_width", outlet.structure_width);
+  });
+}
+
+// What the four kinds of structure have in common. Their field names begin with the kind.
+
+Row read_segments(Row row, const std::string& kind, const Model& model,
+                  HydraulicStructure& structure) {
+  StructureEnd& downstream = structure.downstream;
+  row.keep_place(structure.place);
+  return read_branch_segment(row, kind + "_upstream_segment", model, structure.upstream.segment)
+      .integer(kind + "_downstream_segment", downstream.segment)
+      .require(!downstream.in_model() || branch_of_segment(model.branches, downstream.segment) != 0,
+               in_no_branch);
+}
+
+Row read_position(Row row, const std::string& kind, HydraulicStructure& structure) {
+  return row.choice(kind + "_position_word", structure.lateral, {{"DOWN", false}});
+}
+
+/// How water is delivered at one end, and from which layers it is drawn at one.
+void read_limits(Row row, const std::string& prefix, InflowPlacement& placement,
+                 StructureEnd& intake) {
+  read_placement_rule(row, prefix + "_placement_word", placement)
+      .real(prefix + "_top_elevation", placement.top_elevation)
+      .real(prefix + "_bottom_elevation", placement.bottom_elevation)
+      .integer(prefix + "_top_layer", intake.top_layer)
+      .integer(prefix + "_bottom_layer", intake.bottom_layer);
+}
+
+void read_end_cards(CardReader& cards, const std::string& kind, auto& structures) {
+  cards.table(kind + " upstream ends", structures, [&](Row row, HydraulicStructure& structure) {
+    read_limits(row, kind + "_upstream", structure.upstream.placement, structure.upstream);
+  });
+  cards.table(kind + " downstream ends", structures, [&](Row row, HydraulicStructure& structure) {
+    read_limits(row, kind + "_downstream", structure.downstream.placement, structure.downstream);
+  });
+}
+
+void read_gas_card(CardReader& cards, const std::string& kind, auto& structures) {
+  cards.table(kind + " gas transfer", structures, [&](Row row, auto& structure) {
+    GasTransferCoefficients& gas = structure.gas;
+    row.word(kind + "_gas_switch", gas.gas_on)
+        .integer(kind + "_gas_equation", gas.gas_equation)
+        .real(kind + "_gas_coefficient_a", gas.gas_coefficient_a)
+        .real(kind + "_gas_coefficient_b", gas.gas_coefficient_b)
+        .real(kind + "_gas_coefficient_c", gas.gas_coefficient_c);
+  });
+}
+
+void read_pipe_cards(CardReader& cards, Model& model) {
+  cards.table("pipes", model.structures.pipes, [&](Row row, Pipe& pipe) {
+    read_segments(row, "pipe", model, pipe)
+        .real("pipe_upstream_invert", pipe.pipe_upstream_invert)
+        .real("pipe_downstream_invert", pipe.pipe_downstream_invert)
+        .real("pipe_diameter", pipe.pipe_diameter)
+        .require(pipe.pipe_diameter >= 0, "must not be negative")
+        .real("pipe_length", pipe.pipe_length)
+        .require(pipe.pipe_length > 0 || pipe.pipe_diameter == 0, "must be above 0")
+        .real("pipe_manning_n", pipe.pipe_manning_n)
+        .real("pipe_minor_loss", pipe.pipe_minor_loss);
+    read_position(row, "pipe", pipe).word("pipe_dynamic_switch", pipe.pipe_dynamic_on);
+  });
+  read_end_cards(cards, "pipe", model.structures.pipes);
+}
+
+void read_spillway_cards(CardReader& cards, Model& model) {
+  cards.table("spillways", model.structures.spillways, [&](Row row, Spillway& spillway) {
+    read_segments(row, "spillway", model, spillway)
+        .real("spillway_crest_elevation", spillway.spillway_crest_elevation)
+        .real("spillway_free_coefficient", spillway.free.coefficient)
+        .real("spillway_free_exponent", spillway.free.exponent)
+        .real("spillway_submerged_coefficient", spillway.submerged.coefficient)
+        .real("spillway_submerged_exponent", spillway.submerged.exponent);
+    read_position(row, "spillway", spillway);
+  });
+  read_end_cards(cards, "spillway", model.structures.spillways);
+  read_gas_card(cards, "spillway", model.structures.spillways);
+}
+
+void read_gate_cards(CardReader& cards, Model& model) {
+  List<Gate>& gates = model.structures.gates;
+  cards.table("gates", gates, [&](Row row, Gate& gate) {
+    read_segments(row, "gate", model, gate)
+        .real("gate_sill_elevation", gate.gate_sill_elevation)
+        .real("gate_free_orifice_coefficient", gate.free_orifice.coefficient)
+        .real("gate_free_orifice_head_exponent", gate.free_orifice.head_exponent)
+        .real("gate_free_orifice_opening_exponent", gate.free_orifice.opening_exponent)
+        .real("gate_submerged_orifice_coefficient", gate.submerged_orifice.coefficient)
+        .real("gate_submerged_orifice_head_exponent", gate.submerged_orifice.head_exponent)
+        .real("gate_submerged_orifice_opening_exponent", gate.submerged_orifice.opening_exponent);
+    read_position(row, "gate", gate);
+  });
+  cards.table("gate weir flow and control", gates, [](Row row, Gate& gate) {
+    using enum GateControl;
+    row.real("gate_free_weir_coefficient", gate.free_weir.coefficient)
+        .real("gate_free_weir_exponent", gate.free_weir.exponent)
+        .real("gate_submerged_weir_coefficient", gate.submerged_weir.coefficient)
+        .real("gate_submerged_weir_exponent", gate.submerged_weir.exponent)
+        .choice("gate_control_word", gate.gate_control,
+                {{"B", opening_b}, {"FLOW", flow}, {"ZGT", sill_elevation}})
+        .word("gate_interpolation_switch", gate.gate_interpolate);
+  });
+  read_end_cards(cards, "gate", gates);
+  read_gas_card(cards, "gate", gates);
+}
+
+void read_pump_cards(CardReader& cards, Model& model) {
+  cards.table("pumps", model.structures.pumps, [&](Row row, Pump& pump) {
+    read_segments(row, "pump", model, pump)
+        .real("pump_centreline_elevation", pump.pump_centreline_elevation)
+        .real("pump_start_day", pump.pump_start_day)
+        .real("pump_end_day", pump.pump_end_day)
+        .real("pump_on_elevation", pump.pump_on_elevation)
+        .real("pump_off_elevation", pump.pump_off_elevation)
+        .real("pump_flow", pump.pump_flow);
+    read_position(row, "pump", pump).word("pump_dynamic_switch", pump.pump_dynamic_on);
+  });
+  cards.table("pump ends", model.structures.pumps, [](Row row, Pump& pump) {
+    read_limits(row, "pump", pump.downstream.placement, pump.upstream);
+  });
+}
+
+void read_blocked_cell_cards(CardReader& cards, Model& model) {
+  const GridDimensions& size = model.dimensions;
+  List<BlockedCells>& blocked = model.grid.blocked_cells;
+  cards.list("blocked segments", one_to(size.blocked_cell_count), [&](Row row, int /*number*/) {
+    int& segment = blocked.push_back({}).blocked_cell_segment;
+    row.integer("blocked_cell_segment", segment)
+        .require(one_to(size.segment_count).contains(segment), "there is no such segment");
+  });
+  cards.list("blocked top layers", blocked, [](Row row, BlockedCells& cells) {
+    row.integer("blocked_cell_top_layer", cells.blocked_cell_top_layer);
+  });
+  cards.list("blocked bottom layers", blocked, [](Row row, BlockedCells& cells) {
+    row.integer("blocked_cell_bottom_layer", cells.blocked_cell_bottom_layer);
+  });
+}
+
+void read_withdrawal_cards(CardReader& cards, Model& model) {
+  const auto withdrawals = model.withdrawals.first(model.dimensions.withdrawal_count);
+  cards.list("withdrawal interpolation", withdrawals, [](Row row, Withdrawal& withdrawal) {
+    row.word("interpolate_withdrawal_word", withdrawal.interpolate_withdrawal_on);
+  });
+  cards.list("withdrawal segments", withdrawals, [&](Row row, Withdrawal& withdrawal) {
+    read_branch_segment(row, "IWD", model, withdrawal.IWD);
+  });
+  cards.list("withdrawal elevations", withdrawals, [](Row row, Withdrawal& withdrawal) {
+    row.real("withdrawal_elevation", withdrawal.withdrawal_elevation);
+  });
+  cards.list("withdrawal top layers", withdrawals, [](Row row, Withdrawal& withdrawal) {
+    row.integer("withdrawal_top_layer", withdrawal.withdrawal_top_layer);
+  });
+  cards.list("withdrawal bottom layers", withdrawals, [](Row row, Withdrawal& withdrawal) {
+    row.integer("withdrawal_bottom_layer", withdrawal.withdrawal_bottom_layer);
+  });
+}
+
+void read_tributary_cards(CardReader& cards, Model& model) {
+  const auto tributaries = model.tributaries.first(model.dimensions.tributary_count);
+  cards.list("tributary placement", tributaries, [](Row row, Tributary& tributary) {
+    read_placement_rule(row, "tributary_placement_word", tributary.placement);
+  });
+  cards.list("tributary interpolation", tributaries, [](Row row, Tributary& tributary) {
+    row.word("interpolate_tributary_word", tributary.files.interpolate_on);
+  });
+  cards.list("tributary segments", tributaries, [&](Row row, Tributary& tributary) {
+    read_branch_segment(row, "ITR", model, tributary.ITR);
+  });
+  cards.list("tributary top elevations", tributaries, [](Row row, Tributary& tributary) {
+    row.real("tributary_top_elevation", tributary.placement.top_elevation);
+  });
+  cards.list("tributary bottom elevations", tributaries, [](Row row, Tributary& tributary) {
+    row.real("tributary_bottom_elevation", tributary.placement.bottom_elevation);
+  });
+  cards.table("distributed tributaries", model.branches, [](Row row, Branch& branch) {
+    row.word("distributed_tributary_switch", branch.inputs.distributed_tributary_on);
+  });
+}
+
+}  // namespace
+
+void read_structure_cards(CardReader& cards, Model& model) {
+  read_outlet_cards(cards, model);
+  read_pipe_cards(cards, model);
+  read_spillway_cards(cards, model);
+  read_gate_cards(cards, model);
+  read_pump_cards(cards, model);
+  read_blocked_cell_cards(cards, model);
+  read_withdrawal_cards(cards, model);
+  read_tributary_cards(cards, model);
+}
+
+}  // namespace pelmaridon
