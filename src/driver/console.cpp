@@ -1,0 +1,41 @@
+#include "driver/console.hpp"
+
+#include <cstdlib>
+#include <ostream>
+
+#include "driver/run_model.hpp"
+#include "support/record.hpp"
+#include "support/text.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr int end_text_length = 72;
+
+class ProgressLines : public RunObserver {
+ public:
+  explicit ProgressLines(std::ostream& out) : out_(out) {}
+
+  void show_status(const Model& model, int /*JW*/) override {
+    const TimeControl& time = model.time;
+    Record line;
+    line.text("JDAY = ").fixed(time.JDAY, 10, 3).text(" DLT = ").fixed(time.DLT, 6, 0);
+    line.text(" DLTAV = ").fixed(time.DLTAV, 6, 0).text(" NV = ").integer(time.NV);
+    out_ << line.str() << '\n' << std::flush;
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+}  // namespace
+
+int run_in_console(const Directory& directory, std::ostream& out, std::ostream& errors) {
+  ProgressLines progress(out);
+  const RunOutcome outcome = run_model(directory, progress);
+  errors << outcome.error_text << std::flush;
+  out << pad_right(outcome.stop_message, end_text_length) << '\n' << std::flush;
+  return outcome.ending == RunOutcome::Ending::completed ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace pelmaridon

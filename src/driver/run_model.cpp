@@ -1,0 +1,142 @@
+#include "driver/run_model.hpp"
+
+#include <new>
+#include <optional>
+
+#include "driver/simulation.hpp"
+#include "endrun/diagnostic_files.hpp"
+#include "endrun/error_dump.hpp"
+#include "setup/read_model_setup.hpp"
+#include "support/clock.hpp"
+#include "support/error.hpp"
+#include "support/text_reader.hpp"
+
+namespace pelmaridon {
+namespace {
+
+using Ending = RunOutcome::Ending;
+
+constexpr const char* stop_restart_file_name = "rso.opt";
+constexpr const char* error_end_text = "Runtime error - see hm.err";
+
+bool control_file_opens(const Directory& directory) {
+  try {
+    const TextReader reader(directory, "hm_con.npt");
+    return true;
+  } catch (const RunError&) {
+    return false;
+  }
+}
+
+/// A run from its first input to its last output, and what is left of it after a failure.
+class Run {
+ public:
+  Run(const Directory& directory, RunObserver& observer)
+      : directory_(directory), observer_(observer), diagnostics_(directory) {}
+
+  RunOutcome execute(RunStart start) {
+    attempt([&] { start_up(start); });
+    if (!failed()) attempt([&] { run_steps(); });
+    end_simulation();
+    return outcome_;
+  }
+
+ private:
+  bool failed() const { return !outcome_.error_text.empty(); }
+
+  /// Every stage of the ending is tried, however many of those before it have failed.
+  void attempt(auto stage) {
+    const auto record = [this](const std::string& text) {
+      if (outcome_.error_text.find(text) == std::string::npos) outcome_.error_text += text + '\n';
+      outcome_.ending = Ending::failed;
+      outcome_.stop_message = error_end_text;
+      outcome_.close_window = false;
+    };
+    try {
+      stage();
+    } catch (const std::bad_alloc&) {
+      record("The machine has not enough memory for this model");
+    } catch (const std::exception& error) {
+      record(error.what());
+    }
+  }
+
+  void start_up(RunStart start) {
+    diagnostics_.remove_earlier_files();
+    Model& model = model_.emplace(read_model_setup(directory_));
+    if (start == RunStart::from_last_stop) {
+      model.options.restart_input_on = true;
+      model.files.restart_file_name = stop_restart_file_name;
+    }
+    simulation_.emplace(model, directory_);
+    observer_.run_started(model);
+  }
+
+  void run_steps() {
+    Model& model = *model_;
+    RunRequest request = observer_.request();
+    for (; request == RunRequest::proceed && !model.time.end_of_run; request = observer_.request()) {
+      diagnostics_.write_warnings(model.warnings);
+      simulation_->step();
+      show_due_status(model);
+    }
+    if (request == RunRequest::abandon) {
+      outcome_.ending = Ending::abandoned;
+      return;
+    }
+    const bool stopped = request == RunRequest::stop;
+    if (stopped) simulation_->write_restart(stop_restart_file_name);
+    outcome_.ending = stopped ? Ending::stopped : Ending::completed;
+    outcome_.stop_message = (stopped ? "Execution stopped at " : "Normal termination at ") +
+                            WallTime::now().time_and_date_text();
+    outcome_.close_window = model.options.close_window_on && model.time.end_of_run;
+  }
+
+  void show_due_status(Model& model) {
+    for (const int JW : model.waterbodies.numbers()) {
+      OutputSchedule& screen = model.waterbodies(JW).outputs.screen;
+      if (!screen.due(model.time.JDAY)) continue;
+      screen.advance(model.time.JDAY);
+      observer_.show_status(model, JW);
+    }
+  }
+
+  void end_simulation() {
+    if (model_) attempt([&] { diagnostics_.write_warnings(model_->warnings); });
+    if (simulation_) {
+      if (outcome_.ending != Ending::abandoned) {
+        // The statistics repeat the end text, so whatever can still change it comes before them.
+        attempt([&] { simulation_->write_final_reports(); });
+        attempt([&] { simulation_->flush_outputs(); });
+        attempt([&] { simulation_->write_run_statistics(outcome_.stop_message); });
+      }
+      attempt([&] { simulation_->close_outputs(); });
+    }
+    attempt([&] { diagnostics_.close_warnings(); });
+    if (!failed()) return;
+
+    if (model_) {
+      const PerCell no_step_taken;
+      const PerCell& SU = simulation_ ? simulation_->start_of_step_velocity() : no_step_taken;
+      attempt([&] { write_error_dump(*model_, SU, directory_); });
+    }
+    attempt([&] { diagnostics_.write_errors(outcome_.error_text); });
+  }
+
+  const Directory& directory_;
+  RunObserver& observer_;
+  DiagnosticFiles diagnostics_;
+  std::optional<Model> model_;
+  std::optional<Simulation> simulation_;
+  RunOutcome outcome_;
+};
+
+}  // namespace
+
+RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart start) {
+  // Without a control file this may be nobody's run directory, so nothing is written to it.
+  if (!control_file_opens(directory)) return {.stop_message = "Could not open hm_con.npt"};
+  return Run(directory, observer).execute(start);
+}
+
+}  // namespace pelmaridon

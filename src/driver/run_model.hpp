@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "driver/run_observer.hpp"
+#include "support/directory.hpp"
+
+namespace pelmaridon {
+
+enum class RunStart {
+  as_control_file_says,
+  from_last_stop,  ///< from "rso.opt", whatever the control file says
+};
+
+/// How a run ended.
+struct RunOutcome {
+  enum class Ending { completed, stopped, abandoned, failed };
+
+  Ending ending = Ending::failed;  ///< when it is `stopped`, this run has written "rso.opt"
+  std::string stop_message;        ///< the end text
+  std::string error_text;          ///< what "hm.err" holds
+  bool close_window = false;       ///< the end day was reached, and the control file asks for it
+};
+
+/// One whole run in a directory. Whatever goes wrong ends the run and not the process.
+RunOutcome run_model(const Directory& directory, RunObserver& observer,
+                     RunStart start = RunStart::as_control_file_says);
+
+}  // namespace pelmaridon

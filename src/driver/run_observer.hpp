@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/model.hpp"
+
+namespace pelmaridon {
+
+/// What the user wants of a run that is under way.
+enum class RunRequest {
+  proceed,
+  stop,     ///< end it in good order, with a restart file to go on from
+  abandon,  ///< end it at once: close its files and write nothing more
+};
+
+/// Whoever watches a run: the console or the status window. All calls come on the run's thread.
+class RunObserver {
+ public:
+  RunObserver() = default;
+  RunObserver(const RunObserver&) = delete;
+  RunObserver& operator=(const RunObserver&) = delete;
+  virtual ~RunObserver() = default;
+
+  /// The input has been read and the outputs are open; no step has been taken.
+  virtual void run_started(const Model& /*model*/) {}
+
+  /// The screen output of waterbody JW is due.
+  virtual void show_status(const Model& /*model*/, int /*JW*/) {}
+
+  /// Asked before every step, and once more at the end.
+  virtual RunRequest request() { return RunRequest::proceed; }
+};
+
+}  // namespace pelmaridon

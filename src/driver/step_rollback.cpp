@@ -1,0 +1,64 @@
+#include "driver/step_rollback.hpp"
+
+#include "model/loop_cursors.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// Calls `visit`(value), in a fixed order, for the few values that an attempt changes in arrays
+/// that it otherwise leaves alone: the geometry of the surface cells, and what sets the density of
+/// the boundary segments.
+void for_edge_values(Model& model, auto visit) {
+  CellGeometry& geometry = model.geometry;
+  PerCellAndGroup& concentration = model.constituents.constituent_concentration;
+  for (const LoopCursors at : each_branch(model)) {
+    for (PerCell* field : {&model.surface.H1, &model.surface.BHR1, &geometry.cell_area_1,
+                           &geometry.cell_width, &geometry.cell_volume,
+                           &geometry.layer_centre_distance_1, &geometry.right_face_layer_thickness}) {
+      for (const int I : at.segments_and_boundaries()) visit((*field)(at.KT, I));
+    }
+    for (const int I : {at.CUS - 1, at.DS + 1}) {
+      for (const int K : model.grid.wet_layers(at.KT, I)) {
+        visit(model.heat.T2(K, I));
+        visit(concentration(K, I, ConstituentLayout::dissolved_solids_index));
+        for (const int c : model.layout.suspended_solids) visit(concentration(K, I, c));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void StepRollback::for_whole_copies(Model& model, auto copy) {
+  copy(model.surface.Z, model.surface.SZ);
+  copy(model.surface.ELWS, ELWS_);
+  copy(model.surface.KTI, saved_surface_layer_index_);
+  copy(model.geometry.surface_layer_width, saved_surface_layer_width_);
+  copy(model.hydro.U, SU_);
+  copy(model.hydro.W, saved_vertical_velocity_);
+  copy(model.flow_check, flow_check_);
+  copy(model.grid.friction_coefficient, friction_coefficient_);
+  copy(model.turbulence.vertical_eddy_viscosity, saved_vertical_eddy_viscosity_);
+  copy(model.turbulence.turbulence_state, turbulence_state_);
+  copy(model.turbulence.shear_velocity, shear_velocity_);
+  copy(model.turbulence.segment_wall_roughness_parameter, wall_roughness_);
+
+  List<Pipe>& pipes = model.structures.pipes;
+  pipes_.resize(pipes.size());
+  for (const int n : pipes.numbers()) copy(pipes(n).solver, pipes_[n - 1]);
+}
+
+void StepRollback::save(Model& model) {
+  for_whole_copies(model, [](const auto& live, auto& saved) { saved = live; });
+  edge_values_.clear();
+  for_edge_values(model, [this](double value) { edge_values_.push_back(value); });
+}
+
+void StepRollback::restore_step_state(Model& model) {
+  for_whole_copies(model, [](auto& live, const auto& saved) { live = saved; });
+  auto next = edge_values_.cbegin();
+  for_edge_values(model, [&next](double& value) { value = *next++; });
+  model.hydro.cell_flow_source_sink.fill(0.0);
+}
+
+}  // namespace pelmaridon

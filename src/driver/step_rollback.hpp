@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "model/model.hpp"
+
+namespace pelmaridon {
+
+/// The state at the start of a step, as far as an attempt at the step changes it and the next
+/// attempt would read it. An attempt that is taken back leaves no trace.
+class StepRollback {
+ public:
+  /// Call it before the first attempt. It also sets `SZ`.
+  void save(Model& model);
+
+  void restore_step_state(Model& model);
+
+  /// `U` at the start of the step; empty before the first.
+  const PerCell& SU() const { return SU_; }
+
+  /// `KTI` at the start of the step.
+  const SegmentArray<int>& saved_surface_layer_index() const { return saved_surface_layer_index_; }
+
+ private:
+  /// Calls `copy`(live, saved) for each array or record that is kept whole.
+  void for_whole_copies(Model& model, auto copy);
+
+  PerCell SU_;
+  PerCell saved_vertical_velocity_;
+  PerCell saved_vertical_eddy_viscosity_;
+  PerCellAndGroup turbulence_state_;
+  PerSegment shear_velocity_;
+  PerSegment wall_roughness_;
+  PerSegment friction_coefficient_;
+  PerSegment ELWS_;
+  PerSegment saved_surface_layer_width_;
+  SegmentArray<int> saved_surface_layer_index_;
+  SegmentFlowCheck flow_check_;
+  std::vector<PipeSolverState> pipes_;
+  std::vector<double> edge_values_;  ///< of the surface cells and the boundary segments
+};
+
+}  // namespace pelmaridon

@@ -1,0 +1,137 @@
+#include "driver/time_advance.hpp"
+
+#include <algorithm>
+
+#include "driver/step_control.hpp"
+#include "model/loop_cursors.hpp"
+#include "support/error.hpp"
+#include "support/record.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// What has passed a head in this step reaches the other branch in the next.
+void total_head_exchange(BranchEnd& end, double DLT) {
+  if (!end.head_boundary) return;
+  const auto total = [DLT](const auto& rates, auto& amounts) {
+    std::ranges::transform(rates, amounts.begin(), [DLT](double rate) { return rate * DLT; });
+  };
+  total(end.layer_flow, end.layer_volume);
+  total(end.heat_flux, end.layer_energy);
+  total(end.mass_flux, end.layer_mass);
+}
+
+void keep_geometry(Model& model, const LoopCursors& at, Range layers) {
+  CellGeometry& geometry = model.geometry;
+  WaterSurface& surface = model.surface;
+  for (const int I : at.segments_and_boundaries()) {
+    for (const int K : layers) {
+      surface.H2(K, I) = surface.H1(K, I);
+      surface.BHR2(K, I) = surface.BHR1(K, I);
+      geometry.cell_area_2(K, I) = geometry.cell_area_1(K, I);
+      geometry.layer_centre_distance_2(K, I) = geometry.layer_centre_distance_1(K, I);
+    }
+  }
+  // The next step starts from the cells' whole thickness, also over a lowered bottom.
+  PerCell& face_thickness = geometry.right_face_layer_thickness;
+  for (const int I : Range{at.CUS - 1, at.DS - 1}) {
+    face_thickness(at.KT, I) =
+        model.grid.at_right_face(I, surface.H1(at.KT, I), surface.H1(at.KT, I + 1));
+  }
+  face_thickness(at.KT, at.DS) = surface.H1(at.KT, at.DS);
+}
+
+void keep_temperatures(Model& model, const LoopCursors& at) {
+  for (const int I : at.segments_and_boundaries()) {
+    for (const int K : model.grid.wet_layers(at.KT, I)) {
+      model.heat.T2(K, I) = model.heat.T1(K, I);
+      model.heat.cell_heat_source_sink(K, I) = 0;
+      model.hydro.cell_flow_source_sink(K, I) = 0;
+    }
+  }
+}
+
+/// Transport goes on from the solution itself, undershoots included, and so conserves mass.
+void keep_concentrations(ConstituentState& state, Range layers, int I) {
+  const std::size_t lanes = state.solved_concentration.lanes();
+  const std::size_t count = lanes * layers.size();
+  const double* const solved = state.solved_concentration.cell(layers.first, I).data();
+  std::copy_n(solved, count, state.start_concentration.cell(layers.first, I).data());
+  std::fill_n(state.external_source_sink.cell(layers.first, I).data(), count, 0.0);
+
+  const double* lane = solved;
+  for (const int c : state.active_constituent_list) {
+    double* const column = &state.constituent_concentration(layers.first, I, c);
+    for (int n = 0; n < layers.size(); ++n) column[n] = std::max(lane[n * lanes], 0.0);
+    ++lane;
+  }
+}
+
+void floor_at_zero(Column values, Range layers) {
+  for (const int K : layers) values(K) = std::max(values(K), 0.0);
+}
+
+void keep_water_quality(Model& model, const LoopCursors& at) {
+  const Waterbody& waterbody = model.waterbodies(at.JW);
+  SedimentCompartment& sediment = model.sediment;
+  for (const int I : at.segments()) {
+    const Range layers = model.grid.wet_layers(at.KT, I);
+    keep_concentrations(model.constituents, layers, I);
+    for (const int group : waterbody.epiphyton.numbers()) {
+      if (!waterbody.epiphyton(group).epiphyton_group_active) continue;
+      floor_at_zero(model.epiphyton.EPI.slice(group).slice(I), layers);
+    }
+    if (!waterbody.sediment.sediment_on) continue;
+    for (PerCell* store : {&sediment.SED, &sediment.SEDP, &sediment.SEDN, &sediment.SEDC}) {
+      floor_at_zero(store->slice(I), layers);
+    }
+  }
+}
+
+void advance_clock(TimeControl& time) {
+  if (!(time.elapsed_seconds + time.DLT > time.elapsed_seconds)) {
+    throw RunError(Record()
+                       .text("A time step of ")
+                       .scaled_exponent(time.DLT, 0, 3)
+                       .text(" s no longer moves the clock on day ")
+                       .fixed(time.JDAY, 0, 3)
+                       .str());
+  }
+  ++time.NIT;
+  time.elapsed_seconds += time.DLT;
+  time.JDAY = time.elapsed_seconds / seconds_per_day;
+  time.ELTMJD = time.JDAY - time.start_day;
+  time.end_of_run = time.JDAY >= time.end_day;
+  time.DLTAV = (time.elapsed_seconds - seconds_per_day * time.start_day) / time.NIT;
+  time.kinetics_update_now = time.NIT % time.kinetics_update_interval == 0;
+}
+
+}  // namespace
+
+void advance_time_step(Model& model, bool regridded) {
+  TimeControl& time = model.time;
+  for (const LoopCursors at : each_branch(model)) {
+    Branch& branch = model.branches(at.JB);
+    total_head_exchange(branch.upstream, time.DLT);
+    total_head_exchange(branch.downstream, time.DLT);
+    keep_geometry(model, at, {at.KT, regridded ? model.dimensions.layer_count : at.KT});
+    keep_temperatures(model, at);
+    if (model.options.constituents_active) keep_water_quality(model, at);
+  }
+  if (regridded) {
+    // The step's sources may lie in cells that are no longer active.
+    model.hydro.cell_flow_source_sink.fill(0.0);
+    model.heat.cell_heat_source_sink.fill(0.0);
+    model.constituents.external_source_sink.fill(0.0);
+  }
+  for (Waterbody& waterbody : model.waterbodies) {
+    const Branch& first = model.branches(waterbody.waterbody_first_branch);
+    waterbody.ELKT = model.surface.ELWS(first.branch_downstream_segment);
+    waterbody.outputs.flux_accumulation_time += time.DLT;
+  }
+  advance_clock(time);
+  advance_calendar(model.calendar, time.JDAY);
+  propose_time_step(time, model.step_schedule);
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,32 @@
+#include "endrun/diagnostic_files.hpp"
+
+#include <span>
+
+namespace pelmaridon {
+namespace {
+
+constexpr std::string_view warning_file_name = "hm.wrn";
+constexpr std::string_view error_file_name = "hm.err";
+
+}  // namespace
+
+void DiagnosticFiles::remove_earlier_files() const {
+  directory_.remove_output(warning_file_name);
+  directory_.remove_output(error_file_name);
+}
+
+void DiagnosticFiles::write_warnings(Warnings& warnings) {
+  if (warnings.pending().empty()) return;
+  if (!warning_file_.is_open()) warning_file_ = OutputFile::create(directory_, warning_file_name);
+  for (const std::string& line : warnings.pending()) warning_file_.write_line(line);
+  warnings.clear();
+  warning_file_.flush();
+}
+
+void DiagnosticFiles::write_errors(std::string_view lines) const {
+  OutputFile file = OutputFile::create(directory_, error_file_name);
+  file.write_bytes(std::as_bytes(std::span(lines)));
+  file.close();
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "model/warnings.hpp"
+#include "support/directory.hpp"
+#include "support/output_file.hpp"
+
+namespace pelmaridon {
+
+/// "hm.wrn" and "hm.err". After a run each exists exactly if that run has written to it.
+class DiagnosticFiles {
+ public:
+  explicit DiagnosticFiles(Directory directory) : directory_(std::move(directory)) {}
+
+  void remove_earlier_files() const;
+
+  /// Moves the pending lines to the disk, where someone who watches the run can read them.
+  void write_warnings(Warnings& warnings);
+  void close_warnings() { warning_file_.close(); }
+
+  /// Writes lines that each end in a line end.
+  void write_errors(std::string_view lines) const;
+
+ private:
+  Directory directory_;
+  OutputFile warning_file_;
+};
+
+}  // namespace pelmaridon

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+#include "model/model.hpp"
+#include "support/record.hpp"
+
+namespace pelmaridon {
+
+/// The block that ends every snapshot file: the end text, the grid, the steps and the time taken.
+Record run_statistics(const Model& model, std::string_view stop_message);
+
+}  // namespace pelmaridon
