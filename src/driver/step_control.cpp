@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "driver/hydrodynamics/surface_layer.hpp"
+#include "model/cell_geometry.hpp"
 #include "model/loop_cursors.hpp"
 #include "support/error.hpp"
 #include "support/record.hpp"
@@ -56,7 +56,7 @@ void report_negative_thickness(Model& model, const LoopCursors& at, int I) {
 bool surface_has_failed(Model& model) {
   for (const LoopCursors at : each_branch(model)) {
     for (const int I : at.segments()) {
-      const double depth = model.surface.H1(at.KT, I) - lowered_bottom_height(model, at, I);
+      const double depth = model.surface.H1(at.KT, I) - lowered_bottom_height(model, I);
       if (depth >= 0 && std::isfinite(depth)) continue;
       report_negative_thickness(model, at, I);
       return true;
