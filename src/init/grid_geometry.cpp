@@ -47,7 +47,7 @@ void derive_fresh_depths(Model& model, const LoopCursors& at) {
 void derive_restored_depths(Model& model, const LoopCursors& at) {
   const PerCell& H1 = model.surface.H1;
   for (const int I : model.branches(at.JB).all_segments_and_boundaries()) {
-    update_layer_depths(model.geometry, H1, at.KT, I, lowered_bottom_height(model.grid, I));
+    update_layer_depths(model.geometry, H1, at.KT, I, lowered_bottom_height(model, I));
   }
   model.geometry.right_face_layer_thickness(at.KT, at.DS) = H1(at.KT, at.DS);
 }

@@ -106,10 +106,12 @@ void update_face_bottoms(Grid& grid, const Branch& branch) {
 
 int internal_head_bottom(const Grid& grid, const LoopCursors& at, const BranchEnd& end, int I) {
   const int own_bottom = grid.segment_bottom_layer(I);
-  const int head_bottom = grid.segment_bottom_layer(end.head_segment);
+  // At the start of a run the current segment is not yet known.
+  const int head = std::max(end.head_segment, end.current_head_segment);
+  const int head_bottom = grid.segment_bottom_layer(head);
   if (end.head_waterbody == at.JW) return std::min(head_bottom, own_bottom);
 
-  const double head_bed = grid.layer_top_elevation(head_bottom, end.head_segment);
+  const double head_bed = grid.layer_top_elevation(head_bottom, head);
   for (const int K : grid.wet_layers(at.KT, I)) {
     if (head_bed >= grid.layer_top_elevation(K, I)) return K;
   }
@@ -155,7 +157,7 @@ void update_surface_cell(Model& model, const LoopCursors& at, int I) {
   geometry.layer_centre_distance_1(KT, I) = 0.5 * (H1(KT, I) + H1(KT + 1, I));
   geometry.cell_area_1(KT, I) = cell.area;
   geometry.cell_width(KT, I) = cell.width;
-  geometry.surface_layer_width(I) = cell.area / (H1(KT, I) - lowered_bottom_height(model.grid, I));
+  geometry.surface_layer_width(I) = cell.area / (H1(KT, I) - lowered_bottom_height(model, I));
   geometry.cell_volume(KT, I) = cell.area * model.grid.segment_length(I);
 }
 

@@ -26,10 +26,14 @@ void open_upstream_head(Model& model, const LoopCursors& at);
 void update_current_head_segments(List<Branch>& branches);
 
 /// The height of the layers that segment I has borrowed from under its bed; 0 for none [m].
-inline double lowered_bottom_height(const Grid& grid, int I) {
+inline double lowered_bottom_height(const Model& model, int I) {
+  const Grid& grid = model.grid;
   const int bed = grid.initial_bottom_layer(I);
   const int bottom = grid.segment_bottom_layer(I);
-  if (bed >= bottom) return 0;
+  // A dry segment that stands in for a head also reaches under its bed, but with real widths.
+  if (bed >= bottom || model.geometry.saved_geometry_width(bottom, I) != lowered_bottom_width) {
+    return 0;
+  }
   return grid.layer_top_elevation(bed + 1, I) - grid.layer_top_elevation(bottom + 1, I);
 }
 

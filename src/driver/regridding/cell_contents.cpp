@@ -57,6 +57,14 @@ void clear_motion(Model& model, int K, int I) {
   turbulence.turbulence_state(K, I, TurbulenceState::dissipation_rate) = 0;
 }
 
+void start_calm(Model& model, int K, int I) {
+  TurbulenceState& turbulence = model.turbulence;
+  const double open = model.grid.blocked_cell(K, I) ? 0.0 : 1.0;
+  turbulence.vertical_eddy_viscosity(K, I) = open * molecular_viscosity;
+  turbulence.turbulence_state(K, I, TurbulenceState::kinetic_energy) = open * minimum_turbulent_energy;
+  turbulence.turbulence_state(K, I, TurbulenceState::dissipation_rate) = open * minimum_dissipation_rate;
+}
+
 void move_flux_records(Model& model, int JW, int from, int to, int I) {
   for (const int flux : model.waterbodies(JW).outputs.kinetic_flux_output_list) {
     PerCell& integral = model.fluxes.kinetic_flux_integrals(flux);

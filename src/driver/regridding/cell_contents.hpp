@@ -23,6 +23,9 @@ void clear_constituents(ConstituentState& state, int K, int I);
 /// Zeroes its velocities and mixing, which the cells around it read as those of a closed face.
 void clear_motion(Model& model, int K, int I);
 
+/// Gives an interface the least turbulence there can be; a blocked one gets none.
+void start_calm(Model& model, int K, int I);
+
 /// Moves what the flux output has gathered in one layer of segment I to another.
 void move_flux_records(Model& model, int JW, int from, int to, int I);
 

@@ -62,8 +62,12 @@ void split_contents(Model& model, const LoopCursors& at, int I) {
   ConstituentField& kinetic = model.constituents.kinetic_source_sink;
   std::ranges::copy(kinetic.cell(KT + 1, I), kinetic.cell(KT, I).begin());
   move_flux_records(model, at.JW, KT + 1, KT, I);
-  // Where the old surface layer lay under the bed, all of the water has moved up.
-  if (KT >= model.grid.initial_bottom_layer(I)) clear_constituents(model.constituents, KT + 1, I);
+  if (KT < model.grid.initial_bottom_layer(I)) return;
+
+  // The old surface layer lay under the bed, so all of the water has moved up.
+  ConstituentField& external = model.constituents.external_source_sink;
+  std::ranges::swap_ranges(external.cell(KT + 1, I), external.cell(KT, I));
+  clear_constituents(model.constituents, KT + 1, I);
 }
 
 void merge_contents(Model& model, const LoopCursors& at, int I) {

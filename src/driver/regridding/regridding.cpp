@@ -1,10 +1,10 @@
 #include "driver/regridding/regridding.hpp"
 
+#include "driver/regridding/head_openings.hpp"
 #include "driver/regridding/layers.hpp"
 #include "driver/regridding/segments.hpp"
 #include "driver/regridding/sloping_bottom.hpp"
 #include "model/cell_geometry.hpp"
-#include "model/head_openings.hpp"
 #include "support/error.hpp"
 
 namespace pelmaridon {

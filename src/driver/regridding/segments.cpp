@@ -3,7 +3,6 @@
 #include "driver/regridding/cell_contents.hpp"
 #include "driver/regridding/layers.hpp"
 #include "model/cell_geometry.hpp"
-#include "model/head_openings.hpp"
 #include "model/plant_columns.hpp"
 #include "transport/heat/shading.hpp"
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "model/model.hpp"
+#include "support/directory.hpp"
+
+namespace pelmaridon {
+
+/// A model on its way through time, with everything that works on it and the files that it writes.
+class Simulation {
+ public:
+  /// Starts a model as the set-up reader left it. All further input is read and checked before the
+  /// first output is opened, so a fault in it leaves earlier results as they were.
+  Simulation(Model& model, const Directory& directory);
+
+  /// The same for a model that nobody else keeps.
+  Simulation(Model&& model, const Directory& directory);
+
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+  ~Simulation();
+
+  /// Takes one time step and writes the outputs that are then due.
+  void step();
+
+  Model& model() { return model_; }
+
+  /// `U` at the start of the last step; empty before the first.
+  const PerCell& start_of_step_velocity() const;
+
+  /// Writes a restart file, after all outputs up to this moment.
+  void write_restart(std::string_view file_name);
+
+  // The end of a run, in this order.
+  void write_final_reports();
+  void flush_outputs();
+  void write_run_statistics(std::string_view stop_message);
+  void close_outputs();
+
+ private:
+  struct Stages;
+  struct Outputs;
+
+  void start_up(const Directory& directory);
+  void constituent_step();
+
+  std::unique_ptr<Model> kept_model_;
+  Model& model_;
+  std::unique_ptr<Stages> stages_;
+  std::unique_ptr<Outputs> outputs_;
+};
+
+}  // namespace pelmaridon
