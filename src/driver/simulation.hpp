@@ -45,6 +45,7 @@ class Simulation {
 
   void start_up(const Directory& directory);
   void constituent_step();
+  void write_due_outputs();
 
   std::unique_ptr<Model> kept_model_;
   Model& model_;

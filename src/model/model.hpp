@@ -7,6 +7,7 @@
 #include "model/calendar.hpp"
 #include "model/constants.hpp"
 #include "model/dimensions.hpp"
+#include "model/envrprf_state.hpp"
 #include "model/flow_state.hpp"
 #include "model/grid.hpp"
 #include "model/heat_state.hpp"
@@ -58,6 +59,7 @@ struct Model {
   GlobalOutputSchedules outputs;
   OutputLabels labels;
   PerCell habitat_species_index;  ///< the first species that a cell suits, as of the last analysis
+  EnvrprfState envrprf;
   RunStatistics statistics;
   Warnings warnings;
 

@@ -1,0 +1,162 @@
+#include "driver/simulation.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "boundary/boundary_flows.hpp"
+#include "boundary/boundary_inputs.hpp"
+#include "driver/hydrodynamics/hydrodynamics.hpp"
+#include "driver/hydrodynamics/surface_layer.hpp"
+#include "driver/regridding/head_openings.hpp"
+#include "driver/regridding/regridding.hpp"
+#include "driver/step_control.hpp"
+#include "driver/time_advance.hpp"
+#include "endrun/run_statistics.hpp"
+#include "init/init_model_state.hpp"
+#include "init/steady_start.hpp"
+#include "kinetics/derived_constituents.hpp"
+#include "kinetics/kinetics.hpp"
+#include "kinetics/macrophyte_porosity.hpp"
+#include "output/balances.hpp"
+#include "output/output_files.hpp"
+#include "output/restart/restart_file.hpp"
+#include "support/clock.hpp"
+#include "transport/transport.hpp"
+
+namespace pelmaridon {
+
+/// What computes, and what it keeps from step to step.
+struct Simulation::Stages {
+  Stages(Model& model, BoundaryInputs&& open_inputs)
+      : inputs(std::move(open_inputs)),
+        junctions(model),
+        flows(model),
+        hydrodynamics(model),
+        step_control(model.grid.shape),
+        transport(model),
+        kinetics(model),
+        porosity(model) {}
+
+  BoundaryInputs inputs;
+  JunctionMapping junctions;
+  BoundaryFlows flows;
+  Hydrodynamics hydrodynamics;
+  StepControl step_control;
+  Transport transport;
+  Kinetics kinetics;
+  MacrophytePorosity porosity;
+};
+
+/// What writes.
+struct Simulation::Outputs {
+  Outputs(Model& model, const Directory& run_directory)
+      : directory(run_directory), files(model, run_directory) {}
+
+  Directory directory;
+  OutputFiles files;
+};
+
+Simulation::Simulation(Model& model, const Directory& directory) : model_(model) {
+  start_up(directory);
+}
+
+Simulation::Simulation(Model&& model, const Directory& directory)
+    : kept_model_(std::make_unique<Model>(std::move(model))), model_(*kept_model_) {
+  start_up(directory);
+}
+
+Simulation::~Simulation() = default;
+
+void Simulation::start_up(const Directory& directory) {
+  const Options& options = model_.options;
+  if (options.restart_input_on) read_restart_file(model_, directory);
+  init_model_state(model_, directory);
+  BoundaryInputs inputs(model_, directory);
+  std::optional<SteadyStart> steady_start;
+  if (options.initial_water_level_on && !options.restart_input_on) {
+    steady_start = start_from_steady_flow(model_);
+  }
+  for (const LoopCursors at : each_branch(model_)) {
+    const BranchEnd& end = model_.branches(at.JB).downstream;
+    if (end.current_head_segment != end.head_segment) open_downstream_head(model_, at);
+  }
+  stages_ = std::make_unique<Stages>(model_, std::move(inputs));
+
+  outputs_ = std::make_unique<Outputs>(model_, directory);
+  if (steady_start) write_steady_start_check(*steady_start, directory);
+  stages_->porosity.apply(model_);
+
+  // A restarted run counts on from the processor time of the runs before it.
+  RunStatistics& run = model_.statistics;
+  const double used = std::max(0.0, run.cpu_seconds - run.cpu_start_seconds);
+  run.cpu_seconds = process_cpu_seconds();
+  run.cpu_start_seconds = run.cpu_seconds - used;
+}
+
+void Simulation::step() {
+  auto& [inputs, junctions, flows, hydrodynamics, step_control, transport, kinetics, porosity] =
+      *stages_;
+  OutputFiles& files = outputs_->files;
+
+  if (model_.time.kinetics_update_now) porosity.apply(model_);
+  inputs.advance_to(model_);
+  step_control.begin_step(model_);
+  do {
+    compute_boundary_flows(model_, flows, junctions);
+    hydrodynamics.solve(model_, junctions);
+  } while (step_control.check_time_step(model_) == StepOutcome::repeated);
+  accept_surface(model_, step_control.rollback().saved_surface_layer_index());
+
+  temperature_step(model_, transport, junctions);
+  if (model_.options.constituents_active) constituent_step();
+  const bool regridded = adjust_layers_and_segments(
+      model_, kinetics, [&files](int JW, const Record& lines) { files.append_to_snapshot(JW, lines); });
+  check_balances(model_);
+  files.write_flow_balance(model_);
+  advance_time_step(model_, regridded);
+  write_due_outputs();
+}
+
+void Simulation::constituent_step() {
+  const Options& options = model_.options;
+  stages_->kinetics.react(model_);
+  transport_constituents(model_, stages_->transport, stages_->junctions);
+  if (options.derived_output_active || options.habitat_on || options.envrprf_on) {
+    compute_derived_constituents(model_, stages_->kinetics);
+  }
+}
+
+void Simulation::write_due_outputs() {
+  outputs_->files.write_periodic_outputs(model_);
+
+  OutputSchedule& restart = model_.outputs.restart;
+  if (restart.due(model_.time.JDAY)) {
+    restart.advance(model_.time.JDAY);
+    write_restart(restart_file_name(model_.time.JDAY, restart.frequency()));
+  }
+}
+
+const PerCell& Simulation::start_of_step_velocity() const {
+  return stages_->step_control.rollback().SU();
+}
+
+void Simulation::write_restart(std::string_view file_name) {
+  flush_outputs();
+  update_balance_totals(model_);
+  model_.statistics.cpu_seconds = process_cpu_seconds();
+  write_restart_file(model_, outputs_->directory, file_name);
+}
+
+void Simulation::write_final_reports() {}
+
+void Simulation::flush_outputs() { outputs_->files.flush(); }
+
+void Simulation::write_run_statistics(std::string_view stop_message) {
+  model_.statistics.cpu_seconds = process_cpu_seconds();
+  const Record block = run_statistics(model_, stop_message);
+  for (const int JW : model_.waterbodies.numbers()) outputs_->files.append_to_snapshot(JW, block);
+}
+
+void Simulation::close_outputs() { outputs_->files.close(); }
+
+}  // namespace pelmaridon

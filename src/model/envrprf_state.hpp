@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/constants.hpp"
+#include "model/fields.hpp"
+
+namespace pelmaridon {
+
+/// The sums of the environmental-performance statistics that a restart carries on. A weight is the
+/// volume of a cell times the time that its sample stands for [m3 s]. Constituents and derived
+/// variables are indexed by their position among those selected.
+struct EnvrprfState {
+  int constituents = 0;
+  int envrprf_class_count = 0;
+
+  double envrprf_time_sum = 0;  ///< the weight of all samples
+
+  Array<double, 1> envrprf_temperature_fraction{envrprf_class_count};  ///< weight in each class
+  double envrprf_temperature_weighted_sum = 0;
+  double envrprf_temperature_weight_sum = 0;
+
+  Array<double, 1> envrprf_velocity_fraction{envrprf_class_count};
+  double envrprf_velocity_weighted_sum = 0;
+  double envrprf_velocity_weight_sum = 0;
+
+  Array<double, 2> envrprf_constituent_fraction{constituents, envrprf_class_count};
+  Array<double, 1> envrprf_constituent_weighted_sum{constituents};
+  Array<double, 1> envrprf_constituent_weight{constituents};
+
+  Array<double, 2> envrprf_derived_fraction{derived_constituent_count, envrprf_class_count};
+  Array<double, 1> envrprf_derived_weighted_sum{derived_constituent_count};
+  Array<double, 1> envrprf_derived_weight{derived_constituent_count};
+};
+
+}  // namespace pelmaridon

@@ -1,0 +1,133 @@
+#include "output/restart/restart_file.hpp"
+
+#include <cmath>
+
+#include "output/restart/items.hpp"
+#include "output/restart/records.hpp"
+#include "support/error.hpp"
+#include "support/file_update.hpp"
+#include "support/record.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// Beyond this a Julian day does not fit the calendar's whole days.
+constexpr double largest_day = 1.0e9;
+
+void make_room_for_flux_integrals(Model& model) {
+  for (const Waterbody& waterbody : model.waterbodies) {
+    if (!waterbody.outputs.kinetic_flux.on) continue;
+    for (const int flux : waterbody.outputs.kinetic_flux_output_list) {
+      model.fluxes.kinetic_flux_integrals(flux) = PerCell(model.grid.shape);
+    }
+  }
+}
+
+/// Refuses restored values that would lead outside the arrays, or that no run could have written.
+class RestoredValues {
+ public:
+  explicit RestoredValues(const Model& model) : model_(model) {}
+
+  void check() const {
+    check_clock();
+    check_cursors();
+    check_layers();
+  }
+
+ private:
+  void require(bool condition, std::string_view name, double value, std::string_view reason) const {
+    if (condition) return;
+    const std::string text = Record().item(value).str().substr(1);
+    Place{.file = model_.files.restart_file_name, .field = std::string(name), .text = text}.reject(reason);
+  }
+  void require_within(Range range, std::string_view name, int value) const {
+    if (range.contains(value)) return;
+    require(false, name, value,
+            "must lie between " + std::to_string(range.first) + " and " + std::to_string(range.last));
+  }
+
+  void check_clock() const {
+    const TimeControl& time = model_.time;
+    require(std::abs(time.JDAY) < largest_day, "JDAY", time.JDAY, "is no Julian day");
+    require(std::abs(time.elapsed_seconds / seconds_per_day - time.JDAY) < 1.0e-3, "elapsed_seconds",
+            time.elapsed_seconds, "does not agree with the Julian day");
+    for (const double step : {time.DLT, time.unlimited_time_step}) {
+      require(step > 0 && std::isfinite(step), "DLT", step, "must be above 0");
+    }
+    constexpr Range counts{0, 2'000'000'000};
+    require_within(counts, "NIT", time.NIT);
+    require_within(counts, "NV", time.NV);
+  }
+
+  void check_cursors() const {
+    require_within(model_.step_schedule.periods.numbers(), "time_step_schedule_cursor",
+                   model_.step_schedule.time_step_schedule_cursor);
+    const auto check_dates = [this](std::initializer_list<const OutputSchedule*> schedules) {
+      const Range dates = one_to(std::max(model_.dimensions.max_output_dates, 1));
+      for (const OutputSchedule* schedule : schedules) {
+        require_within(dates, "the cursor of an output's dates", schedule->cursor);
+      }
+    };
+    const GlobalOutputSchedules& run = model_.outputs;
+    check_dates({&run.time_series, &run.withdrawal_output, &run.restart});
+    for (const Waterbody& waterbody : model_.waterbodies) {
+      const WaterbodyOutputs& own = waterbody.outputs;
+      check_dates({&own.snapshot, &own.profile, &own.spreadsheet, &own.vector, &own.contour,
+                   &own.kinetic_flux, &own.screen});
+      require_within({0, 2'000'000'000}, "profile_count", own.profile_count);
+    }
+  }
+
+  void check_layers() const {
+    const GridShape shape = model_.grid.shape;
+    const Range water_layers{2, shape.layers - 1};
+    require_within(one_to(shape.layers), "KMIN", model_.time.KMIN);
+    require_within(one_to(shape.segments), "IMIN", model_.time.IMIN);
+    for (const Waterbody& waterbody : model_.waterbodies) {
+      require_within(water_layers, "waterbody_surface_layer", waterbody.waterbody_surface_layer);
+      require_within({0, shape.segments}, "IZMIN", waterbody.IZMIN);
+    }
+    for (const Branch& branch : model_.branches) {
+      for (const int I : branch.all_segments_and_boundaries()) {
+        require_within(water_layers, "KTI", model_.surface.KTI(I));
+        require(std::isfinite(model_.surface.Z(I)), "Z", model_.surface.Z(I), "is not finite");
+      }
+    }
+  }
+
+  const Model& model_;
+};
+
+}  // namespace
+
+std::string restart_file_name(double JDAY, double frequency) {
+  Record name;
+  name.text("rso").whole_part(JDAY);
+  if (frequency < 1.0) name.text("_").whole_part((JDAY - std::trunc(JDAY)) * 100.0, 2);
+  return name.text(".opt").str();
+}
+
+void write_restart_file(const Model& model, const Directory& directory, std::string_view name) {
+  replace_file(directory, name, [&model](OutputFile& output) {
+    BinaryRecordWriter file(output);
+    restart::for_each_record(model, [&file](auto list) { restart::write_record(file, list); });
+  });
+}
+
+void read_restart_file(Model& model, const Directory& directory) {
+  BinaryRecordReader file(directory, model.files.restart_file_name);
+  make_room_for_flux_integrals(model);
+  restart::for_each_record(model, [&file](auto list) {
+    const std::size_t found = file.begin_record();
+    if (const std::size_t expected = restart::record_length(list); found != expected) {
+      file.reject("holds " + std::to_string(found) + " bytes where this model needs " +
+                  std::to_string(expected) + ", so it was written for another");
+    }
+    restart::Items items(restart::Read{file});
+    list(items);
+  });
+  RestoredValues(model).check();
+  model.time.kinetics_update_interval = std::max(model.time.kinetics_update_interval, 1);
+}
+
+}  // namespace pelmaridon
