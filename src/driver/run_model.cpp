@@ -75,7 +75,8 @@ class Run {
   void run_steps() {
     Model& model = *model_;
     RunRequest request = observer_.request();
-    for (; request == RunRequest::proceed && !model.time.end_of_run; request = observer_.request()) {
+    for (; request == RunRequest::proceed && !model.time.end_of_run;
+         request = observer_.request()) {
       diagnostics_.write_warnings(model.warnings);
       simulation_->step();
       show_due_status(model);

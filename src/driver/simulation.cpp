@@ -110,7 +110,8 @@ void Simulation::step() {
   temperature_step(model_, transport, junctions);
   if (model_.options.constituents_active) constituent_step();
   const bool regridded = adjust_layers_and_segments(
-      model_, kinetics, [&files](int JW, const Record& lines) { files.append_to_snapshot(JW, lines); });
+      model_, kinetics,
+      [&files](int JW, const Record& lines) { files.append_to_snapshot(JW, lines); });
   check_balances(model_);
   files.write_flow_balance(model_);
   advance_time_step(model_, regridded);

@@ -127,13 +127,15 @@ void compute_renewal_rates(const Model& model, const LoopCursors& at, int I, Col
 #pragma omp simd
   for (int K = at.KT; K <= bottom; ++K) {
     const double along = std::abs(U(K, I)) * BHR1(K, I) + std::abs(U(K, I - 1)) * BHR1(K, I - 1);
-    const double vertical = std::abs(W(K, I)) * width(K, I) + std::abs(W(K - 1, I)) * width(K - 1, I);
+    const double vertical =
+        std::abs(W(K, I)) * width(K, I) + std::abs(W(K - 1, I)) * width(K - 1, I);
     const double stored = std::abs(geometry.cell_area_2(K, I) - geometry.cell_area_1(K, I));
     const double cell_stability_flow = 0.5 * (along + vertical * length + stored * filling +
                                               std::abs(model.hydro.cell_flow_source_sink(K, I)));
     rate(K) = cell_stability_flow / (geometry.cell_area_1(K, I) * length) + column_rate;
   }
-  if (!waterbody.timestep_diffusion_limit_on || waterbody.turbulence.implicit_vertical_viscosity_on) {
+  if (!waterbody.timestep_diffusion_limit_on ||
+      waterbody.turbulence.implicit_vertical_viscosity_on) {
     return;
   }
   for (const int K : Range{at.KT, bottom}) {

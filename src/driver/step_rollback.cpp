@@ -12,9 +12,10 @@ void for_edge_values(Model& model, auto visit) {
   CellGeometry& geometry = model.geometry;
   PerCellAndGroup& concentration = model.constituents.constituent_concentration;
   for (const LoopCursors at : each_branch(model)) {
-    for (PerCell* field : {&model.surface.H1, &model.surface.BHR1, &geometry.cell_area_1,
-                           &geometry.cell_width, &geometry.cell_volume,
-                           &geometry.layer_centre_distance_1, &geometry.right_face_layer_thickness}) {
+    for (PerCell* field :
+         {&model.surface.H1, &model.surface.BHR1, &geometry.cell_area_1, &geometry.cell_width,
+          &geometry.cell_volume, &geometry.layer_centre_distance_1,
+          &geometry.right_face_layer_thickness}) {
       for (const int I : at.segments_and_boundaries()) visit((*field)(at.KT, I));
     }
     for (const int I : {at.CUS - 1, at.DS + 1}) {

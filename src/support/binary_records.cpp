@@ -8,7 +8,8 @@
 
 namespace pelmaridon {
 
-static_assert(std::endian::native == std::endian::little, "records are written as they lie in memory");
+static_assert(std::endian::native == std::endian::little,
+              "records are written as they lie in memory");
 
 void BinaryRecordWriter::write_length(std::size_t length, bool negated) {
   const auto value = static_cast<std::int32_t>(length) * (negated ? -1 : 1);

@@ -21,7 +21,8 @@ void integrate_pressure(const Model& model, const LoopCursors& at, auto surface_
   }
 }
 
-/// Under the surface cell, the force follows the mean of the differences at a cell's top and bottom.
+/// Under the surface cell, the force follows the mean of the differences at a cell's top and
+/// bottom.
 void difference_under_surface(const Model& model, int KT, int I, const PerCell& P,
                               PerCell& gradient) {
   const PerCell& BHR2 = model.surface.BHR2;

@@ -108,17 +108,6 @@ double surface_face_thickness(const Model& model, int KT, int I) {
   return grid.at_right_face(I, here, next);
 }
 
-void update_column_depths(Model& model, int KT, int I) {
-  const double thickness = model.surface.H1(KT, I);
-  const double borrowed = lowered_bottom_height(model, I);
-  update_layer_depths(model.geometry, model.surface.H1, KT, I);
-  if (borrowed == 0 || thickness <= borrowed) return;
-  for (const int K : Range{KT, model.dimensions.layer_count}) {
-    model.geometry.layer_bottom_depth(K, I) -= borrowed;
-    model.geometry.layer_middle_depth(K, I) -= 0.5 * borrowed;
-  }
-}
-
 void update_surface_layer(Model& model, const LoopCursors& at) {
   Branch& branch = model.branches(at.JB);
   const bool trapezoidal = model.waterbodies(at.JW).trapezoidal_layers;
@@ -142,7 +131,10 @@ void update_surface_layer(Model& model, const LoopCursors& at) {
 
 void accept_surface(Model& model, const SegmentArray<int>& former_KTI) {
   for (const LoopCursors at : each_branch(model)) {
-    for (const int I : Range{at.CUS - 1, at.DS}) update_column_depths(model, at.KT, I);
+    for (const int I : Range{at.CUS - 1, at.DS}) {
+      update_layer_depths(model.geometry, model.surface.H1, at.KT, I,
+                          lowered_bottom_height(model, I));
+    }
     if (!model.options.macrophytes_active) continue;
     for (const int I : at.segments()) update_shore_plants(model, at, I, former_KTI(I));
   }

@@ -12,9 +12,6 @@ void update_surface_layer(Model& model, const LoopCursors& at);
 /// segment has borrowed from under its bed [m].
 double surface_face_thickness(const Model& model, int KT, int I);
 
-/// The depths of the layers of segment I under the new surface.
-void update_column_depths(Model& model, int KT, int I);
-
 /// What follows the surface but is read by no attempt at a step, and so can wait until one is
 /// accepted: the depths of the layers, and the plants of the highest wet bed. `former_KTI` is `KTI`
 /// at the start of the step.

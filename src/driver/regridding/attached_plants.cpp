@@ -8,7 +8,8 @@ namespace pelmaridon {
 namespace {
 
 void move_epiphyton(EpiphytonState& state, int from, int to, int I, int group) {
-  for (PerCellAndGroup* field : {&state.EPI, &state.epiphyton_mass, &state.epiphyton_concentration}) {
+  for (PerCellAndGroup* field :
+       {&state.EPI, &state.epiphyton_mass, &state.epiphyton_concentration}) {
     (*field)(to, I, group) = std::exchange((*field)(from, I, group), 0.0);
   }
 }

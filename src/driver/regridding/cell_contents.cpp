@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "kinetics/kinetics.hpp"
+#include "model/kinetic_flux_names.hpp"
 
 namespace pelmaridon {
 
@@ -61,8 +61,10 @@ void start_calm(Model& model, int K, int I) {
   TurbulenceState& turbulence = model.turbulence;
   const double open = model.grid.blocked_cell(K, I) ? 0.0 : 1.0;
   turbulence.vertical_eddy_viscosity(K, I) = open * molecular_viscosity;
-  turbulence.turbulence_state(K, I, TurbulenceState::kinetic_energy) = open * minimum_turbulent_energy;
-  turbulence.turbulence_state(K, I, TurbulenceState::dissipation_rate) = open * minimum_dissipation_rate;
+  turbulence.turbulence_state(K, I, TurbulenceState::kinetic_energy) =
+      open * minimum_turbulent_energy;
+  turbulence.turbulence_state(K, I, TurbulenceState::dissipation_rate) =
+      open * minimum_dissipation_rate;
 }
 
 void move_flux_records(Model& model, int JW, int from, int to, int I) {

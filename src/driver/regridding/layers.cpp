@@ -29,8 +29,8 @@ void split_geometry(Model& model, const LoopCursors& at, int I) {
   model.surface.Z(I) += height(KT);
   model.surface.H1(KT, I) = height(KT) - model.surface.Z(I);
   make_whole_cell(model, at.JW, KT + 1, I);
-  area(KT, I) = waterbody.trapezoidal_layers ? surface_cell(model, at, I).area
-                                             : old_area - area(KT + 1, I);
+  area(KT, I) =
+      waterbody.trapezoidal_layers ? surface_cell(model, at, I).area : old_area - area(KT + 1, I);
   complete_surface_cell(model, KT, I);
   update_layer_depths(model.geometry, model.surface.H1, KT, I);
 }
@@ -118,9 +118,8 @@ void split_head_records(Model& model, BranchEnd& end, int KT, int face) {
 }
 
 void merge_head_records(Model& model, BranchEnd& end, int KT) {
-  for_head_records(model, end, [KT](Column values) {
-    values(KT) += std::exchange(values(KT - 1), 0.0);
-  });
+  for_head_records(model, end,
+                   [KT](Column values) { values(KT) += std::exchange(values(KT - 1), 0.0); });
 }
 
 /// The velocity through the new interface, from the continuity of the cell under it.

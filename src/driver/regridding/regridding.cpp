@@ -161,7 +161,8 @@ class WaterbodyRegridding {
     report.text("Julian day = ").fixed(model_.time.JDAY, 0, 2).text(" at iteration ");
     report.integer(model_.time.NIT).text(" with water surface layer = ").integer(KT()).new_line();
     report.text("Minimum water surface located at segment ").integer(waterbody_.IZMIN);
-    report.text(" with bottom layer at ").integer(model_.grid.segment_bottom_layer(waterbody_.IZMIN));
+    report.text(" with bottom layer at ")
+        .integer(model_.grid.segment_bottom_layer(waterbody_.IZMIN));
     throw RunError(report.str());
   }
 

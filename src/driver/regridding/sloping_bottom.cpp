@@ -21,7 +21,7 @@ void discount_borrowed_layers(Model& model, const LoopCursors& at, int I) {
   const int KT = at.KT;
   geometry.surface_layer_width(I) =
       geometry.cell_area_1(KT, I) / (model.surface.H1(KT, I) - borrowed);
-  update_column_depths(model, KT, I);
+  update_layer_depths(geometry, model.surface.H1, KT, I, borrowed);
   if (I <= at.DS) geometry.right_face_layer_thickness(KT, I) = surface_face_thickness(model, KT, I);
 }
 
@@ -32,7 +32,8 @@ void close_layers_under_face(Model& model, int I) {
   }
 }
 
-/// Shifts the velocities of a face that has gained or lost a layer, to carry the same flow as before.
+/// Shifts the velocities of a face that has gained or lost a layer, to carry the same flow as
+/// before.
 void restore_face_flow(Model& model, int KT, int I) {
   const Range layers = model.grid.face_layers(KT, I);
   PerCell& U = model.hydro.U;
@@ -45,7 +46,8 @@ void restore_face_flow(Model& model, int KT, int I) {
   }
   model.flow_check.Q(I) = flow;
   for (const int K : layers) {
-    U(K, I) = model.grid.blocked_cell(K, I) ? 0.0 : U(K, I) + (model.flow_check.QC(I) - flow) / area;
+    U(K, I) =
+        model.grid.blocked_cell(K, I) ? 0.0 : U(K, I) + (model.flow_check.QC(I) - flow) / area;
   }
 }
 
@@ -58,7 +60,8 @@ void move_bottoms(Model& model, const LoopCursors& at, auto move) {
 
   for (const int I : at.segments_and_boundaries()) discount_borrowed_layers(model, at, I);
   // An inflow enters every layer of the first segment, however shallow the one before it.
-  for (const int I : Range{at.upstream_transport_segment, at.DS + 1}) close_layers_under_face(model, I);
+  for (const int I : Range{at.upstream_transport_segment, at.DS + 1})
+    close_layers_under_face(model, I);
   for (const int I : at.segments()) {
     if (!moved(I)) continue;
     if (!moved(I + 1)) {

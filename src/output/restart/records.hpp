@@ -1,7 +1,7 @@
 #pragma once
 
-// What a restart file holds, record by record. `model` is const when the file is written. At the end
-// of a step the copies kept for a repetition equal their originals, which are written for them.
+// What a restart file holds, record by record. `model` is const when the file is written. At the
+// end of a step the copies kept for a repetition equal their originals, which are written for them.
 
 #include "model/model.hpp"
 
@@ -67,9 +67,9 @@ void of_branches(auto& items, auto& model, auto record, auto... members) {
 
 void volume_budget(auto& items, auto& model) {
   using V = VolumeBalance;
-  of_branches(items, model, &Branch::volumes, &V::VOLIN, &V::volout, &V::branch_upstream_head_volume,
-              &V::branch_downstream_head_volume, &V::volpr, &V::voltrb, &V::voldt, &V::volwd,
-              &V::VOLEV, &V::VOLSBR);
+  of_branches(items, model, &Branch::volumes, &V::VOLIN, &V::volout,
+              &V::branch_upstream_head_volume, &V::branch_downstream_head_volume, &V::volpr,
+              &V::voltrb, &V::voldt, &V::volwd, &V::VOLEV, &V::VOLSBR);
   for (auto& waterbody : model.waterbodies) items(waterbody.balance.VOLTR);
   for (auto& waterbody : model.waterbodies) items(waterbody.balance.VOLSR);
 }
@@ -154,7 +154,8 @@ void performance_statistics(auto& items, auto& sums) {
   items(sums.envrprf_temperature_fraction, sums.envrprf_velocity_fraction,
         sums.envrprf_constituent_fraction, sums.envrprf_derived_fraction);
   items(sums.envrprf_temperature_weighted_sum, sums.envrprf_temperature_weight_sum,
-        sums.envrprf_time_sum, sums.envrprf_velocity_weight_sum, sums.envrprf_velocity_weighted_sum);
+        sums.envrprf_time_sum, sums.envrprf_velocity_weight_sum,
+        sums.envrprf_velocity_weighted_sum);
   items(sums.envrprf_constituent_weighted_sum, sums.envrprf_constituent_weight,
         sums.envrprf_derived_weighted_sum, sums.envrprf_derived_weight);
 }

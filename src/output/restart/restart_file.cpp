@@ -38,19 +38,21 @@ class RestoredValues {
   void require(bool condition, std::string_view name, double value, std::string_view reason) const {
     if (condition) return;
     const std::string text = Record().item(value).str().substr(1);
-    Place{.file = model_.files.restart_file_name, .field = std::string(name), .text = text}.reject(reason);
+    Place{.file = model_.files.restart_file_name, .field = std::string(name), .text = text}.reject(
+        reason);
   }
   void require_within(Range range, std::string_view name, int value) const {
     if (range.contains(value)) return;
-    require(false, name, value,
-            "must lie between " + std::to_string(range.first) + " and " + std::to_string(range.last));
+    require(
+        false, name, value,
+        "must lie between " + std::to_string(range.first) + " and " + std::to_string(range.last));
   }
 
   void check_clock() const {
     const TimeControl& time = model_.time;
     require(std::abs(time.JDAY) < largest_day, "JDAY", time.JDAY, "is no Julian day");
-    require(std::abs(time.elapsed_seconds / seconds_per_day - time.JDAY) < 1.0e-3, "elapsed_seconds",
-            time.elapsed_seconds, "does not agree with the Julian day");
+    require(std::abs(time.elapsed_seconds / seconds_per_day - time.JDAY) < 1.0e-3,
+            "elapsed_seconds", time.elapsed_seconds, "does not agree with the Julian day");
     for (const double step : {time.DLT, time.unlimited_time_step}) {
       require(step > 0 && std::isfinite(step), "DLT", step, "must be above 0");
     }

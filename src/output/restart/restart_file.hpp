@@ -12,7 +12,8 @@ namespace pelmaridon {
 /// files are written more often than daily, "rso152_50.opt".
 std::string restart_file_name(double JDAY, double frequency);
 
-/// Writes the state at the end of a step. An older file of that name stays until the new one is whole.
+/// Writes the state at the end of a step. An older file of that name stays until the new one is
+/// whole.
 void write_restart_file(const Model& model, const Directory& directory, std::string_view name);
 
 /// Puts the state of the run's restart file into a model that has been set up but not initialised.
