@@ -112,7 +112,7 @@ void Simulation::step() {
   const bool regridded = adjust_layers_and_segments(
       model_, kinetics,
       [&files](int JW, const Record& lines) { files.append_to_snapshot(JW, lines); });
-  check_balances(model_);
+  check_balances(model_, start_of_step_velocity());
   files.write_flow_balance(model_);
   advance_time_step(model_, regridded);
   write_due_outputs();

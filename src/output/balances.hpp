@@ -7,11 +7,17 @@
 namespace pelmaridon {
 
 /// Books the step just solved, before the clock advances: the volume balance, which warns of the
-/// first large error of a run, and the sources and sinks of constituents and plants.
-void check_balances(Model& model);
+/// first large error of a run, and the sources and sinks of constituents and plants. The warning
+/// also shows `SU`, the velocity at the start of the step.
+void check_balances(Model& model, const PerCell& SU);
 
 /// Brings up to date all that follows from the present state alone, and so is not worth computing
 /// in every step: `ESBR`, `ETBR`, `ESR`, `ETR`, `CMBRS` and `MACMBRS`. Call it before reading them.
 void update_balance_totals(Model& model);
+
+/// `part` in percent of `whole`, and 0 of nothing.
+constexpr double percent(double part, double whole) {
+  return whole == 0 ? 0.0 : 100.0 * part / whole;
+}
 
 }  // namespace pelmaridon

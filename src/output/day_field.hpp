@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "output/file_set.hpp"
+#include "support/record.hpp"
+
+namespace pelmaridon {
+
+/// Where and how a line of results shows its Julian day. A restarted run finds its place in the
+/// file by this field, and has to compare days as they are printed, not as they were.
+struct DayField {
+  int first_column = 1;
+  int width = 10;
+  int decimals = 3;
+
+  /// A line that holds `lead`, then the day in its place.
+  [[nodiscard]] Record line(double day, std::string_view lead = {}) const;
+
+  /// The day of a line; nothing when the field holds no number.
+  [[nodiscard]] std::optional<double> read(std::string_view line) const;
+
+  /// The day rounded as the field shows it.
+  [[nodiscard]] double as_printed(double day) const;
+
+  /// Cuts a file at the first line that shows a later day than `restart_day`.
+  [[nodiscard]] LineJudge cut_after(double restart_day) const;
+
+  /// Cuts it at the first line that shows that day or a later one: for rows that a restarted run
+  /// writes again.
+  [[nodiscard]] LineJudge cut_from(double restart_day) const;
+};
+
+/// Lets `judge` see only the lines that begin with `lead`, and keeps the others.
+[[nodiscard]] LineJudge judge_lines_beginning(std::string_view lead, LineJudge judge);
+
+/// The fate of a line in a file that has nothing undecided.
+[[nodiscard]] constexpr LineFate cut_if(bool condition) {
+  return condition ? LineFate::cut : LineFate::keep;
+}
+
+/// The hours since midnight of a Julian day, or the hours beyond the whole days of a duration.
+[[nodiscard]] double hours_of(double day);
+
+}  // namespace pelmaridon

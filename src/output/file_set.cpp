@@ -1,0 +1,71 @@
+#include "output/file_set.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "support/error.hpp"
+#include "support/text.hpp"
+
+namespace pelmaridon {
+namespace {
+
+int header_lines(const FilePlan& plan) {
+  if (plan.certain_header_lines) return *plan.certain_header_lines;
+  return plan.header ? line_count(*plan.header) : 0;
+}
+
+OutputFile open_planned(const FilePlan& plan, const Directory& directory, bool restarted) {
+  if (restarted && truncate_at_block(directory, plan.name, header_lines(plan), plan.judge)) {
+    return OutputFile::append(directory, plan.name);
+  }
+  OutputFile file = OutputFile::create(directory, plan.name);
+  if (plan.header) file.write(*plan.header);
+  return file;
+}
+
+}  // namespace
+
+OutputFile& FileSet::add(FilePlan plan) {
+  plan.name.resize(trim_right(plan.name).size());
+  if (std::ranges::any_of(entries_, [&](const Entry& e) { return e.plan.name == plan.name; })) {
+    throw RunError("Two outputs have the same file name \"" + plan.name + '"');
+  }
+  entries_.push_back({.plan = std::move(plan)});
+  return entries_.back().file;
+}
+
+void FileSet::open(const Directory& directory, bool restarted) {
+  // Opening to append destroys nothing, so a file that cannot be written costs no other its past.
+  for (const Entry& entry : entries_) OutputFile::append(directory, entry.plan.name).close();
+  for (Entry& entry : entries_) entry.file = open_planned(entry.plan, directory, restarted);
+}
+
+void FileSet::flush() {
+  for (Entry& entry : entries_) entry.file.flush();
+}
+
+void FileSet::close() {
+  std::exception_ptr first_failure;
+  for (Entry& entry : entries_) {
+    try {
+      entry.file.close();
+    } catch (const RunError&) {
+      if (!first_failure) first_failure = std::current_exception();
+    }
+  }
+  if (first_failure) std::rethrow_exception(first_failure);
+}
+
+int line_count(const Record& record) {
+  return 1 + static_cast<int>(std::ranges::count(record.str(), '\n'));
+}
+
+std::string family_file_name(std::string_view base_name, std::string_view tag) {
+  constexpr std::size_t longest_name = 72;
+  const std::size_t point = base_name.find('.');
+  std::string name(base_name.substr(0, point == std::string_view::npos ? 0 : point));
+  return name.append(tag).append(".opt").substr(0, longest_name);
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/directory.hpp"
+#include "support/file_update.hpp"
+#include "support/output_file.hpp"
+#include "support/record.hpp"
+
+namespace pelmaridon {
+
+/// Tells, line after line, how much of an old file a restarted run keeps.
+using LineJudge = std::function<LineFate(std::string_view line)>;
+
+/// All that it takes to start a text file of results, or to continue it.
+struct FilePlan {
+  std::string name;
+  std::optional<Record> header;
+  LineJudge judge;  ///< of the lines after the header
+
+  /// Where the length of the header depends on the state at the start of the first run: the lines
+  /// that it has for certain. The judge sees the others.
+  std::optional<int> certain_header_lines;
+};
+
+/// Text files that are first planned and then opened together, so that a fault in the plan of
+/// one leaves the old contents of all untouched.
+class FileSet {
+ public:
+  /// Gives the file that `open` will open; it lives as long as the set. Throws RunError when the
+  /// name is taken.
+  OutputFile& add(FilePlan plan);
+
+  /// Starts every file anew with its header. When `restarted`, a file that has its header is
+  /// instead cut where its judge says, and continued.
+  void open(const Directory& directory, bool restarted);
+
+  /// Hands all that has been written to the operating system.
+  void flush();
+
+  /// Closes every file, and then reports the first that could not be completed.
+  void close();
+
+ private:
+  struct Entry {
+    FilePlan plan;
+    OutputFile file;
+  };
+  std::deque<Entry> entries_;
+};
+
+/// The lines that a record takes in a file.
+[[nodiscard]] int line_count(const Record& record);
+
+/// The name of one file of a numbered family: `base_name` up to its first point (nothing when it
+/// has none), then `tag` and ".opt"; 72 characters at most.
+[[nodiscard]] std::string family_file_name(std::string_view base_name, std::string_view tag);
+
+}  // namespace pelmaridon

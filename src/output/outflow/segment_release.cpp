@@ -1,0 +1,115 @@
+#include "output/outflow/segment_release.hpp"
+
+#include <algorithm>
+#include <functional>
+
+#include "boundary/structures/gas_transfer.hpp"
+#include "model/loop_cursors.hpp"
+#include "model/oxygen_saturation.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// The sum of flow times value over some layers of a column.
+double load(const PerLayer& layer_flow, Range layers, ConstColumn values) {
+  double sum = 0;
+  for (const int K : layers) sum += layer_flow(K) * values(K);
+  return sum;
+}
+
+/// Flow, and flow times each value.
+struct Loads {
+  double flow = 0;
+  Release carried;
+};
+
+void add_derived_loads(Loads& loads, const Model& model, int JW, const PerLayer& layer_flow,
+                       Range layers, int I) {
+  for (const int JD : model.waterbodies(JW).outputs.derived_output_list) {
+    const ConstPlane values = model.constituents.derived_constituents.slice(JD);
+    loads.carried.derived(JD) = load(layer_flow, layers, values.slice(I));
+  }
+}
+
+Loads branch_end_loads(const Model& model, const LoopCursors& at) {
+  const BranchFlowState& flows = model.branches(at.JB).flows;
+  const Stream& outflow = flows.outflow;
+  Loads loads{outflow.flow, make_release(model.layout)};
+  loads.carried.temperature = outflow.flow * outflow.temperature;
+  for (const int JC : model.constituents.active_constituent_list) {
+    loads.carried.concentration(JC) = outflow.flow * outflow.concentration(JC);
+  }
+  add_derived_loads(loads, model, at.JW, flows.QOUT, model.grid.wet_layers(at.KT, at.DS), at.DS);
+  return loads;
+}
+
+/// Replaces the oxygen that was drawn by that of the water below the structure.
+void aerate(Loads& loads, const Model& model, const Withdrawal& entry, int I) {
+  const double pressure = model.grid.altitude_pressure_factor(I);
+  const double temperature = loads.carried.temperature / loads.flow;
+  double& oxygen_load = loads.carried.concentration(model.layout.dissolved_oxygen_index);
+  const double oxygen =
+      gas_transfer(entry.gas, entry.QWD, pressure, temperature, oxygen_load / loads.flow);
+  oxygen_load = oxygen * loads.flow;
+  loads.carried.derived(derived::do_percent_saturation) =
+      100.0 * oxygen / oxygen_saturation(temperature, pressure) * loads.flow;
+}
+
+Loads withdrawal_loads(const Model& model, const Withdrawal& entry) {
+  const Branch& branch = model.branches(entry.withdrawal_branch);
+  const int I = branch.wet_segment(entry.IWD);
+  Loads loads{.carried = make_release(model.layout)};
+  for (const int K : entry.zone()) loads.flow += entry.QSW(K);
+  loads.carried.temperature = load(entry.QSW, entry.zone(), model.heat.T2.slice(I));
+  for (const int JC : model.constituents.active_constituent_list) {
+    const ConstPlane values = model.constituents.constituent_concentration.slice(JC);
+    loads.carried.concentration(JC) = load(entry.QSW, entry.zone(), values.slice(I));
+  }
+  add_derived_loads(loads, model, branch.waterbody, entry.QSW, entry.zone(), I);
+  if (entry.gas.gas_on && loads.flow != 0) aerate(loads, model, entry, I);
+  return loads;
+}
+
+/// Sets every value of `release` to `combine(value, the same value of other)`.
+template <class Combine>
+void combine_values(Release& release, const Release& other, const Combine& combine) {
+  release.temperature = combine(release.temperature, other.temperature);
+  std::ranges::transform(release.concentration, other.concentration, release.concentration.begin(),
+                         combine);
+  std::ranges::transform(release.derived, other.derived, release.derived.begin(), combine);
+}
+
+}  // namespace
+
+SegmentRelease mix_segment_release(const Model& model, int segment) {
+  SegmentRelease total{.mixed = make_release(model.layout)};
+  const auto add = [&](const Loads& loads) {
+    total.flow += loads.flow;
+    combine_values(total.mixed, loads.carried, std::plus());
+  };
+  const auto list_outlet = [&](double flow, const Release& release) {
+    total.outlet_flows.push_back(flow);
+    total.outlet_temperatures.push_back(release.temperature);
+  };
+
+  for (const Withdrawal& entry : model.step_withdrawals()) {
+    if (entry.IWD != segment || entry.QWD == 0 || entry.withdrawal_structure_mark) continue;
+    list_outlet(entry.QWD, entry.release);
+    add(withdrawal_loads(model, entry));
+  }
+  for (const LoopCursors at : each_branch(model)) {
+    if (at.DS != segment) continue;
+    const Branch& branch = model.branches(at.JB);
+    for (const OutletStructure& outlet : branch.outlets.first(branch.branch_outlet_count)) {
+      list_outlet(outlet.QSTR, outlet.release);
+    }
+    add(branch_end_loads(model, at));
+  }
+
+  if (total.flow != 0) {
+    combine_values(total.mixed, total.mixed, [&](double sum, double) { return sum / total.flow; });
+  }
+  return total;
+}
+
+}  // namespace pelmaridon

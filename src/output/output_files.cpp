@@ -1,0 +1,204 @@
+#include "output/output_files.hpp"
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "output/auxiliary_output.hpp"
+#include "output/balances.hpp"
+#include "output/contour_block_output.hpp"
+#include "output/contour_zone_output.hpp"
+#include "output/file_set.hpp"
+#include "output/flow_balance_output.hpp"
+#include "output/kinetic_flux_output.hpp"
+#include "output/listed_segments.hpp"
+#include "output/outflow/segment_outflow_output.hpp"
+#include "output/profile_output.hpp"
+#include "output/snapshot/snapshot_output.hpp"
+#include "output/spreadsheet_output.hpp"
+#include "output/time_series_output.hpp"
+#include "output/vector_output.hpp"
+#include "output/water_level_output.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// Whether an output is due, in which case its schedule moves on.
+bool take_due(OutputSchedule& schedule, double JDAY) {
+  if (!schedule.due(JDAY)) return false;
+  schedule.advance(JDAY);
+  return true;
+}
+
+/// The auxiliary files keep to their first date and frequency.
+bool take_auxiliary_due(OutputSchedule& schedule, double JDAY) {
+  if (!schedule.on || JDAY < schedule.next_output_day) return false;
+  schedule.next_output_day += schedule.frequency();
+  return true;
+}
+
+/// Their clock is in no restart file, but follows from that date and frequency.
+void resume_auxiliary_schedule(OutputSchedule& schedule, double restart_day) {
+  double next = schedule.dates.empty() ? 0.0 : schedule.dates(1);
+  const double frequency = schedule.frequency();
+  if (next <= restart_day && frequency > 0) {
+    next += (std::floor((restart_day - next) / frequency) + 1.0) * frequency;
+  }
+  schedule.next_output_day = next;
+}
+
+/// The fluxes themselves stay: the sediments read some of them in the next step.
+void begin_flux_interval(Model& model, int JW) {
+  WaterbodyOutputs& outputs = model.waterbodies(JW).outputs;
+  outputs.flux_accumulation_time = 0;
+  for (const int flux : outputs.kinetic_flux_output_list) {
+    PerCell& integral = model.fluxes.kinetic_flux_integrals(flux);
+    if (integral.empty()) continue;
+    for (const int I : waterbody_segments_and_boundaries(model, JW)) integral.slice(I).fill(0.0);
+  }
+}
+
+/// The outputs of one waterbody; each exists while it is on.
+struct WaterbodyWriters {
+  int JW;
+  std::optional<SnapshotOutput> snapshot;
+  std::optional<ProfileOutput> profile;
+  std::optional<SpreadsheetOutput> spreadsheet;
+  std::optional<VectorOutput> vector;
+  std::optional<ContourBlockOutput> contour_blocks;
+  std::optional<ContourZoneOutput> contour_zones;
+  std::optional<KineticFluxOutput> kinetic_flux;
+
+  WaterbodyWriters(const Model& model, int waterbody, FileSet& files) : JW(waterbody) {
+    const WaterbodyOutputs& wanted = model.waterbodies(JW).outputs;
+    const bool zones = wanted.contour_point_layout_on;
+    if (wanted.snapshot.on) snapshot.emplace(model, JW, files);
+    if (wanted.profile.on) profile.emplace(model, JW, files);
+    if (wanted.spreadsheet.on) spreadsheet.emplace(model, JW, files);
+    if (wanted.vector.on) vector.emplace(model, JW, files);
+    if (wanted.contour.on && !zones) contour_blocks.emplace(model, JW, files);
+    if (wanted.contour.on && zones) contour_zones.emplace(model, JW, files);
+    if (wanted.kinetic_flux.on) kinetic_flux.emplace(model, JW, files);
+  }
+
+  void write_due(Model& model, PageCounter& flux_pages) {
+    WaterbodyOutputs& schedules = model.waterbodies(JW).outputs;
+    const double JDAY = model.time.JDAY;
+    if (snapshot && take_due(schedules.snapshot, JDAY)) {
+      update_balance_totals(model);
+      snapshot->write(model);
+    }
+    if (profile && take_due(schedules.profile, JDAY)) {
+      ++schedules.profile_count;
+      profile->write(model);
+    }
+    if (spreadsheet && take_due(schedules.spreadsheet, JDAY)) spreadsheet->write(model);
+    if (vector && take_due(schedules.vector, JDAY)) vector->write(model);
+    if (contour_blocks && take_due(schedules.contour, JDAY)) contour_blocks->write(model);
+    if (contour_zones && take_due(schedules.contour, JDAY)) contour_zones->write(model);
+    if (kinetic_flux && take_due(schedules.kinetic_flux, JDAY)) {
+      kinetic_flux->write(model, flux_pages);
+      begin_flux_interval(model, JW);
+    }
+  }
+};
+
+/// One writer for each entry of a list, which it knows by its number.
+template <class Writer>
+std::vector<Writer> numbered_writers(const Model& model, const std::vector<int>& list,
+                                     FileSet& files) {
+  std::vector<Writer> writers;
+  for (int number = 1; number <= std::ssize(list); ++number) {
+    writers.emplace_back(model, number, files);
+  }
+  return writers;
+}
+
+}  // namespace
+
+struct OutputFiles::Writers {
+  FileSet files;
+  FlowBalanceOutput flow_balance;
+  std::vector<WaterbodyWriters> waterbodies;
+  PageCounter flux_pages;
+  std::optional<WaterLevelOutput> water_levels;
+  std::vector<TimeSeriesOutput> time_series;
+  std::vector<AuxiliaryOutput> auxiliary;
+  std::map<int, SegmentOutflowOutput> outflows;  ///< by segment, however often it is listed
+
+  explicit Writers(const Model& model) : flow_balance(model, files) {
+    const GlobalOutputSchedules& wanted = model.outputs;
+    for (const int JW : model.waterbodies.numbers()) waterbodies.emplace_back(model, JW, files);
+    if (wanted.time_series.on) {
+      water_levels.emplace(model, files);
+      time_series = numbered_writers<TimeSeriesOutput>(model, wanted.time_series_segments, files);
+    }
+    if (wanted.aux_output.on) {
+      auxiliary = numbered_writers<AuxiliaryOutput>(model, wanted.aux_output_segments, files);
+    }
+    if (wanted.withdrawal_output.on) plan_outflows(model);
+  }
+
+  void plan_outflows(const Model& model) {
+    for (const int segment : model.outputs.withdrawal_output_segments) {
+      const int JW = waterbody_of_segment(model, segment, waterbody_segments);
+      list_entry("withdrawal_output_segments", segment).require(JW != 0, "lies in no waterbody");
+      outflows.try_emplace(segment, model, segment, JW, files);
+    }
+  }
+
+  void write_outflows(Model& model) const {
+    const std::vector<int>& listed = model.outputs.withdrawal_output_segments;
+    std::vector<double>& temperatures = model.outputs.withdrawal_output_temperatures;
+    temperatures.resize(listed.size());
+    for (const auto& [segment, output] : outflows) {
+      const SegmentRelease release = mix_segment_release(model, segment);
+      output.write(model, release);
+      for (std::size_t n = 0; n < listed.size(); ++n) {
+        if (listed[n] == segment) temperatures[n] = release.mixed.temperature;
+      }
+    }
+  }
+};
+
+OutputFiles::OutputFiles(Model& model, const Directory& directory)
+    : writers_(std::make_unique<Writers>(model)) {
+  const bool restarted = model.options.restart_input_on;
+  writers_->files.open(directory, restarted);
+  if (restarted) resume_auxiliary_schedule(model.outputs.aux_output, model.time.JDAY);
+}
+
+OutputFiles::OutputFiles(OutputFiles&& other) noexcept = default;
+OutputFiles& OutputFiles::operator=(OutputFiles&& other) noexcept = default;
+OutputFiles::~OutputFiles() = default;
+
+void OutputFiles::write_flow_balance(const Model& model) {
+  writers_->flow_balance.write_due_rows(model);
+}
+
+void OutputFiles::write_periodic_outputs(Model& model) {
+  Writers& writers = *writers_;
+  const double JDAY = model.time.JDAY;
+  if (take_auxiliary_due(model.outputs.aux_output, JDAY)) {
+    for (const AuxiliaryOutput& segment : writers.auxiliary) segment.write(model);
+  }
+  if (writers.water_levels && take_due(model.outputs.time_series, JDAY)) {
+    writers.water_levels->write(model);
+    for (const TimeSeriesOutput& point : writers.time_series) point.write(model);
+  }
+  writers.flux_pages.lines = 0;
+  for (WaterbodyWriters& each : writers.waterbodies) each.write_due(model, writers.flux_pages);
+  if (take_due(model.outputs.withdrawal_output, JDAY)) writers.write_outflows(model);
+}
+
+void OutputFiles::append_to_snapshot(int JW, const Record& lines) {
+  const std::optional<SnapshotOutput>& snapshot = writers_->waterbodies[JW - 1].snapshot;
+  if (snapshot) snapshot->append(lines);
+}
+
+void OutputFiles::flush() { writers_->files.flush(); }
+
+void OutputFiles::close() { writers_->files.close(); }
+
+}  // namespace pelmaridon
