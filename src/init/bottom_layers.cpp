@@ -1,10 +1,10 @@
 #include "init/bottom_layers.hpp"
 
 #include <algorithm>
-#include <string>
 
 #include "model/boundary_widths.hpp"
 #include "model/cell_geometry.hpp"
+#include "support/record.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -59,18 +59,12 @@ void lower_bottoms(Model& model, const Branch& branch, int KT) {
   }
 }
 
-void check_branch_is_wet(const Model& model, const LoopCursors& at) {
-  const Branch& branch = model.branches(at.JB);
-  const std::string name = "branch " + std::to_string(at.JB);
-  branch.place.require(!at.segments().empty(),
-                       name + " holds no water: its last segment has too few layers from the " +
-                           "surface layer " + std::to_string(at.KT) + " down to its bottom layer " +
-                           std::to_string(model.grid.segment_bottom_layer(at.DS)));
-  for (const int I : at.segments()) {
-    if (model.grid.initial_bottom_layer(I) >= 2) continue;
-    branch.place.reject("segment " + std::to_string(I) + " of " + name + " has no width in " +
-                        "layer 2 of " + model.waterbodies(at.JW).files.geometry_file_name);
-  }
+[[noreturn]] void reject_dry_branch(const Grid& grid, const Branch& branch, int JB, int KT) {
+  Record reason;
+  reason.text("branch ").integer(JB).text(" holds no water: its last segment has too few layers");
+  reason.text(" from the surface layer ").integer(KT).text(" down to its bottom layer ");
+  reason.integer(grid.segment_bottom_layer(branch.branch_downstream_segment));
+  branch.place.reject(reason.str());
 }
 
 }  // namespace
@@ -98,7 +92,7 @@ void find_active_segments(Model& model) {
     const int KT = model.waterbodies(branch.waterbody).waterbody_surface_layer;
     if (branch.branch_slope != 0) lower_bottoms(model, branch, KT);
     branch.CUS = first_active_segment(grid, branch, KT);
-    check_branch_is_wet(model, cursors_of_branch(model, JB));
+    if (branch.active_segments().empty()) reject_dry_branch(grid, branch, JB, KT);
 
     for (const int I : branch.all_segments()) {
       grid.single_layer_segment(I) = grid.segment_bottom_layer(I) == KT;

@@ -1,6 +1,5 @@
 #include "init/layer_elevations.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -113,8 +112,6 @@ void lay_out_layer_elevations(Model& model, int JW) {
     return;
   }
 
-  waterbody.place.require(branches.contains(waterbody.waterbody_downstream_branch),
-                          "the downstream branch of a sloping waterbody must be one of its own");
   Array<bool, 1> placed(model.branches.size());
   for (const int count : one_to(branches.size())) {
     const Anchor anchor =
