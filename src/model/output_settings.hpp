@@ -7,6 +7,7 @@
 
 #include "model/constants.hpp"
 #include "support/array.hpp"
+#include "support/error.hpp"
 #include "support/field_format.hpp"
 
 namespace pelmaridon {
@@ -16,6 +17,7 @@ struct OutputSchedule {
   bool on = false;
   List<double> dates;
   List<double> frequencies;  ///< [days]
+  Place frequencies_place;
   int cursor = 1;            ///< the date in force; 1 also in an empty list
   double next_output_day = 0;
 

@@ -88,9 +88,7 @@ Record weight_row(const Model& model, int KT, int I) {
 
 AuxiliaryOutput::AuxiliaryOutput(const Model& model, int number, FileSet& files)
     : I_(model.outputs.aux_output_segments[number - 1]),
-      JW_(waterbody_of_segment(model, I_, waterbody_segments_and_boundaries)) {
-  list_entry("aux_output_segments", I_, "HM_con_anc.npt").require(JW_ != 0, "lies in no waterbody");
-
+      JW_(branch_around(model, I_).waterbody) {
   const std::string tag = '_' + std::to_string(number);
   water_column_file_ =
       &files.add({.name = family_file_name(model.outputs.aux_output_file_name, tag),

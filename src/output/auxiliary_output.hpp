@@ -9,8 +9,7 @@ namespace pelmaridon {
 /// layer, and the means of its upper layers.
 class AuxiliaryOutput {
  public:
-  /// Plans the files of entry `number` of the list. Throws InputError for a segment that lies in
-  /// no waterbody.
+  /// Plans the files of entry `number` of the list.
   AuxiliaryOutput(const Model& model, int number, FileSet& files);
 
   /// Writes the rows of the present day.

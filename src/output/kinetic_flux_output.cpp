@@ -95,7 +95,6 @@ LineJudge judge_tables(double restart_day) {
 KineticFluxOutput::KineticFluxOutput(const Model& model, int JW, FileSet& files) : JW_(JW) {
   const WaterbodyOutputs& settings = model.waterbodies(JW).outputs;
   if (!settings.kinetic_flux_output_list.empty()) {
-    require_grid_segments(model, settings.snapshot.segments, "snapshot_segments");
     first_bottom_layer_ = deepest_bottom_layer(model.grid, settings.snapshot.segments);
   }
   table_file_ =

@@ -10,7 +10,6 @@ namespace pelmaridon {
 /// of the snapshot's segments, and a comma-separated row of totals.
 class KineticFluxOutput {
  public:
-  /// Throws InputError for a listed segment outside the grid.
   KineticFluxOutput(const Model& model, int JW, FileSet& files);
 
   /// Reports the interval that ends now. All waterbodies count their tables on the same `pages`.

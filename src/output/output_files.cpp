@@ -12,7 +12,6 @@
 #include "output/file_set.hpp"
 #include "output/flow_balance_output.hpp"
 #include "output/kinetic_flux_output.hpp"
-#include "output/listed_segments.hpp"
 #include "output/outflow/segment_outflow_output.hpp"
 #include "output/profile_output.hpp"
 #include "output/snapshot/snapshot_output.hpp"
@@ -55,7 +54,9 @@ void begin_flux_interval(Model& model, int JW) {
   for (const int flux : outputs.kinetic_flux_output_list) {
     PerCell& integral = model.fluxes.kinetic_flux_integrals(flux);
     if (integral.empty()) continue;
-    for (const int I : waterbody_segments_and_boundaries(model, JW)) integral.slice(I).fill(0.0);
+    for (const int JB : model.waterbodies(JW).branches()) {
+      for (const int I : model.branches(JB).all_segments_and_boundaries()) integral.slice(I).fill(0.0);
+    }
   }
 }
 
@@ -137,14 +138,10 @@ struct OutputFiles::Writers {
     if (wanted.aux_output.on) {
       auxiliary = numbered_writers<AuxiliaryOutput>(model, wanted.aux_output_segments, files);
     }
-    if (wanted.withdrawal_output.on) plan_outflows(model);
-  }
-
-  void plan_outflows(const Model& model) {
-    for (const int segment : model.outputs.withdrawal_output_segments) {
-      const int JW = waterbody_of_segment(model, segment, waterbody_segments);
-      list_entry("withdrawal_output_segments", segment).require(JW != 0, "lies in no waterbody");
-      outflows.try_emplace(segment, model, segment, JW, files);
+    if (wanted.withdrawal_output.on) {
+      for (const int segment : wanted.withdrawal_output_segments) {
+        outflows.try_emplace(segment, model, segment, files);
+      }
     }
   }
 

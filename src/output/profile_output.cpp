@@ -35,7 +35,7 @@ int count_profiles(const Model& model, const OutputSchedule& listed) {
       ++schedule.cursor;
     } else if (frequency <= 0) {
       if (model.options.restart_input_on) break;
-      list_entry("profile_frequencies", frequency).reject("must be above 0");
+      schedule.frequencies_place.reject("frequency " + std::to_string(schedule.cursor) + " must be above 0");
     }
   }
   return count;
@@ -155,8 +155,6 @@ LineJudge judge_date_lines(const Model& model, int JW) {
 
 ProfileOutput::ProfileOutput(const Model& model, int JW, FileSet& files) : JW_(JW) {
   const WaterbodyOutput& settings = model.waterbodies(JW).outputs.profile;
-  require_grid_segments(model, settings.segments, "profile_segments");
-
   Record header = description(model, JW);
   const int description_lines = line_count(header);
   add_initial_profiles(header, model, JW);

@@ -8,8 +8,8 @@ namespace pelmaridon {
 /// The profile file of a waterbody: for each date, the vertical profiles of the listed segments.
 class ProfileOutput {
  public:
-  /// Throws InputError for a listed segment outside the grid, and in a fresh run for a frequency
-  /// with which the profiles up to the end day cannot be counted.
+  /// Throws InputError, in a fresh run, for a frequency with which the profiles up to the end day
+  /// cannot be counted.
   ProfileOutput(const Model& model, int JW, FileSet& files);
 
   /// Writes the profiles of the present day, under the number `profile_count`.

@@ -43,7 +43,6 @@ Record row(const Model& model, int JW, int K, std::string_view label, int decima
 SpreadsheetOutput::SpreadsheetOutput(const Model& model, int JW, FileSet& files)
     : JW_(JW), last_layer_(model.waterbodies(JW).waterbody_bottom_layer) {
   const WaterbodyOutput& settings = model.waterbodies(JW).outputs.spreadsheet;
-  require_grid_segments(model, settings.segments, "spreadsheet_segments");
   file_ = &files.add({.name = settings.file_name,
                       .header = header(settings.segments),
                       .judge = day_field.cut_after(model.time.JDAY)});

@@ -9,7 +9,6 @@ namespace pelmaridon {
 /// and a value for each listed segment.
 class SpreadsheetOutput {
  public:
-  /// Throws InputError for a listed segment outside the grid.
   SpreadsheetOutput(const Model& model, int JW, FileSet& files);
 
   /// Writes the rows of the present day.

@@ -82,12 +82,7 @@ Record header(const Model& model, int JW, int I) {
 TimeSeriesOutput::TimeSeriesOutput(const Model& model, int number, FileSet& files)
     : I_(model.outputs.time_series_segments[number - 1]),
       depth_(model.outputs.time_series_depths[number - 1]),
-      JW_(waterbody_of_segment(model, I_, waterbody_segments_and_boundaries)) {
-  list_entry("time_series_segments", I_).require(JW_ != 0, "lies in no waterbody");
-  const bool names_layer = -depth_ >= 1.0 && -depth_ < model.dimensions.layer_count + 1.0;
-  list_entry("time_series_depths", depth_)
-      .require(depth_ >= 0 || names_layer, "is negative, but names no layer of the grid");
-
+      JW_(branch_around(model, I_).waterbody) {
   const std::string tag = '_' + std::to_string(number) + "_seg" + std::to_string(I_);
   file_ = &files.add({.name = family_file_name(model.outputs.time_series_file_name, tag),
                       .header = header(model, JW_, I_),

@@ -10,7 +10,7 @@ namespace pelmaridon {
 /// The history of one point, given by its segment and its depth or layer: a row for each date.
 class TimeSeriesOutput {
  public:
-  /// Plans the file of point `number` of the list. Throws InputError for a point outside the grid.
+  /// Plans the file of point `number` of the list.
   TimeSeriesOutput(const Model& model, int number, FileSet& files);
 
   /// Writes the row of the present day, unless the point lies under the bed.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "output/day_field.hpp"
-#include "output/listed_segments.hpp"
 #include "output/printed_quantities.hpp"
 #include "support/number_parser.hpp"
 #include "support/text.hpp"
@@ -54,13 +53,14 @@ VectorOutput::VectorOutput(const Model& model, int JW, FileSet& files)
 
 void VectorOutput::write(const Model& model) const {
   const Waterbody& waterbody = model.waterbodies(JW_);
-  const Range segments = waterbody_segments(model, JW_);
+  const Branch& first = model.branches(waterbody.waterbody_first_branch);
+  const Branch& last = model.branches(waterbody.waterbody_last_branch);
+  const Range segments{first.branch_upstream_segment, last.branch_downstream_segment};
   const Range layers{waterbody.waterbody_surface_layer, model.dimensions.layer_count};
   file_.write(date_record(model, waterbody));
 
-  const double cosine = model.branches(waterbody.waterbody_first_branch).branch_slope_cosine;
   Record surface;
-  for (const int I : segments) surface.item(model.surface.Z(I) * cosine);
+  for (const int I : segments) surface.item(model.surface.Z(I) * first.branch_slope_cosine);
   file_.write(surface);
 
   for (const PerCell* field : {&model.grid.layer_top_elevation, &model.hydro.U, &model.hydro.W}) {

@@ -86,7 +86,9 @@ class ScheduleCards {
     cards_.heading(card);
     for (const Entry& entry : entries_) {
       List<double>& values = entry.schedule->*member;
-      cards_.fields(cards_.next_row(), one_to(entry.date_count), [&](Row row, int /*number*/) {
+      const Row line = cards_.next_row();
+      if (member == &OutputSchedule::frequencies) line.keep_place(entry.schedule->frequencies_place);
+      cards_.fields(line, one_to(entry.date_count), [&](Row row, int /*number*/) {
         row.real(prefix_ + '_' + what, values.push_back(0));
       });
     }

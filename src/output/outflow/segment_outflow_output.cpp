@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "output/listed_segments.hpp"
 #include "output/value_list.hpp"
 
 namespace pelmaridon {
@@ -34,12 +35,12 @@ Record row(Record day, double combined, const std::vector<double>& of_each_outle
 
 }  // namespace
 
-SegmentOutflowOutput::SegmentOutflowOutput(const Model& model, int segment, int JW, FileSet& files)
-    : JW_(JW),
-      combined_(plan_release_files(model, JW, std::to_string(segment), headings(segment),
+SegmentOutflowOutput::SegmentOutflowOutput(const Model& model, int segment, FileSet& files)
+    : JW_(branch_around(model, segment).waterbody),
+      combined_(plan_release_files(model, JW_, std::to_string(segment), headings(segment),
                                    day_field(model.time.JDAY), files)) {
   for (const OutletId& outlet : outlets_at(model, segment)) {
-    outlets_.emplace_back(model, outlet, segment, JW, files);
+    outlets_.emplace_back(model, outlet, segment, JW_, files);
   }
 }
 

@@ -12,8 +12,7 @@ namespace pelmaridon {
 /// What leaves one listed segment: the files of all its outlets together, and those of each.
 class SegmentOutflowOutput {
  public:
-  /// Plans the files of a segment of waterbody JW.
-  SegmentOutflowOutput(const Model& model, int segment, int JW, FileSet& files);
+  SegmentOutflowOutput(const Model& model, int segment, FileSet& files);
 
   /// Writes the rows of the present day; `release` is that of this segment.
   void write(const Model& model, const SegmentRelease& release) const;

@@ -43,9 +43,6 @@ LineJudge judge_by_step(int NIT) {
 
 SnapshotOutput::SnapshotOutput(const Model& model, int JW, FileSet& files) : JW_(JW) {
   const WaterbodyOutput& settings = model.waterbodies(JW).outputs.snapshot;
-  for (const int I : settings.segments) {
-    list_entry("snapshot_segments", I).require(branch_around(model, I) != 0, "lies in no branch");
-  }
   first_bottom_layer_ = deepest_bottom_layer(model.grid, settings.segments);
   file_ = &files.add({.name = settings.file_name, .judge = judge_by_step(model.time.NIT)});
 }

@@ -9,7 +9,6 @@ namespace pelmaridon {
 /// balances, then a table of the listed segments for each chosen quantity.
 class SnapshotOutput {
  public:
-  /// Throws InputError for a listed segment that lies in no branch.
   SnapshotOutput(const Model& model, int JW, FileSet& files);
 
   /// Writes the snapshot of the present day. The totals of the balances must be up to date.

@@ -38,7 +38,7 @@ Record surface_pages(const Model& model, const Waterbody& waterbody,
   };
 
   add("Water Surface, m", true, 3, [&](int I) {
-    const double cosine = model.branches(branch_around(model, I)).branch_slope_cosine;
+    const double cosine = branch_around(model, I).branch_slope_cosine;
     return model.grid.layer_top_elevation(waterbody.waterbody_surface_layer, I) -
            model.surface.Z(I) * cosine;
   });
