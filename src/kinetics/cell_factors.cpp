@@ -1,0 +1,170 @@
+#include "kinetics/cell_factors.hpp"
+
+#include "kinetics/nutrient.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr double anoxia_threshold = 1.0e-10;  // [g/m3]
+
+void oxygen_factors(WaterColumn& column, KineticCellFactors& factors, LastingRates& lasting) {
+  const ConstColumn oxygen = column.concentration(column.model.layout.dissolved_oxygen_index);
+  const double half_saturation = column.model.groups.oxygen_half_saturation;
+  const Column aerobic = column.scratch();
+  const Column present = column.of(lasting.oxygen_present);
+  column.each_layer([=](int K) {
+    const double denominator = half_saturation + oxygen(K);
+    aerobic(K) = denominator != 0 ? oxygen(K) / denominator : 0.0;
+    present(K) = oxygen(K) < anoxia_threshold ? 0.0 : 1.0;
+  });
+  factors.aerobic_factor = aerobic;
+  factors.oxygen_present = present;
+}
+
+void sediment_decay(WaterColumn& column, Processes& processes, LastingRates& lasting) {
+  KineticCellFactors& factors = processes.factors;
+  const SedimentCompartment& sediment = column.model.sediment;
+  const ConstColumn multiplier = processes.responses(processes.sediment_decay_limb);
+
+  factors.sod_decay = column.evaluate(multiplier * sediment.SOD(column.I) * column.bed_per_volume());
+  column.record(flux::sod_decay, factors.sod_decay);
+
+  const ConstColumn none = column.zeros();
+  factors.sediment_decay = {{none, none}, none, none};
+  if (!column.waterbody.sediment.sediment_on) return;
+
+  const auto rate = column.of(sediment.sediment_decay_rate) * multiplier * factors.oxygen_present;
+  const double burial_rate = column.waterbody.sediment.sediment_burial_rate;
+  const auto decay_of = [&](const PerCell& compartment, PerCell& losses) -> ConstColumn {
+    const ConstColumn mass = column.of(compartment);
+    const Column decay = column.scratch();
+    const Column loss = column.of(losses);
+    column.each_layer([=](int K) {
+      decay(K) = mass(K) * rate(K);
+      loss(K) = decay(K) + mass(K) * burial_rate;
+    });
+    return decay;
+  };
+  factors.sediment_decay.organic = decay_of(sediment.SED, lasting.sediment_loss.organic);
+  factors.sediment_decay.phosphorus = decay_of(sediment.SEDP, lasting.sediment_loss.phosphorus);
+  factors.sediment_decay.nitrogen = decay_of(sediment.SEDN, lasting.sediment_loss.nitrogen);
+  factors.sediment_decay.carbon = decay_of(sediment.SEDC, lasting.sediment_loss.carbon);
+  column.record(flux::sediment_decay, factors.sediment_decay.organic);
+}
+
+void nitrogen_conversions(WaterColumn& column, Processes& processes, LastingRates& lasting) {
+  KineticCellFactors& factors = processes.factors;
+  const WaterbodyKineticParameters& kinetics = column.waterbody.kinetics;
+  const ConstColumn nitrifying = processes.responses(processes.nitrification_limb);
+  const ConstColumn denitrifying = processes.responses(processes.denitrification_limb);
+  const ConstColumn ammonium = column.concentration(column.model.layout.ammonium_index);
+  const ConstColumn nitrate = column.concentration(column.model.layout.nitrate_index);
+
+  factors.nitrification =
+      column.evaluate(nitrifying * kinetics.nitrification_rate * ammonium * factors.aerobic_factor);
+  factors.denitrification = column.evaluate(denitrifying * kinetics.denitrification_rate * nitrate *
+                                            factors.anaerobic_factor());
+  factors.nitrate_uptake_velocity = column.store(column.of(lasting.nitrate_uptake_velocity),
+                                                 denitrifying * kinetics.no3_sediment_uptake_rate);
+  column.record(flux::nh4_nitrification, factors.nitrification);
+  column.record(flux::no3_denitrification, factors.denitrification);
+}
+
+void organic_decay(WaterColumn& column, Processes& processes) {
+  KineticCellFactors& factors = processes.factors;
+  const WaterbodyKineticParameters& kinetics = column.waterbody.kinetics;
+  const ConstituentLayout& layout = column.model.layout;
+  const auto activity = processes.responses(processes.organic_decay_limb) * factors.oxygen_present;
+  const auto first_order = [&](int slot, double rate, int pool) {
+    const ConstColumn decay = column.evaluate(rate * activity * column.concentration(pool));
+    column.record(slot, decay);
+    return decay;
+  };
+  factors.decay = {
+      first_order(flux::ldom_decay, kinetics.ldom_decay_rate, layout.ldom_index),
+      first_order(flux::rdom_decay, kinetics.rdom_decay_rate, layout.rdom_index),
+      first_order(flux::lpom_decay, kinetics.lpom_decay_rate, layout.lpom_index),
+      first_order(flux::rpom_decay, kinetics.rpom_decay_rate, layout.rpom_index),
+  };
+  factors.ldom_to_rdom =
+      first_order(flux::ldom_to_rdom_decay, kinetics.ldom_to_rdom_rate, layout.ldom_index);
+  factors.lpom_to_rpom =
+      first_order(flux::lpom_to_rpom_decay, kinetics.lpom_to_rpom_rate, layout.lpom_index);
+}
+
+void cbod_decay_rates(WaterColumn& column, Processes& processes, LastingRates& lasting) {
+  for (CbodGroup& group : processes.cbod) {
+    const Column rate = column.of(lasting.cbod_cell_decay_rate, group.number);
+    group.decay_rate = rate;
+    if (group.cbod_decay_rate == 0 || !column.model.options.oxygen_active) continue;
+    column.store(rate, group.cbod_decay_rate *
+                           column.temperature_correction(group.cbod_temperature_coefficient) *
+                           processes.factors.oxygen_present);
+  }
+}
+
+/// Phosphate is shared between the water, the solids and the iron, and sinks with the last two.
+void phosphate_sorption(WaterColumn& column, Processes& processes, LastingRates& lasting) {
+  KineticCellFactors& factors = processes.factors;
+  const Model& model = column.model;
+  const WaterbodyKineticParameters& kinetics = column.waterbody.kinetics;
+  const double partition = kinetics.po4_partition_coefficient;
+  const ConstColumn solids = column.of(model.constituents.derived_constituents, derived::TISS);
+  const ConstColumn iron = column.concentration(model.layout.iron_index);
+  const ConstColumn aerobic = factors.aerobic_factor;
+
+  const ConstColumn sinking_solids = column.sum(processes.solids, [&](const auto& group) {
+    return group.solids_settling_velocity * column.concentration(group.constituent);
+  });
+  const ConstColumn sorbed_share =  // per concentration of sorbent [m3/g]
+      column.evaluate(partition / (1.0 + partition * solids + aerobic * partition * iron));
+
+  // Without oxygen the iron leaves the denominator only, and the shares can add up to more than 1.
+  factors.dissolved_phosphate_fraction =
+      column.store(column.of(lasting.dissolved_phosphate_fraction),
+                   greater(1.0 - sorbed_share * (solids + iron), 0.0));
+  const ConstColumn velocity = factors.sorbed_settling_velocity = column.evaluate(
+      (sinking_solids + kinetics.fe_settling_velocity * iron) * sorbed_share * aerobic);
+
+  const Formula from_above{[=, KT = column.KT](int K) { return K > KT ? velocity(K - 1) : 0.0; }};
+  column.record(flux::tiss_settling_in, from_above * column.area_per_volume());
+  column.record(flux::tiss_settling_out, velocity * column.area_per_volume());
+}
+
+/// A pool whose nutrient is not simulated, or that is empty, has the waterbody's fixed ratio.
+OrganicPools<ConstColumn> nutrient_content(WaterColumn& column, const Nutrient& nutrient,
+                                           LastingRates& lasting) {
+  const ConstituentLayout& layout = column.model.layout;
+  const double fixed = column.waterbody.kinetics.*nutrient.organic_ratio;
+  const auto ratio = [fixed](double part, double whole) {
+    return whole > vanishing_concentration ? part / whole : fixed;
+  };
+  const auto content = [&](PerCell& plane, int pool, int parent) {
+    if (!column.model.constituents.is_active(pool)) return column.store(column.of(plane), fixed);
+    return column.store(column.of(plane),
+                        layerwise(ratio, column.concentration(pool), column.concentration(parent)));
+  };
+  const OrganicPools<int> pools = nutrient.pools(layout);
+  OrganicPools<PerCell>& planes = nutrient.of(lasting.content);
+  return {
+      content(planes.ldom, pools.ldom, layout.ldom_index),
+      content(planes.rdom, pools.rdom, layout.rdom_index),
+      content(planes.lpom, pools.lpom, layout.lpom_index),
+      content(planes.rpom, pools.rpom, layout.rpom_index),
+  };
+}
+
+}  // namespace
+
+void compute_cell_factors(WaterColumn& column, Processes& processes, LastingRates& lasting) {
+  oxygen_factors(column, processes.factors, lasting);
+  sediment_decay(column, processes, lasting);
+  nitrogen_conversions(column, processes, lasting);
+  organic_decay(column, processes);
+  cbod_decay_rates(column, processes, lasting);
+  phosphate_sorption(column, processes, lasting);
+  processes.factors.content = {nutrient_content(column, nutrients::phosphorus, lasting),
+                               nutrient_content(column, nutrients::nitrogen, lasting)};
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,71 @@
+#include "kinetics/producers.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr int half_saturation_preference = 2;
+
+/// Thomann and Fitzpatrick (1982), over one denominator. That is 0 only without a half-saturation,
+/// and then any ammonium is preferred.
+double preference_with_half_saturation(double ammonium, double nitrate, double half_saturation) {
+  const double total = nitrate + ammonium + denominator_guard;
+  const double denominator = total * (nitrate + half_saturation) * (ammonium + half_saturation);
+  const double numerator =
+      ammonium * (half_saturation * (ammonium + half_saturation) + nitrate * total);
+  const double any_ammonium = ammonium > 0 ? 1.0 : 0.0;
+  return denominator != 0 ? numerator / denominator : any_ammonium;
+}
+
+}  // namespace
+
+ConstColumn growth_limitation(WaterColumn& column, const ProducerParameters& producer, int group,
+                              const LightField& light, LimitingNutrients limiting,
+                              const LastingRates& lasting, ProducerLimitations& limitations) {
+  const ConstituentLayout& layout = column.model.layout;
+  const auto limitation = [&](PerCellAndGroup& planes, bool limits, double half_saturation,
+                              Profile auto nutrient) {
+    const Column factor = column.of(planes, group);
+    if (limits && half_saturation != 0) column.store(factor, monod(nutrient, half_saturation));
+    return factor;
+  };
+  const Column by_phosphorus = limitation(
+      limitations.phosphorus, limiting.phosphorus, producer.p_half_saturation,
+      column.of(lasting.dissolved_phosphate_fraction) * column.concentration(layout.phosphate_index));
+  const Column by_nitrogen = limitation(
+      limitations.nitrogen, limiting.nitrogen, producer.n_half_saturation,
+      column.concentration(layout.ammonium_index) + column.concentration(layout.nitrate_index));
+  const Column by_silica =
+      limitation(limitations.silica, limiting.silica, producer.si_half_saturation,
+                 column.concentration(layout.dissolved_silica_index));
+
+  const Column by_light = column.of(limitations.light, group);
+  light.store_limitation(column, producer.light_saturation, by_light);
+  return column.evaluate(lesser(lesser(by_light, by_silica), lesser(by_nitrogen, by_phosphorus)));
+}
+
+void store_loss_rates(WaterColumn& column, const ProducerParameters& producer, int group,
+                      TemperatureSuitability temperature, ConstColumn light_limitation,
+                      ConstColumn oxygen_present, ProducerRates& rates) {
+  column.store(column.of(rates.respiration_rate, group),
+               producer.respiration_coefficient * temperature.activity() * oxygen_present);
+  column.store(column.of(rates.mortality_rate, group),
+               producer.mortality_coefficient * temperature.stress());
+  column.store(
+      column.of(rates.excretion_rate, group),
+      lesser((1.0 - light_limitation) * producer.excretion_coefficient * temperature.activity(),
+             column.of(rates.growth_rate, group)));
+}
+
+ConstColumn ammonium_preference(WaterColumn& column, const ProducerParameters& producer) {
+  const ConstColumn ammonium = column.concentration(column.model.layout.ammonium_index);
+  const ConstColumn nitrate = column.concentration(column.model.layout.nitrate_index);
+  if (producer.ammonium_preference_option != half_saturation_preference) {
+    return column.evaluate(ammonium / (nitrate + ammonium + denominator_guard));
+  }
+  const double half_saturation = producer.nh4_preference_half_saturation;
+  return column.evaluate(Formula{[=](int K) {
+    return preference_with_half_saturation(ammonium(K), nitrate(K), half_saturation);
+  }});
+}
+
+}  // namespace pelmaridon

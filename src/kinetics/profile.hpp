@@ -1,0 +1,90 @@
+#pragma once
+
+// Arithmetic on whole columns. `rate * (lpom + rpom)` computes nothing: it is a formula that gives
+// a value for any layer K. Storing it runs one loop down the column, however many terms it has, and
+// a term that is never stored costs nothing.
+
+#include <type_traits>
+
+#include "model/fields.hpp"
+
+namespace pelmaridon {
+
+/// A function of the layer. It holds its operands by value, so it may outlive their names.
+template <class Function>
+struct Formula {
+  Function function;
+  double operator()(int K) const { return function(K); }
+};
+template <class Function>
+Formula(Function) -> Formula<Function>;
+
+template <class T>
+inline constexpr bool is_formula = false;
+template <class Function>
+inline constexpr bool is_formula<Formula<Function>> = true;
+
+/// What has a value in each layer: a stored column or a formula.
+template <class T>
+concept Profile = is_formula<T> || std::is_same_v<T, Column> || std::is_same_v<T, ConstColumn>;
+
+/// A profile, or a number that holds for all layers.
+template <class T>
+concept Term = Profile<T> || std::is_same_v<T, double>;
+
+/// Two terms that are not both plain numbers.
+template <class A, class B>
+concept Operands = Term<A> && Term<B> &&(Profile<A> || Profile<B>);
+
+template <Term T>
+double in_layer(const T& term, [[maybe_unused]] int K) {
+  if constexpr (Profile<T>) {
+    return term(K);
+  } else {
+    return term;
+  }
+}
+
+/// A function of numbers, applied layer by layer.
+template <class Function, Term... Terms>
+auto layerwise(Function function, Terms... terms) {
+  return Formula{[=](int K) { return function(in_layer(terms, K)...); }};
+}
+
+template <class A, class B>
+auto operator+(A a, B b) requires Operands<A, B> {
+  return layerwise([](double x, double y) { return x + y; }, a, b);
+}
+template <class A, class B>
+auto operator-(A a, B b) requires Operands<A, B> {
+  return layerwise([](double x, double y) { return x - y; }, a, b);
+}
+template <class A, class B>
+auto operator*(A a, B b) requires Operands<A, B> {
+  return layerwise([](double x, double y) { return x * y; }, a, b);
+}
+template <class A, class B>
+auto operator/(A a, B b) requires Operands<A, B> {
+  return layerwise([](double x, double y) { return x / y; }, a, b);
+}
+
+/// The smaller of two terms in each layer.
+template <class A, class B>
+auto lesser(A a, B b) requires Operands<A, B> {
+  return layerwise([](double x, double y) { return y < x ? y : x; }, a, b);
+}
+
+/// The larger of two terms in each layer.
+template <class A, class B>
+auto greater(A a, B b) requires Operands<A, B> {
+  return layerwise([](double x, double y) { return x < y ? y : x; }, a, b);
+}
+
+/// Stores a term in the given layers. The term may read `target` in the same layer, but no other.
+template <Term T>
+void assign(Column target, Range layers, T term) {
+#pragma omp simd
+  for (int K = layers.first; K <= layers.last; ++K) target(K) = in_layer(term, K);
+}
+
+}  // namespace pelmaridon

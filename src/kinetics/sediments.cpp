@@ -1,0 +1,193 @@
+#include "kinetics/sediments.hpp"
+
+#include <algorithm>
+
+#include "kinetics/nutrient.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// What feeds one compartment.
+struct Deposits {
+  ConstColumn algae;    // falling on the bed [g/m2/s]
+  ConstColumn cbod;     // likewise
+  ConstColumn lpom;     // in the water [g/m3]
+  ConstColumn rpom;     // likewise
+  double pom_velocity;  // at which those two feed it [m/s]
+  ConstColumn on_bed;   // by what lives there [g/m3/s]
+
+  auto pom() const { return (lpom + rpom) * pom_velocity; }
+};
+
+/// The sediments of one column, and what falls on them.
+class Bed {
+  WaterColumn& column_;
+  const Processes& processes_;
+  const LastingRates& lasting_;
+  const ConstituentLayout& layout_;
+  const WaterbodyKineticParameters& kinetics_;
+
+  ConstColumn epiphyton(const EpiphytonGroup& group) const {
+    return column_.of(column_.model.epiphyton.epiphyton_concentration, group.number);
+  }
+
+  // What falls on the bed, times a ratio; a group that rises brings nothing [g/m2/s].
+  auto sinking(const AlgalGroup& group, double ratio) const {
+    return std::max(group.algal_settling_velocity, 0.0) * ratio *
+           column_.concentration(group.constituent);
+  }
+  auto sinking(const CbodGroup& group, int pool, double ratio) const {
+    return std::max(group.cbod_settling_velocity, 0.0) * ratio * column_.concentration(pool);
+  }
+
+  /// The particles that dying epiphyton leaves, times a ratio [g/m3/s].
+  auto dead(const EpiphytonGroup& group, double ratio) const {
+    return group.pom_fraction * ratio * column_.of(lasting_.epiphyton.mortality_rate, group.number) *
+           epiphyton(group);
+  }
+
+  /// The ratio may be 0 in a run whose CBOD does not sink.
+  double organic_matter_per_cbod(const CbodGroup& group) const {
+    return group.cbod_settling_velocity > 0 ? 1.0 / kinetics_.organic_oxygen_ratio : 0.0;
+  }
+
+  /// What a cell receives is not rescaled to its own size, so sliding does not conserve mass.
+  ConstColumn net_downslope(ConstColumn mass) {
+    const double rate = column_.waterbody.sediment.sediment_downslope_rate;
+    if (rate == 0) return column_.zeros();
+    const ConstColumn width = column_.of(column_.model.geometry.cell_width);
+    const Formula width_below{[=](int K) { return width(K + 1); }};
+    const Column leaving = column_.scratch();
+    assign(leaving, {column_.KT, column_.KB - 1},
+           rate * mass * column_.bed_per_volume() * width_below / width);
+    leaving(column_.KT - 1) = leaving(column_.KB) = 0;
+    return column_.evaluate(Formula{[=](int K) { return leaving(K - 1) - leaving(K); }});
+  }
+
+  ConstColumn sinking_algae(double ProducerParameters::*ratio) {
+    return column_.sum(processes_.algae,
+                       [&](const AlgalGroup& group) { return sinking(group, group.*ratio); });
+  }
+  ConstColumn dead_epiphyton(double ProducerParameters::*ratio) {
+    return column_.sum(processes_.epiphyton,
+                       [&](const EpiphytonGroup& group) { return dead(group, group.*ratio); });
+  }
+
+ public:
+  Bed(WaterColumn& column, const Processes& processes, const LastingRates& lasting)
+      : column_(column),
+        processes_(processes),
+        lasting_(lasting),
+        layout_(column.model.layout),
+        kinetics_(column.waterbody.kinetics) {}
+
+  Deposits organic_deposits() {
+    const ConstColumn buried = column_.sum(processes_.epiphyton, [&](const EpiphytonGroup& group) {
+      return group.epiphyton_rate_value5 / column_.of(column_.model.surface.H1) * epiphyton(group);
+    });
+    const ConstColumn cbod = column_.sum(processes_.cbod, [&](const CbodGroup& group) {
+      return sinking(group, group.constituent, organic_matter_per_cbod(group));
+    });
+    return {column_.sum(processes_.algae, [&](const auto& group) { return sinking(group, 1.0); }),
+            cbod,
+            column_.concentration(layout_.lpom_index),
+            column_.concentration(layout_.rpom_index),
+            kinetics_.pom_settling_velocity,
+            buried};
+  }
+
+  Deposits nutrient_deposits(const Nutrient& nutrient) {
+    const OrganicPools<int> pools = nutrient.pools(layout_);
+    const ConstColumn cbod = column_.sum(processes_.cbod, [&](const CbodGroup& group) {
+      return sinking(group, nutrient.cbod_pool(layout_, group.number), 1.0);
+    });
+    return {sinking_algae(nutrient.producer_ratio),
+            cbod,
+            column_.concentration(pools.lpom),
+            column_.concentration(pools.rpom),
+            kinetics_.pom_settling_velocity,
+            dead_epiphyton(nutrient.producer_ratio)};
+  }
+
+  /// The bed also keeps a share of the nitrate that it takes up.
+  Deposits nitrogen_deposits() {
+    Deposits deposits = nutrient_deposits(nutrients::nitrogen);
+    deposits.on_bed = column_.evaluate(deposits.on_bed + column_.concentration(layout_.nitrate_index) *
+                                       kinetics_.no3_sediment_fraction *
+                                       column_.of(lasting_.nitrate_uptake_velocity) *
+                                       column_.bed_per_volume());
+    return deposits;
+  }
+
+  Deposits carbon_deposits() {
+    const ConstColumn cbod = column_.sum(processes_.cbod, [&](const CbodGroup& group) {
+      return sinking(group, group.constituent, group.cbod_c_ratio);
+    });
+    return {sinking_algae(&ProducerParameters::c_ratio),
+            cbod,
+            column_.concentration(layout_.lpom_index),
+            column_.concentration(layout_.rpom_index),
+            kinetics_.pom_settling_velocity * kinetics_.organic_c_ratio,
+            dead_epiphyton(&ProducerParameters::c_ratio)};
+  }
+
+  /// Advances one compartment, and returns what each cell gained by sliding [g/m3/s].
+  ConstColumn advance(PerCell& compartment, const Deposits& deposits, const PerCell& loss) {
+    const Column mass = column_.of(compartment);
+    const ConstColumn slid = net_downslope(mass);
+    const auto settled =
+        (deposits.algae + deposits.cbod + deposits.pom()) * column_.bed_per_volume();
+    const auto gain = settled + deposits.on_bed + slid - column_.of(loss);
+    column_.store(mass, greater(mass + column_.model.time.DLT * gain, 0.0));
+    return slid;
+  }
+
+  /// The stored sediment and this step's deposits each bring their own rate, weighted by mass.
+  void update_sediment_decay_rate(const Deposits& organic, SedimentCompartment& sediment) {
+    const auto cbod = [&](const CbodGroup& group) {
+      return sinking(group, group.constituent,
+                     group.cbod_oxygen_factor * organic_matter_per_cbod(group));
+    };
+    const auto cbod_decay = [&](const CbodGroup& group) {
+      return cbod(group) * column_.of(lasting_.cbod_cell_decay_rate, group.number);
+    };
+    const ConstColumn bed = column_.bed_per_volume();
+    const auto labile =
+        (organic.algae + organic.lpom * organic.pom_velocity) * bed +
+        column_.sum(processes_.epiphyton, [&](const auto& group) { return dead(group, 1.0); });
+    const auto refractory = organic.rpom * organic.pom_velocity * bed;
+    const auto fresh = labile + refractory + column_.sum(processes_.cbod, cbod) * bed;
+    const auto fresh_decay = labile * kinetics_.lpom_decay_rate +
+                             refractory * kinetics_.rpom_decay_rate +
+                             column_.sum(processes_.cbod, cbod_decay) * bed;
+
+    const double DLT = column_.model.time.DLT;
+    const ConstColumn stored = column_.of(sediment.SED);
+    const Column rate = column_.of(sediment.sediment_decay_rate);
+    const auto mean = [](double decay, double mass) { return mass > 0 ? decay / mass : 0.0; };
+    column_.store(rate, layerwise(mean, DLT * fresh_decay + stored * rate, DLT * fresh + stored));
+  }
+};
+
+}  // namespace
+
+void sediment_kinetics(WaterColumn& column, const Processes& processes, const LastingRates& lasting,
+                       SedimentCompartment& sediment) {
+  Bed bed(column, processes, lasting);
+  const PerCompartment<PerCell>& loss = lasting.sediment_loss;
+
+  const Deposits organic = bed.organic_deposits();
+  const ConstColumn slid = bed.advance(sediment.SED, organic, loss.organic);
+  bed.advance(sediment.SEDP, bed.nutrient_deposits(nutrients::phosphorus), loss.phosphorus);
+  bed.advance(sediment.SEDN, bed.nitrogen_deposits(), loss.nitrogen);
+  bed.advance(sediment.SEDC, bed.carbon_deposits(), loss.carbon);
+  if (column.waterbody.sediment.dynamic_sediment_decay_on) {
+    bed.update_sediment_decay_rate(organic, sediment);
+  }
+
+  column.record(flux::sediment_algal_settling, organic.algae * column.bed_per_volume());
+  column.record(flux::sediment_lpom_settling, organic.pom() * column.bed_per_volume());
+  column.record(flux::sediment_net_settling, slid);
+}
+
+}  // namespace pelmaridon
