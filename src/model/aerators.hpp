@@ -32,11 +32,11 @@ struct AeratorState {
 
 /// Empty unless `Options::aeration_on`.
 struct Aeration {
-  // From the input file.
+  // From the input file, which is read before any restart file.
   List<Aerator> aerators;
   std::string aeration_output_name;
 
-  // What a restart has to restore, before the input file is read.
+  // What a restart restores.
   List<AeratorState> states;       ///< one for each aerator
   PerCell aeration_mixing_factor;  ///< on the diffusivity of the next step; 1 where none runs [-]
 };

@@ -13,6 +13,7 @@
 #include "model/heat_state.hpp"
 #include "model/options.hpp"
 #include "model/quality_state.hpp"
+#include "model/selective_state.hpp"
 #include "model/structures.hpp"
 #include "model/time_control.hpp"
 #include "model/warnings.hpp"
@@ -36,6 +37,7 @@ struct Model {
   List<Tributary> tributaries;   ///< with room for one more entry for each structure
   List<Withdrawal> withdrawals;  ///< likewise
   HydraulicStructures structures;
+  SelectiveClocks selective;
 
   Grid grid;
   CellGeometry geometry;

@@ -7,6 +7,7 @@
 
 #include "model/constants.hpp"
 #include "model/fields.hpp"
+#include "model/selective_state.hpp"
 #include "support/error.hpp"
 
 namespace pelmaridon {
@@ -74,6 +75,7 @@ struct Withdrawal {
 
   double input_flow = 0;  ///< as its series gives it [m3/s]
   double QWD = 0;         ///< as applied: the input flow, unless blending shares it out [m3/s]
+  OutletControl control;
 
   int withdrawal_zone_top = 1;
   int withdrawal_zone_bottom = 0;
@@ -98,6 +100,7 @@ struct OutletStructure {
 
   double input_flow = 0;  ///< as its series gives it [m3/s]
   double QSTR = 0;        ///< as applied: the input flow, unless blending shares it out [m3/s]
+  OutletControl control;
 
   Release release;
 };

@@ -180,11 +180,24 @@ void derive_output_lists(Waterbody& waterbody, Options& options) {
   }
 }
 
+/// Selective withdrawal moves outlets, and a restart file brings them back where they stood.
+void remember_card_elevations(Model& model) {
+  for (Branch& branch : model.branches) {
+    for (OutletStructure& outlet : branch.outlets) {
+      outlet.control.card_elevation = outlet.structure_elevation;
+    }
+  }
+  for (Withdrawal& withdrawal : model.withdrawals) {
+    withdrawal.control.card_elevation = withdrawal.withdrawal_elevation;
+  }
+}
+
 }  // namespace
 
 void derive_settings(Model& model) {
   link_topology(model);
   complete_grid(model);
+  remember_card_elevations(model);
 
   Options& options = model.options;
   if (!options.constituents_active) switch_off_water_quality(model);
