@@ -47,8 +47,12 @@ struct CarbonateColumn {
   Column hydrogen_factor;
 
   CarbonateSystem operator()(int K) const {
-    return {tic(K) * (1.0 / carbon_per_mole), alkalinity(K) * (1.0 / alkalinity_per_equivalent),
-            water(K), first(K), second(K), hydrogen_factor(K)};
+    return {tic(K) * (1.0 / carbon_per_mole),
+            alkalinity(K) * (1.0 / alkalinity_per_equivalent),
+            water(K),
+            first(K),
+            second(K),
+            hydrogen_factor(K)};
   }
 };
 
@@ -56,8 +60,8 @@ struct CarbonateColumn {
 ConstColumn ionic_strength(WaterColumn& column) {
   const EquationOfState& water = column.waterbody.equation_of_state;
   const ConstColumn S = column.concentration(ConstituentLayout::dissolved_solids_index);
-  if (water.salinity_density) return column.evaluate(0.00147 + 0.019885 * S + 3.8e-5 * S * S);
-  return water.dissolved_solids_density ? column.evaluate(2.5e-5 * S) : column.zeros();
+  if (water.salinity_density()) return column.evaluate(0.00147 + 0.019885 * S + 3.8e-5 * S * S);
+  return water.dissolved_solids_density() ? column.evaluate(2.5e-5 * S) : column.zeros();
 }
 
 CarbonateColumn equilibrium_constants(WaterColumn& column) {

@@ -31,7 +31,7 @@ ConstColumn reaeration(WaterColumn& column) {
       oxygen_saturation(model.heat.T1(KT, column.I),
                         column.concentration(ConstituentLayout::dissolved_solids_index)(KT),
                         model.grid.altitude_pressure_factor(column.I),
-                        column.waterbody.equation_of_state.salinity_density);
+                        column.waterbody.equation_of_state.salinity_density());
   return surface_exchange(
       column, saturation - column.concentration(model.layout.dissolved_oxygen_index)(KT));
 }
@@ -47,7 +47,9 @@ ConstColumn co2_exchange(WaterColumn& column) {
 /// Photosynthesis less respiration of a family of algae.
 ConstColumn net_oxygen(WaterColumn& column, const auto& groups, int production_slot,
                        int respiration_slot) {
-  const auto production = [](const auto& group) { return group.growth * group.growth_oxygen_ratio; };
+  const auto production = [](const auto& group) {
+    return group.growth * group.growth_oxygen_ratio;
+  };
   const auto respiration = [](const auto& group) {
     return group.respiration * group.respiration_oxygen_ratio;
   };

@@ -4,6 +4,7 @@
 // a value for any layer K. Storing it runs one loop down the column, however many terms it has, and
 // a term that is never stored costs nothing.
 
+#include <functional>
 #include <type_traits>
 
 #include "model/fields.hpp"
@@ -51,33 +52,54 @@ auto layerwise(Function function, Terms... terms) {
   return Formula{[=](int K) { return function(in_layer(terms, K)...); }};
 }
 
+/// Two terms joined by an operation. These nest deeply, so they are a named type: the name of a
+/// lambda repeats those of its operands, and the compiler's memory would double with every term.
+template <class Operation, Term A, Term B>
+struct Joined {
+  A a;
+  B b;
+  double operator()(int K) const { return Operation{}(in_layer(a, K), in_layer(b, K)); }
+};
+
+template <class Operation, Term A, Term B>
+Formula<Joined<Operation, A, B>> join(A a, B b) {
+  return {{a, b}};
+}
+
 template <class A, class B>
 auto operator+(A a, B b) requires Operands<A, B> {
-  return layerwise([](double x, double y) { return x + y; }, a, b);
+  return join<std::plus<>>(a, b);
 }
 template <class A, class B>
 auto operator-(A a, B b) requires Operands<A, B> {
-  return layerwise([](double x, double y) { return x - y; }, a, b);
+  return join<std::minus<>>(a, b);
 }
 template <class A, class B>
 auto operator*(A a, B b) requires Operands<A, B> {
-  return layerwise([](double x, double y) { return x * y; }, a, b);
+  return join<std::multiplies<>>(a, b);
 }
 template <class A, class B>
 auto operator/(A a, B b) requires Operands<A, B> {
-  return layerwise([](double x, double y) { return x / y; }, a, b);
+  return join<std::divides<>>(a, b);
 }
+
+struct Lesser {
+  double operator()(double x, double y) const { return y < x ? y : x; }
+};
+struct Greater {
+  double operator()(double x, double y) const { return x < y ? y : x; }
+};
 
 /// The smaller of two terms in each layer.
 template <class A, class B>
 auto lesser(A a, B b) requires Operands<A, B> {
-  return layerwise([](double x, double y) { return y < x ? y : x; }, a, b);
+  return join<Lesser>(a, b);
 }
 
 /// The larger of two terms in each layer.
 template <class A, class B>
 auto greater(A a, B b) requires Operands<A, B> {
-  return layerwise([](double x, double y) { return x < y ? y : x; }, a, b);
+  return join<Greater>(a, b);
 }
 
 /// Stores a term in the given layers. The term may read `target` in the same layer, but no other.
