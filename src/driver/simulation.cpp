@@ -14,7 +14,6 @@
 #include "endrun/run_statistics.hpp"
 #include "init/init_model_state.hpp"
 #include "init/steady_start.hpp"
-#include "kinetics/derived_constituents.hpp"
 #include "kinetics/kinetics.hpp"
 #include "kinetics/macrophyte_porosity.hpp"
 #include "output/balances.hpp"
@@ -123,7 +122,7 @@ void Simulation::constituent_step() {
   stages_->kinetics.react(model_);
   transport_constituents(model_, stages_->transport, stages_->junctions);
   if (options.derived_output_active || options.habitat_on || options.envrprf_on) {
-    compute_derived_constituents(model_, stages_->kinetics);
+    stages_->kinetics.compute_derived_constituents(model_);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "kinetics/cell_factors.hpp"
 
 #include "kinetics/nutrient.hpp"
+#include "model/rates_in_use.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -26,7 +27,8 @@ void sediment_decay(WaterColumn& column, Processes& processes, LastingRates& las
   const SedimentCompartment& sediment = column.model.sediment;
   const ConstColumn multiplier = processes.responses(processes.sediment_decay_limb);
 
-  factors.sod_decay = column.evaluate(multiplier * sediment.SOD(column.I) * column.bed_per_volume());
+  factors.sod_decay =
+      column.evaluate(multiplier * sediment.SOD(column.I) * column.bed_per_volume());
   column.record(flux::sod_decay, factors.sod_decay);
 
   const ConstColumn none = column.zeros();
@@ -96,7 +98,7 @@ void cbod_decay_rates(WaterColumn& column, Processes& processes, LastingRates& l
   for (CbodGroup& group : processes.cbod) {
     const Column rate = column.of(lasting.cbod_cell_decay_rate, group.number);
     group.decay_rate = rate;
-    if (group.cbod_decay_rate == 0 || !column.model.options.oxygen_active) continue;
+    if (!uses_cbod_decay(column.model, group)) continue;
     column.store(rate, group.cbod_decay_rate *
                            column.temperature_correction(group.cbod_temperature_coefficient) *
                            processes.factors.oxygen_present);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "kinetics/kinetics.hpp"
+#include "kinetics/lasting_rates.hpp"
 
 namespace pelmaridon {
 
-/// Fills the derived variables, all but `TISS` and the carbonate system, from the concentrations at
-/// the start of the step. Nothing in the run depends on them, so only a step whose values an output
-/// or an analysis reads needs the call.
-void compute_derived_constituents(Model& model, const Kinetics& kinetics);
+/// Fills the derived variables of a column, all but `TISS` and the carbonate system, from the
+/// concentrations at the start of the step and the rates of the last update.
+void derive_constituents(WaterColumn& column, const Processes& processes,
+                         const LastingRates& lasting, PerCellAndGroup& derived_constituents);
 
 }  // namespace pelmaridon

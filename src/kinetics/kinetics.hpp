@@ -6,16 +6,14 @@
 
 namespace pelmaridon {
 
-struct KineticState;
-
 /// The chemistry and biology of the water, the sediments and the attached plants.
 class Kinetics {
  public:
-  /// Checks the coefficients, gives storage to the flux planes that are read, and computes the
-  /// first rates. Does nothing when water quality is off.
+  /// Selects the processes of each waterbody, gives storage to the fluxes that are read, and
+  /// computes the first rates. With water quality off, no other call is allowed.
   explicit Kinetics(Model& model);
-  Kinetics(Kinetics&&) noexcept;
-  Kinetics& operator=(Kinetics&&) noexcept;
+  Kinetics(Kinetics&& other) noexcept;
+  Kinetics& operator=(Kinetics&& other) noexcept;
   ~Kinetics();
 
   /// Recomputes the rates of a branch whose layers or segments have changed.
@@ -25,11 +23,13 @@ class Kinetics {
   /// a step that updates the kinetics, and integrates the selected fluxes.
   void react(Model& model);
 
-  /// The rates as of the last update.
-  const KineticState& state() const { return *state_; }
+  /// Fills the derived variables, all but `TISS` and the carbonate system. Nothing in the run
+  /// depends on them, so only a step whose values an output or an analysis reads needs the call.
+  void compute_derived_constituents(Model& model);
 
  private:
-  std::unique_ptr<KineticState> state_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace pelmaridon

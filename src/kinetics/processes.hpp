@@ -92,7 +92,7 @@ struct KineticCellFactors {
   ConstColumn nitrification;
   ConstColumn denitrification;
   ConstColumn nitrate_uptake_velocity;  ///< into the bed [m/s]
-  ConstColumn sod_decay;  ///< the zero-order demand, whether there is oxygen or not
+  ConstColumn sod_decay;                ///< the zero-order demand, whether there is oxygen or not
   OrganicPools<ConstColumn> decay;
   ConstColumn ldom_to_rdom;
   ConstColumn lpom_to_rpom;
@@ -130,8 +130,7 @@ struct Processes {
   KineticCellFactors factors;
 };
 
-/// The processes of a waterbody. Throws an InputError for a coefficient that one of them needs and
-/// that leaves it undefined.
+/// Finds, once for the run, what there is to compute in a waterbody.
 Processes select_processes(const Model& model, int JW);
 
 }  // namespace pelmaridon

@@ -135,14 +135,6 @@ enum : int {
 static_assert(co2_gas_exchange == kinetic_flux_count);
 }  // namespace flux
 
-/// Whether the sediments read this flux of the last update in the steps that follow it.
-constexpr bool drives_sediments(int number) {
-  using namespace flux;
-  return number == lpom_epiphyton_production || number == sediment_decay ||
-         number == sediment_p_decay || number == sediment_n_decay || number == sediment_c_decay ||
-         (number >= sediment_burial && number <= sediment_c_burial);
-}
-
 /// The heading of a flux in the outputs, padded with blanks to 45 characters.
 std::string kinetic_flux_name(int number);
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/kinetic_flux_names.hpp"
-
 namespace pelmaridon {
 
 void make_whole_cell(Model& model, int JW, int K, int I) {
@@ -70,13 +68,9 @@ void start_calm(Model& model, int K, int I) {
 void move_flux_records(Model& model, int JW, int from, int to, int I) {
   for (const int flux : model.waterbodies(JW).outputs.kinetic_flux_output_list) {
     PerCell& integral = model.fluxes.kinetic_flux_integrals(flux);
-    if (integral.empty()) continue;
-    integral(to, I) += std::exchange(integral(from, I), 0.0);
-
-    // Asking for an output must not change what the sediments receive.
-    if (drives_sediments(flux)) continue;
+    if (!integral.empty()) integral(to, I) += std::exchange(integral(from, I), 0.0);
     PerCell& rate = model.fluxes.kinetic_fluxes(flux);
-    rate(to, I) = std::exchange(rate(from, I), 0.0);
+    if (!rate.empty()) rate(to, I) = std::exchange(rate(from, I), 0.0);
   }
 }
 
