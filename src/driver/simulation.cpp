@@ -26,10 +26,10 @@ namespace pelmaridon {
 
 /// What computes, and what it keeps from step to step.
 struct Simulation::Stages {
-  Stages(Model& model, BoundaryInputs&& open_inputs)
+  Stages(Model& model, BoundaryFlows&& placed_flows, BoundaryInputs&& open_inputs)
       : inputs(std::move(open_inputs)),
         junctions(model),
-        flows(model),
+        flows(std::move(placed_flows)),
         hydrodynamics(model),
         step_control(model.grid.shape),
         transport(model),
@@ -70,6 +70,8 @@ void Simulation::start_up(const Directory& directory) {
   const Options& options = model_.options;
   if (options.restart_input_on) read_restart_file(model_, directory);
   init_model_state(model_, directory);
+  // The structures add outlets to the branches, which must then stay in place for the series.
+  BoundaryFlows flows(model_);
   BoundaryInputs inputs(model_, directory);
   std::optional<SteadyStart> steady_start;
   if (options.initial_water_level_on && !options.restart_input_on) {
@@ -79,7 +81,7 @@ void Simulation::start_up(const Directory& directory) {
     const BranchEnd& end = model_.branches(at.JB).downstream;
     if (end.current_head_segment != end.head_segment) open_downstream_head(model_, at);
   }
-  stages_ = std::make_unique<Stages>(model_, std::move(inputs));
+  stages_ = std::make_unique<Stages>(model_, std::move(flows), std::move(inputs));
 
   outputs_ = std::make_unique<Outputs>(model_, directory);
   if (steady_start) write_steady_start_check(*steady_start, directory);

@@ -23,14 +23,14 @@ struct Edge {
   double thickness = 0;  ///< [m]
 };
 
-int layer_holding(const WaterColumn& column, double elevation) {
+int layer_holding(const OutletColumn& column, double elevation) {
   int K = column.wet_layers.first;
   while (K < column.wet_layers.last && column.top_of(K + 1) >= elevation) ++K;
   return K;
 }
 
 /// The layer limits of the outlet, within the water and widened upward to the outlet's own layer.
-Range allowed_layers(const WaterColumn& column, const Sink& sink, int outlet_layer) {
+Range allowed_layers(const OutletColumn& column, const Sink& sink, int outlet_layer) {
   const auto [KT, KB] = column.wet_layers;
   return {std::min(std::max(sink.top_layer, KT), outlet_layer),
           std::min(std::max(sink.bottom_layer, KT + 1), KB)};
@@ -38,7 +38,7 @@ Range allowed_layers(const WaterColumn& column, const Sink& sink, int outlet_lay
 
 /// An outlet in the bed draws at the top of the bottom layer; one in the air, or under its own
 /// bottom limit, at the surface.
-Centre centre_of(const WaterColumn& column, const Sink& sink, int outlet_layer) {
+Centre centre_of(const OutletColumn& column, const Sink& sink, int outlet_layer) {
   const auto [KT, KB] = column.wet_layers;
   Centre centre{outlet_layer, sink.elevation};
   if (sink.elevation <= column.bed_elevation) centre = {KB, column.top_of(KB)};
@@ -77,7 +77,7 @@ bool surely_reaches_beyond(const Sink& sink, double coefficient, double N, doubl
 
 /// Walks from the centre towards `limit`, by `step` layers at a time, until the stratification
 /// between the two holds the zone to less than the distance covered.
-Edge find_edge(const WaterColumn& column, const Sink& sink, Centre centre, double coefficient,
+Edge find_edge(const OutletColumn& column, const Sink& sink, Centre centre, double coefficient,
                int limit, int step) {
   if ((limit - centre.layer) * step <= 0) return {limit, 0.0};
   for (int K = centre.layer + step;; K += step) {
@@ -95,7 +95,7 @@ double extended_difference(double difference, double thickness, double room) {
   return room == 0 ? 0.0 : difference * thickness / room;
 }
 
-double top_density_difference(const WaterColumn& column, Centre centre, Edge top) {
+double top_density_difference(const OutletColumn& column, Centre centre, Edge top) {
   const double outlet_density = column.density(centre.layer);
   if (column.surface_elevation <= centre.elevation + top.thickness) {
     return extended_difference(std::abs(outlet_density - column.density(column.wet_layers.first)),
@@ -104,7 +104,7 @@ double top_density_difference(const WaterColumn& column, Centre centre, Edge top
   return std::abs(outlet_density - column.density(top.layer));
 }
 
-double bottom_density_difference(const WaterColumn& column, Centre centre, Edge bottom) {
+double bottom_density_difference(const OutletColumn& column, Centre centre, Edge bottom) {
   const double difference = std::abs(column.density(centre.layer) - column.density(bottom.layer));
   const double floor = column.top_of(bottom.layer + 1);
   if (centre.elevation - bottom.thickness <= floor) {
@@ -115,7 +115,7 @@ double bottom_density_difference(const WaterColumn& column, Centre centre, Edge 
 
 }  // namespace
 
-WithdrawalZone::WithdrawalZone(const WaterColumn& column, const Sink& sink)
+WithdrawalZone::WithdrawalZone(const OutletColumn& column, const Sink& sink)
     : density_(column.density), face_area_(column.face_area) {
   const int outlet_layer = layer_holding(column, sink.elevation);
   const Range allowed = allowed_layers(column, sink, outlet_layer);

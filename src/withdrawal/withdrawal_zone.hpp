@@ -10,7 +10,7 @@
 namespace pelmaridon {
 
 /// The water in front of an outlet.
-struct WaterColumn {
+struct OutletColumn {
   Range wet_layers;
   ConstColumn layer_top_elevation;  ///< at the centre of the segment [m]
   ConstColumn density;              ///< [kg/m3]
@@ -39,7 +39,7 @@ class WithdrawalZone {
  public:
   /// Finds the zone. It is never empty: where the layer limits leave nothing to draw from, it is
   /// the wet layer nearest to the outlet and its limits.
-  WithdrawalZone(const WaterColumn& column, const Sink& sink);
+  WithdrawalZone(const OutletColumn& column, const Sink& sink);
 
   Range layers() const { return layers_; }
 

@@ -23,7 +23,7 @@ Source dam_of(const Model& model, int JB) {
 
 /// The column at the centre of a segment. An outlet there takes the top of the surface layer for
 /// the surface.
-WaterColumn column_at_side(const Model& model, const Source& source) {
+OutletColumn column_at_side(const Model& model, const Source& source) {
   const Range wet = model.grid.wet_layers(source.at.KT, source.I);
   const ConstColumn top = model.grid.layer_top_elevation.slice(source.I);
   return {.wet_layers = wet,
@@ -35,9 +35,9 @@ WaterColumn column_at_side(const Model& model, const Source& source) {
 }
 
 /// The same carried down the slope to the face at the end of the branch.
-WaterColumn column_at_dam(const Model& model, const Source& dam) {
+OutletColumn column_at_dam(const Model& model, const Source& dam) {
   const Grid& grid = model.grid;
-  WaterColumn column = column_at_side(model, dam);
+  OutletColumn column = column_at_side(model, dam);
   column.drop = 0.5 * model.branches(dam.at.JB).branch_slope_sine * grid.segment_length(dam.I);
   column.surface_elevation = model.surface.ELWS(dam.I) - column.drop;
   column.bed_elevation =
@@ -91,7 +91,7 @@ void draw(const Model& model, const Source& source, const WithdrawalZone& zone, 
   }
 }
 
-double estimate_temperature(const WaterColumn& column, const Sink& sink, ConstColumn temperature) {
+double estimate_temperature(const OutletColumn& column, const Sink& sink, ConstColumn temperature) {
   const WithdrawalZone zone(column, sink);
   double mean = 0;
   for (const int K : zone.layers()) mean += zone.share(K) * temperature(K);

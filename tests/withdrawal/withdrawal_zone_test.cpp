@@ -1,8 +1,8 @@
 #include "withdrawal/withdrawal_zone.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "fixtures/two_pools.hpp"
 #include "withdrawal/zone_outflow.hpp"
@@ -23,7 +23,7 @@ struct LinearColumn {
       area(K) = 1;
     }
   }
-  WaterColumn water() const { return {{2, 201}, top, density, area, 0.0, 20.0, 0.0}; }
+  OutletColumn water() const { return {{2, 201}, top, density, area, 0.0, 20.0, 0.0}; }
 };
 
 double sum_of_shares(const WithdrawalZone& zone) {
