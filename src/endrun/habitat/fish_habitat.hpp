@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+
+#include "endrun/habitat/habitat_volumes.hpp"
+#include "endrun/habitat/quality_averages.hpp"
+#include "endrun/habitat/sediment_masses.hpp"
+#include "support/directory.hpp"
+
+namespace pelmaridon {
+
+/// The fish-habitat analysis, with the files on water quality that go with it when oxygen is
+/// simulated.
+class HabitatAnalysis {
+ public:
+  /// Reads "hm_habitat.npt" and plans the files.
+  HabitatAnalysis(const Model& model, const Directory& directory, FileSet& files)
+      : HabitatAnalysis(model, read_habitat_settings(model, directory), files) {}
+
+  /// Analyses the present state, and writes a row to every file.
+  void fish_habitat(Model& model) {
+    volumes_.write(model);
+    if (averages_) averages_->write(model);
+    if (sediments_) sediments_->write(model);
+  }
+
+ private:
+  HabitatAnalysis(const Model& model, const HabitatSettings& settings, FileSet& files)
+      : volumes_(model, settings, files) {
+    if (model.options.oxygen_active) averages_.emplace(model, settings, files);
+    if (reports_sediment_masses(model)) sediments_.emplace(model, settings, files);
+  }
+
+  HabitatVolumes volumes_;
+  std::optional<QualityAverages> averages_;
+  std::optional<SedimentMasses> sediments_;
+};
+
+}  // namespace pelmaridon

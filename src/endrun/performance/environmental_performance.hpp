@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "endrun/performance/distribution.hpp"
+#include "endrun/performance/performance_settings.hpp"
+#include "model/model.hpp"
+#include "support/directory.hpp"
+
+namespace pelmaridon {
+
+/// How much of the water lay how long in which class of temperature, velocity, depth and
+/// concentration. It adds to the sums of `model.envrprf`, and so must not outlive the model.
+class EnvironmentalPerformance {
+ public:
+  /// Takes the model at the day on which the run begins, with the sums of any restart file.
+  EnvironmentalPerformance(Model& model, PerformanceSettings settings);
+
+  EnvironmentalPerformance(const EnvironmentalPerformance&) = delete;
+  EnvironmentalPerformance& operator=(const EnvironmentalPerformance&) = delete;
+  ~EnvironmentalPerformance() = default;
+
+  /// Adds the present state, as that of all the time since the call before.
+  void sample(const Model& model);
+
+  /// Writes the "envrprf_*.dat" files. A fresh run that never came to sample leaves old ones alone.
+  void write_reports(const Model& model, const Directory& directory) const;
+
+ private:
+  void sample_cell(const Model& model, int K, int I, double weight);
+
+  PerformanceSettings settings_;
+  double& envrprf_time_sum_;
+  double envrprf_previous_day_;
+  bool has_sums_;  ///< from a restart file or a sample
+
+  // A depth counts by time alone [s]. No restart file holds its sums, so a restarted run has none.
+  Array<double, 1> envrprf_depth_fraction_;
+  double envrprf_depth_weight_sum_ = 0;
+  double envrprf_depth_weighted_sum_ = 0;
+
+  std::optional<Distribution> temperature_;
+  std::optional<Distribution> velocity_;
+  std::optional<Distribution> depth_;
+  std::vector<Distribution> constituents_;
+  std::vector<Distribution> derived_;
+};
+
+}  // namespace pelmaridon
