@@ -31,6 +31,12 @@ struct TurbulenceSettings {
   double tke1_mixing_length_factor = 0;     ///< [-]
   double roughness_height_factor = 0;       ///< above 0, E follows the friction coefficient
   double tke_extra_source_coefficient = 0;  ///< above 0, production near the walls is added
+  bool wall_function_failed = false;        ///< and the plain closure has taken its place
+
+  void give_up_wall_function() {
+    wall_function_failed = true;
+    eddy_viscosity_formula = EddyViscosityFormula::tke;
+  }
 
   bool k_epsilon() const {
     return eddy_viscosity_formula == EddyViscosityFormula::tke ||

@@ -1,5 +1,6 @@
 #include "output/day_field.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -39,6 +40,17 @@ LineJudge DayField::cut_from(double restart_day) const {
 LineJudge judge_lines_beginning(std::string_view lead, LineJudge judge) {
   return [lead = std::string(lead), judge = std::move(judge)](std::string_view line) {
     return line.starts_with(lead) ? judge(line) : LineFate::keep;
+  };
+}
+
+LineJudge judge_wrapped_rows(int values, Wrap wrap, LineJudge judge) {
+  const int lines_per_row = 1 + std::max(values - 1, 0) / wrap.per_line;
+  return [lines_per_row, lines_left = 0, judge = std::move(judge)](std::string_view line) mutable {
+    if (lines_left == 0) {
+      if (judge(line) == LineFate::cut) return LineFate::cut;
+      lines_left = lines_per_row;
+    }
+    return --lines_left == 0 ? LineFate::keep : LineFate::undecided;
   };
 }
 

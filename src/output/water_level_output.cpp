@@ -1,7 +1,5 @@
 #include "output/water_level_output.hpp"
 
-#include <algorithm>
-
 #include "output/day_field.hpp"
 
 namespace pelmaridon {
@@ -18,25 +16,12 @@ Record header(Range segments) {
   });
 }
 
-/// Only the first line of a long row begins with a day.
-LineJudge judge_first_lines(const Model& model) {
-  const int lines_per_row = 1 + std::max(printed_segments(model).size() - 1, 0) / wrap.per_line;
-  return [lines_per_row, lines_left = 0,
-          judge = day_field.cut_from(model.time.JDAY)](std::string_view line) mutable {
-    if (lines_left == 0) {
-      if (judge(line) == LineFate::cut) return LineFate::cut;
-      lines_left = lines_per_row;
-    }
-    return --lines_left == 0 ? LineFate::keep : LineFate::undecided;
-  };
-}
-
 }  // namespace
 
 WaterLevelOutput::WaterLevelOutput(const Model& model, FileSet& files)
     : file_(files.add({.name = "wl.opt",
                        .header = header(printed_segments(model)),
-                       .judge = judge_first_lines(model)})) {}
+                       .judge = judge_wrapped_rows(printed_segments(model).size(), wrap, day_field.cut_from(model.time.JDAY))})) {}
 
 void WaterLevelOutput::write(const Model& model) const {
   const Range segments = printed_segments(model);

@@ -1,6 +1,7 @@
 #include "support/binary_records.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 
@@ -99,6 +100,15 @@ void BinaryRecordReader::read(std::span<std::byte> bytes) {
     }
     bytes = bytes.subspan(count);
     left_in_frame_ -= count;
+  }
+}
+
+void BinaryRecordReader::skip(std::uint64_t count) {
+  std::array<std::byte, 4096> discarded{};
+  while (count > 0) {
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(count, discarded.size()));
+    read(std::span(discarded).first(size));
+    count -= size;
   }
 }
 

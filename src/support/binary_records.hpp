@@ -53,6 +53,9 @@ class BinaryRecordReader {
   /// The next bytes of the record.
   void read(std::span<std::byte> bytes);
 
+  /// Passes over that many bytes of the record.
+  void skip(std::uint64_t count);
+
   [[noreturn]] void reject(std::string_view reason) const;
 
  private:

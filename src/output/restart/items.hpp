@@ -36,6 +36,14 @@ class Items {
   /// A field that may have no storage, and then stands in the file as zeros.
   void plane(auto& field, GridShape shape) { field.empty() ? copy(PerCell(shape)) : one(field); }
 
+  /// A list that may not have grown to its `count` yet, and then ends in zeros.
+  void filled(auto& values, std::size_t count) {
+    auto whole = values;
+    whole.resize(count);
+    one(whole);
+    if constexpr (Transfer::reads) values = whole;
+  }
+
   /// A plane for every constituent, whatever the layout in memory; zeros for those that are off.
   void constituents(auto& field, GridShape shape, int constituent_count) {
     PerCell values(shape);

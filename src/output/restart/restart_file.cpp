@@ -4,6 +4,7 @@
 
 #include "output/restart/items.hpp"
 #include "output/restart/records.hpp"
+#include "output/restart/supplement.hpp"
 #include "support/error.hpp"
 #include "support/file_update.hpp"
 #include "support/record.hpp"
@@ -113,6 +114,7 @@ void write_restart_file(const Model& model, const Directory& directory, std::str
   replace_file(directory, name, [&model](OutputFile& output) {
     BinaryRecordWriter file(output);
     restart::for_each_record(model, [&file](auto list) { restart::write_record(file, list); });
+    restart::write_supplement(model, file);
   });
 }
 
@@ -128,6 +130,7 @@ void read_restart_file(Model& model, const Directory& directory) {
     restart::Items items(restart::Read{file});
     list(items);
   });
+  restart::read_supplement(model, file);
   RestoredValues(model).check();
   model.time.kinetics_update_interval = std::max(model.time.kinetics_update_interval, 1);
 }

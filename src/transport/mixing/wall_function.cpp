@@ -75,7 +75,7 @@ std::string_view failure_message(Failure failure) {
 void fall_back_to_plain_closure(Model& model, int JW, Failure failure) {
   model.warnings.write(Record().item(failure_message(failure)).item(model.time.JDAY).str());
   model.warnings.write(Record().item("Setting TKE calculation to TKE from TKE1").str());
-  model.waterbodies(JW).turbulence.eddy_viscosity_formula = EddyViscosityFormula::tke;
+  model.waterbodies(JW).turbulence.give_up_wall_function();
 }
 
 /// The whole cross-section of a segment.

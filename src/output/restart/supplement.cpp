@@ -1,0 +1,97 @@
+#include "output/restart/supplement.hpp"
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "output/restart/items.hpp"
+#include "output/restart/supplement_sections.hpp"
+
+// After the tag and the version, each section has the number of its counts, the counts, the number
+// of its bytes and the bytes, so that one that does not fit can be passed over.
+
+namespace pelmaridon::restart {
+namespace {
+
+constexpr std::string_view tag = "PELMARIDON STATE";
+
+bool is_needed(const Model& model) {
+  bool needed = false;
+  for_each_section([&](auto section) { needed = needed || !section.counts(model).empty(); });
+  return needed;
+}
+
+std::uint64_t length_of(auto section, const Model& model) {
+  if (section.counts(model).empty()) return 0;
+  return record_length([&](auto& items) { section.list(items, model); });
+}
+
+template <class Value>
+Value read_value(BinaryRecordReader& file) {
+  Value value{};
+  file.read(std::as_writable_bytes(std::span(&value, 1)));
+  return value;
+}
+
+/// Leaves the file at the first section, if there is a record of this version.
+bool find_supplement(BinaryRecordReader& file) {
+  while (!file.at_end()) {
+    if (file.begin_record() < tag.size() + sizeof supplement_version) continue;
+    if (!std::ranges::equal(read_value<std::array<char, tag.size()>>(file), tag)) continue;
+    return read_value<std::int32_t>(file) == supplement_version;
+  }
+  return false;
+}
+
+Counts read_counts(BinaryRecordReader& file) {
+  Counts counts;
+  for (auto left = read_value<std::uint32_t>(file); left > 0; --left) {
+    counts.push_back(read_value<std::int32_t>(file));
+  }
+  return counts;
+}
+
+/// Whether it was restored.
+bool read_section(auto section, Model& model, BinaryRecordReader& file) {
+  const Counts counts = read_counts(file);
+  const auto length = read_value<std::uint64_t>(file);
+  if (counts.empty() || counts != section.counts(model)) {
+    file.skip(length);
+    return false;
+  }
+  if constexpr (requires { section.prepare(model); }) section.prepare(model);
+  if (length != length_of(section, model)) {
+    file.reject("the state of " + std::string(section.subject) + " has the wrong length");
+  }
+  Items items(Read{file});
+  section.list(items, model);
+  if constexpr (requires { section.finish(model); }) section.finish(model);
+  return true;
+}
+
+}  // namespace
+
+void write_supplement(const Model& model, BinaryRecordWriter& file) {
+  if (!is_needed(model)) return;
+  write_record(file, [&model](auto& items) {
+    items(tag, supplement_version);
+    for_each_section([&](auto section) {
+      const Counts counts = section.counts(model);
+      items(static_cast<std::uint32_t>(counts.size()), counts, length_of(section, model));
+      if (!counts.empty()) section.list(items, model);
+    });
+  });
+}
+
+void read_supplement(Model& model, BinaryRecordReader& file) {
+  if (!is_needed(model)) return;
+  const bool found = find_supplement(file);
+  for_each_section([&](auto section) {
+    if ((found && read_section(section, model, file)) || section.counts(model).empty()) return;
+    model.warnings.write(model.files.restart_file_name + " holds no state of " +
+                         std::string(section.subject) +
+                         " that fits this model; the initial values are used");
+  });
+}
+
+}  // namespace pelmaridon::restart

@@ -1,0 +1,157 @@
+#pragma once
+
+// What the supplementary record holds, section by section. A section's `counts` say for what it was
+// written, and are empty in a run that has no use for it. Any change here needs a new version.
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "model/model.hpp"
+
+namespace pelmaridon::restart {
+
+inline constexpr std::int32_t supplement_version = 1;
+
+using Counts = std::vector<std::int32_t>;
+
+struct Plants {
+  static constexpr std::string_view subject = "the macrophytes";
+
+  static Counts counts(const Model& model) {
+    Counts groups_on;
+    if (!model.options.macrophytes_active) return groups_on;
+    for (const Waterbody& waterbody : model.waterbodies) {
+      for (const auto& group : waterbody.macrophytes) groups_on.push_back(group.macrophyte_group_on);
+    }
+    return groups_on;
+  }
+
+  /// Having storage tells the initialisation not to seed them.
+  static void prepare(Model& model) {
+    model.macrophytes = {model.grid.shape, model.dimensions.macrophyte_group_count};
+  }
+
+  static void list(auto& items, auto& model) {
+    auto& plants = model.macrophytes;
+    items(plants.macrophyte_column_concentration, plants.macrophyte_biomass,
+          plants.macrophyte_net_production, plants.macrophyte_concentration,
+          plants.macrophyte_surface_cell_used);
+    for (auto& branch : model.branches) items(branch.masses.MACMBRT);
+  }
+};
+
+struct Pumps {
+  static constexpr std::string_view subject = "the pumps";
+
+  static Counts counts(const Model& model) {
+    return model.structures.pumps.empty() ? Counts{} : Counts{model.structures.pumps.size()};
+  }
+
+  static void list(auto& items, auto& model) {
+    for (auto& pump : model.structures.pumps) items(pump.pump_on);
+  }
+};
+
+struct SelectiveWithdrawal {
+  static constexpr std::string_view subject = "selective withdrawal";
+
+  static Counts counts(const Model& model) {
+    if (!model.options.selective_withdrawal_on) return {};
+    Counts outlets{static_cast<int>(model.outputs.withdrawal_output_segments.size()),
+                   model.dimensions.withdrawal_count};
+    for (const Branch& branch : model.branches) outlets.push_back(branch.structure_count);
+    return outlets;
+  }
+
+  static void prepare(Model& model) { model.selective.restored = true; }
+
+  static void list(auto& items, auto& model) {
+    items(model.selective.next_blending_update_day, model.selective.next_selective_output_day,
+          model.selective.next_tower_update_day);
+    const auto hold = [&items](auto& outlet, auto& elevation) {
+      items(elevation, outlet.release.temperature, outlet.control.blend_fraction,
+            outlet.control.tower_port);
+    };
+    for (auto& branch : model.branches) {
+      for (auto& outlet : branch.outlets.first(branch.structure_count)) {
+        hold(outlet, outlet.structure_elevation);
+      }
+    }
+    for (auto& withdrawal : model.withdrawals.first(model.dimensions.withdrawal_count)) {
+      hold(withdrawal, withdrawal.withdrawal_elevation);
+    }
+    items.filled(model.outputs.withdrawal_output_temperatures,
+                 model.outputs.withdrawal_output_segments.size());
+  }
+};
+
+struct Aerators {
+  static constexpr std::string_view subject = "the aerators";
+
+  static Counts counts(const Model& model) {
+    return model.aeration.states.empty() ? Counts{} : Counts{model.aeration.states.size()};
+  }
+
+  static void list(auto& items, auto& model) {
+    for (auto& state : model.aeration.states) {
+      items(state.aerator_mass_rate, state.aerator_cumulative_mass);
+    }
+    items(model.aeration.aeration_mixing_factor);
+  }
+};
+
+/// Friction that follows the flow replaces the coefficients of the bathymetry file; any other is
+/// the modeller's to change between the runs.
+struct WallFunction {
+  static constexpr std::string_view subject = "the TKE1 friction";
+
+  enum Use : std::int32_t { none, fixed_friction, friction_follows_flow };
+
+  static Use use_in(const Waterbody& waterbody) {
+    const TurbulenceSettings& turbulence = waterbody.turbulence;
+    const bool asked_for = turbulence.eddy_viscosity_formula == EddyViscosityFormula::tke1 ||
+                           turbulence.wall_function_failed;
+    if (!asked_for) return none;
+    return turbulence.variable_wall_roughness_on() ? friction_follows_flow : fixed_friction;
+  }
+
+  static Counts counts(const Model& model) {
+    Counts uses;
+    for (const Waterbody& waterbody : model.waterbodies) uses.push_back(use_in(waterbody));
+    if (std::ranges::count(uses, none) == std::ssize(uses)) uses.clear();
+    return uses;
+  }
+
+  static void list(auto& items, auto& model) {
+    for (auto& waterbody : model.waterbodies) {
+      const Use use = use_in(waterbody);
+      if (use != none) items(waterbody.turbulence.wall_function_failed);
+      if (use != friction_follows_flow) continue;
+      for (const int JB : waterbody.branches()) {
+        for (const int I : model.branches(JB).all_segments_and_boundaries()) {
+          items(model.grid.friction_coefficient(I),
+                model.turbulence.segment_wall_roughness_parameter(I), model.flow_check.QC(I));
+        }
+      }
+    }
+  }
+
+  static void finish(Model& model) {
+    for (Waterbody& waterbody : model.waterbodies) {
+      if (waterbody.turbulence.wall_function_failed) waterbody.turbulence.give_up_wall_function();
+    }
+  }
+};
+
+/// Calls `visit`(section) for each in the order of the file.
+void for_each_section(auto visit) {
+  visit(Plants{});
+  visit(Pumps{});
+  visit(SelectiveWithdrawal{});
+  visit(Aerators{});
+  visit(WallFunction{});
+}
+
+}  // namespace pelmaridon::restart
