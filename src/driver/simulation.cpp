@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "boundary/boundary_flows.hpp"
 #include "boundary/boundary_inputs.hpp"
@@ -11,6 +12,8 @@
 #include "driver/regridding/regridding.hpp"
 #include "driver/step_control.hpp"
 #include "driver/time_advance.hpp"
+#include "endrun/habitat/fish_habitat.hpp"
+#include "endrun/performance/environmental_performance.hpp"
 #include "endrun/run_statistics.hpp"
 #include "init/init_model_state.hpp"
 #include "init/steady_start.hpp"
@@ -46,10 +49,17 @@ struct Simulation::Stages {
   MacrophytePorosity porosity;
 };
 
+/// What looks at the state on the time-series days.
+struct Simulation::Analyses {
+  std::optional<HabitatAnalysis> habitat;
+  std::optional<EnvironmentalPerformance> performance;
+  bool begun = false;
+};
+
 /// What writes.
 struct Simulation::Outputs {
-  Outputs(Model& model, const Directory& run_directory)
-      : directory(run_directory), files(model, run_directory) {}
+  Outputs(Model& model, const Directory& run_directory, FileSet planned)
+      : directory(run_directory), files(model, run_directory, std::move(planned)) {}
 
   Directory directory;
   OutputFiles files;
@@ -68,6 +78,8 @@ Simulation::~Simulation() = default;
 
 void Simulation::start_up(const Directory& directory) {
   const Options& options = model_.options;
+  std::optional<PerformanceSettings> performance;
+  if (options.envrprf_on) performance = read_performance_settings(model_, directory);
   if (options.restart_input_on) read_restart_file(model_, directory);
   init_model_state(model_, directory);
   // The structures add outlets to the branches, which must then stay in place for the series.
@@ -83,7 +95,12 @@ void Simulation::start_up(const Directory& directory) {
   }
   stages_ = std::make_unique<Stages>(model_, std::move(flows), std::move(inputs));
 
-  outputs_ = std::make_unique<Outputs>(model_, directory);
+  FileSet planned;
+  analyses_ = std::make_unique<Analyses>();
+  if (options.habitat_on) analyses_->habitat.emplace(model_, directory, planned);
+  if (performance) analyses_->performance.emplace(model_, std::move(*performance));
+
+  outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
   if (steady_start) write_steady_start_check(*steady_start, directory);
   stages_->porosity.apply(model_);
 
@@ -116,6 +133,7 @@ void Simulation::step() {
   check_balances(model_, start_of_step_velocity());
   files.write_flow_balance(model_);
   advance_time_step(model_, regridded);
+  run_due_analyses();
   write_due_outputs();
 }
 
@@ -126,6 +144,20 @@ void Simulation::constituent_step() {
   if (options.derived_output_active || options.habitat_on || options.envrprf_on) {
     stages_->kinetics.compute_derived_constituents(model_);
   }
+}
+
+/// Only the time-series output moves its schedule on, so without it they are due in every step.
+void Simulation::run_due_analyses() {
+  auto& [habitat, performance, begun] = *analyses_;
+  OutputSchedule& time_series = model_.outputs.time_series;
+  const double JDAY = model_.time.JDAY;
+
+  const bool first_step = !std::exchange(begun, true);
+  if (first_step && model_.options.restart_input_on) time_series.next_output_day = JDAY;
+  if (!first_step && !time_series.reached(JDAY)) return;
+
+  if (habitat) habitat->fish_habitat(model_);
+  if (performance) performance->sample(model_);
 }
 
 void Simulation::write_due_outputs() {
@@ -149,7 +181,9 @@ void Simulation::write_restart(std::string_view file_name) {
   write_restart_file(model_, outputs_->directory, file_name);
 }
 
-void Simulation::write_final_reports() {}
+void Simulation::write_final_reports() {
+  if (analyses_->performance) analyses_->performance->write_reports(model_, outputs_->directory);
+}
 
 void Simulation::flush_outputs() { outputs_->files.flush(); }
 

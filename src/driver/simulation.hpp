@@ -41,15 +41,18 @@ class Simulation {
 
  private:
   struct Stages;
+  struct Analyses;
   struct Outputs;
 
   void start_up(const Directory& directory);
   void constituent_step();
+  void run_due_analyses();
   void write_due_outputs();
 
   std::unique_ptr<Model> kept_model_;
   Model& model_;
   std::unique_ptr<Stages> stages_;
+  std::unique_ptr<Analyses> analyses_;
   std::unique_ptr<Outputs> outputs_;
 };
 

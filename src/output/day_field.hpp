@@ -35,8 +35,8 @@ struct DayField {
 /// Lets `judge` see only the lines that begin with `lead`, and keeps the others.
 [[nodiscard]] LineJudge judge_lines_beginning(std::string_view lead, LineJudge judge);
 
-/// For rows of `values` values that may run over several lines: lets `judge` see only the first line
-/// of each, and drops a last row that is not whole.
+/// For rows of `values` values that may run over several lines: lets `judge` see only the first
+/// line of each, and drops a last row that is not whole.
 [[nodiscard]] LineJudge judge_wrapped_rows(int values, Wrap wrap, LineJudge judge);
 
 /// The fate of a line in a file that has nothing undecided.

@@ -31,8 +31,8 @@ struct FilePlan {
 /// one leaves the old contents of all untouched.
 class FileSet {
  public:
-  /// Gives the file that `open` will open; it lives as long as the set. Throws RunError when the
-  /// name is taken.
+  /// Gives the file that `open` will open; it lives as long as the set, and stays in its place
+  /// when the set is moved. Throws RunError when the name is taken.
   OutputFile& add(FilePlan plan);
 
   /// Starts every file anew with its header. When `restarted`, a file that has its header is

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "output/auxiliary_output.hpp"
 #include "output/balances.hpp"
 #include "output/contour_block_output.hpp"
 #include "output/contour_zone_output.hpp"
-#include "output/file_set.hpp"
 #include "output/flow_balance_output.hpp"
 #include "output/kinetic_flux_output.hpp"
 #include "output/outflow/segment_outflow_output.hpp"
@@ -55,7 +55,8 @@ void begin_flux_interval(Model& model, int JW) {
     PerCell& integral = model.fluxes.kinetic_flux_integrals(flux);
     if (integral.empty()) continue;
     for (const int JB : model.waterbodies(JW).branches()) {
-      for (const int I : model.branches(JB).all_segments_and_boundaries()) integral.slice(I).fill(0.0);
+      for (const int I : model.branches(JB).all_segments_and_boundaries())
+        integral.slice(I).fill(0.0);
     }
   }
 }
@@ -128,7 +129,8 @@ struct OutputFiles::Writers {
   std::vector<AuxiliaryOutput> auxiliary;
   std::map<int, SegmentOutflowOutput> outflows;  ///< by segment, however often it is listed
 
-  explicit Writers(const Model& model) : flow_balance(model, files) {
+  Writers(const Model& model, FileSet planned)
+      : files(std::move(planned)), flow_balance(model, files) {
     const GlobalOutputSchedules& wanted = model.outputs;
     for (const int JW : model.waterbodies.numbers()) waterbodies.emplace_back(model, JW, files);
     if (wanted.time_series.on) {
@@ -159,8 +161,8 @@ struct OutputFiles::Writers {
   }
 };
 
-OutputFiles::OutputFiles(Model& model, const Directory& directory)
-    : writers_(std::make_unique<Writers>(model)) {
+OutputFiles::OutputFiles(Model& model, const Directory& directory, FileSet planned)
+    : writers_(std::make_unique<Writers>(model, std::move(planned))) {
   const bool restarted = model.options.restart_input_on;
   writers_->files.open(directory, restarted);
   if (restarted) resume_auxiliary_schedule(model.outputs.aux_output, model.time.JDAY);

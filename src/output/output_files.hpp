@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/model.hpp"
+#include "output/file_set.hpp"
 #include "support/directory.hpp"
 #include "support/record.hpp"
 
@@ -14,7 +15,9 @@ class OutputFiles {
   /// Checks what the outputs are asked to print, and only then opens their files: new ones with
   /// their headers or, in a restarted run, the old ones cut back to the restart day. Since it can
   /// still refuse the input, it comes before anything else that writes results.
-  OutputFiles(Model& model, const Directory& directory);
+  ///
+  /// The files that other stages have `planned` are opened, flushed and closed with these.
+  OutputFiles(Model& model, const Directory& directory, FileSet planned = {});
 
   OutputFiles(OutputFiles&& other) noexcept;
   OutputFiles& operator=(OutputFiles&& other) noexcept;

@@ -53,13 +53,15 @@ EnvironmentalPerformance::EnvironmentalPerformance(Model& model, PerformanceSett
       envrprf_depth_fraction_(settings_.envrprf_class_count) {
   EnvrprfState& sums = model.envrprf;
   if (model.options.restart_input_on) settings_.depth.on = false;
-  temperature_ = one_quantity(settings_.temperature, sums.envrprf_temperature_fraction,
+  temperature_ =
+      one_quantity(settings_.temperature, sums.envrprf_temperature_fraction,
                    sums.envrprf_temperature_weight_sum, sums.envrprf_temperature_weighted_sum);
   velocity_ = one_quantity(settings_.velocity, sums.envrprf_velocity_fraction,
                            sums.envrprf_velocity_weight_sum, sums.envrprf_velocity_weighted_sum);
   depth_ = one_quantity(settings_.depth, envrprf_depth_fraction_, envrprf_depth_weight_sum_,
                         envrprf_depth_weighted_sum_);
-  constituents_ = selected_quantities(settings_.envrprf_constituent_list, sums.envrprf_constituent_fraction,
+  constituents_ =
+      selected_quantities(settings_.envrprf_constituent_list, sums.envrprf_constituent_fraction,
                           sums.envrprf_constituent_weight, sums.envrprf_constituent_weighted_sum);
   derived_ = selected_quantities(settings_.envrprf_derived_list, sums.envrprf_derived_fraction,
                                  sums.envrprf_derived_weight, sums.envrprf_derived_weighted_sum);
@@ -103,7 +105,8 @@ void EnvironmentalPerformance::sample_cell(const Model& model, int K, int I, dou
       each.add(values(K, I, each.number()) * variables(each.number()).output_scale, weight);
     }
   };
-  add_scaled(constituents_, model.constituents.constituent_concentration, model.labels.constituents);
+  add_scaled(constituents_, model.constituents.constituent_concentration,
+             model.labels.constituents);
   add_scaled(derived_, model.constituents.derived_constituents, model.labels.derived);
 }
 
@@ -126,7 +129,8 @@ void EnvironmentalPerformance::write_reports(const Model& model, const Directory
   const auto write_selected = [&](std::string_view name, const std::vector<Distribution>& selected,
                                   const auto& variables) {
     if (selected.empty()) return;
-    write_report(directory, name,
+    write_report(
+        directory, name,
         distribution_report(labelled_header(selected, variables), selected, envrprf_time_sum_));
   };
   write_selected("envrprf_c.dat", constituents_, model.labels.constituents);

@@ -17,7 +17,8 @@ std::string restart_file_name(double JDAY, double frequency);
 void write_restart_file(const Model& model, const Directory& directory, std::string_view name);
 
 /// Puts the state of the run's restart file into a model that has been set up but not initialised.
-/// It must already have its aerators, and `envrprf` its classes. A file that does not fit the model is an input error.
+/// It must already have its aerators, and `envrprf` its classes. A file that does not fit the model
+/// is an input error.
 void read_restart_file(Model& model, const Directory& directory);
 
 }  // namespace pelmaridon

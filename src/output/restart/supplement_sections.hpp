@@ -23,7 +23,8 @@ struct Plants {
     Counts groups_on;
     if (!model.options.macrophytes_active) return groups_on;
     for (const Waterbody& waterbody : model.waterbodies) {
-      for (const auto& group : waterbody.macrophytes) groups_on.push_back(group.macrophyte_group_on);
+      for (const auto& group : waterbody.macrophytes)
+        groups_on.push_back(group.macrophyte_group_on);
     }
     return groups_on;
   }
