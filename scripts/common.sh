@@ -32,7 +32,41 @@ configure() {
 # build PRESET [TARGET]
 build() {
   configure "$1"
-  cmake --build "$root/build/$1" --parallel "$jobs" --target "${2:-all}"
+  (cd "$root" && cmake --build --preset "$1" --parallel "$jobs" ${2:+--target "$2"})
+}
+
+# What the status window needs to be built and to draw its text.
+require_window_packages() {
+  require_packages libfltk1.3-dev fonts-dejavu-core
+}
+
+# What all tests need to be built. Those of the window bring their own display, mouse and keyboard.
+require_test_packages() {
+  require_window_packages
+  require_packages libgtest-dev libgmock-dev xvfb xdotool xclip
+}
+
+# check_case_argument "$@". Ends the script unless it was given one directory or nothing.
+check_case_argument() {
+  if (($# > 1)) || { (($# == 1)) && [[ ! -d $1 ]]; }; then
+    echo "usage: $0 [case directory]" >&2
+    exit 2
+  fi
+}
+
+# run_case PROGRAM [DIRECTORY]. Builds a program and runs it there, or in a new copy of the example.
+run_case() {
+  local directory=${2:-} status=0
+  build release "$1"
+  if [[ -z $directory ]]; then
+    mkdir -p "$root/runs"
+    directory=$(mktemp -d "$root/runs/reservoir-XXXX")
+    cp -R "$root/examples/reservoir/." "$directory"
+  fi
+  cd "$directory" || return
+  "$root/build/release/$1" || status=$?
+  echo "The results are in $PWD"
+  return "$status"
 }
 
 # Lists the C++ files in or among the given paths, or in the whole repository, NUL-separated.

@@ -5,7 +5,8 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-require_packages clang-format clang-tidy libgtest-dev libgmock-dev
+require_packages clang-format clang-tidy
+require_test_packages
 configure checked
 
 status=0

@@ -6,23 +6,5 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-if (($# > 1)) || { (($# == 1)) && [[ ! -d $1 ]]; }; then
-  echo "usage: $0 [case directory]" >&2
-  exit 2
-fi
-
-build release pelmaridon
-
-if (($# == 1)); then
-  case_directory=$1
-else
-  mkdir -p "$root/runs"
-  case_directory=$(mktemp -d "$root/runs/reservoir-XXXX")
-  cp -R "$root/examples/reservoir/." "$case_directory"
-fi
-
-cd "$case_directory"
-status=0
-"$root/build/release/pelmaridon" || status=$?
-echo "The results are in $PWD"
-exit "$status"
+check_case_argument "$@"
+run_case pelmaridon "$@"

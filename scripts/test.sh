@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the tests.
 #
-#   scripts/test.sh [release | checked | debug] [options for ctest]
+#   scripts/test.sh [release | checked | debug | threads] [options for ctest]
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -11,7 +11,7 @@ if (($# > 0)) && [[ $1 != -* ]]; then
   shift
 fi
 
-require_packages libgtest-dev libgmock-dev
+require_test_packages
 build "$preset"
 cd "$root"
 ctest --preset "$preset" --parallel "$jobs" "$@"

@@ -16,12 +16,11 @@ namespace {
 
 using Ending = RunOutcome::Ending;
 
-constexpr const char* stop_restart_file_name = "rso.opt";
 constexpr const char* error_end_text = "Runtime error - see hm.err";
 
 bool control_file_opens(const Directory& directory) {
   try {
-    const TextReader reader(directory, "hm_con.npt");
+    const TextReader reader(directory, control_file_name);
     return true;
   } catch (const RunError&) {
     return false;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "driver/run_observer.hpp"
 #include "support/directory.hpp"
 
 namespace pelmaridon {
+
+/// What a run that the user stops leaves behind to go on from.
+inline constexpr std::string_view stop_restart_file_name = "rso.opt";
 
 enum class RunStart {
   as_control_file_says,

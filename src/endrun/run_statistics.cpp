@@ -1,16 +1,17 @@
 #include "endrun/run_statistics.hpp"
 
-#include <cmath>
-
+#include "output/day_field.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
 
+double violation_percent(const TimeControl& time) {
+  return time.NIT == 0 ? 0.0 : static_cast<double>(time.NV) / time.NIT * 100.0;
+}
+
 Record run_statistics(const Model& model, std::string_view stop_message) {
   const RunStatistics& run = model.statistics;
   const TimeControl& time = model.time;
-  const double violations = time.NIT == 0 ? 0.0 : static_cast<double>(time.NV) / time.NIT * 100.0;
-  const double hours = (time.ELTMJD - std::trunc(time.ELTMJD)) * 24.0;
   const double cpu_minutes = (run.cpu_seconds - run.cpu_start_seconds) / 60.0;
 
   Record block;
@@ -30,10 +31,10 @@ Record run_statistics(const Model& model, std::string_view stop_message) {
   line("  Timestep");
   line("    Total iterations   = ").integer(time.NIT);
   line("    # of violations    = ").integer(time.NV);
-  line("    % violations       = ").fixed(violations, 0, 2);
+  line("    % violations       = ").fixed(violation_percent(time), 0, 2);
   line("    Average timestep   = ").whole_part(time.DLTAV).text(" sec");
   line("  Simulation time      = ").whole_part(time.ELTMJD).text(" days ");
-  block.fixed(hours, 0, 2).text(" hours");
+  block.fixed(hours_of(time.ELTMJD), 0, 2).text(" hours");
   line("  Total CPU runtime    = ").fixed(cpu_minutes, 0, 2).text(" min");
   return block;
 }
