@@ -1,5 +1,7 @@
 #include "endrun/error_dump.hpp"
 
+#include <algorithm>
+
 #include "support/output_file.hpp"
 #include "support/record.hpp"
 
@@ -10,9 +12,11 @@ namespace {
 PerSegment surface_row(const Model& model, const PerCell& field) {
   PerSegment row(model.grid.shape);
   for (const Waterbody& waterbody : model.waterbodies) {
+    // The error may be that a restart file gave a surface layer outside the grid.
+    const int KT = std::clamp(waterbody.waterbody_surface_layer, 1, model.grid.shape.layers);
     for (const int JB : waterbody.branches()) {
       for (const int I : model.branches(JB).all_segments_and_boundaries()) {
-        row(I) = field(waterbody.waterbody_surface_layer, I);
+        row(I) = field(KT, I);
       }
     }
   }

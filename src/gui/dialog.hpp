@@ -47,7 +47,8 @@ class DialogView {
 /// The state of a dialog's controls, which any thread may read and set.
 ///
 /// Setting a control only stores a value, and the modal run shows the latest values once a frame.
-/// So a thread may set them as often as it likes: it never waits for the screen, and no queue grows.
+/// So a thread may set them as often as it likes: it never waits for the screen, and no queue
+/// grows.
 class Dialog {
  public:
   using Callback = std::function<void(ControlId)>;

@@ -23,8 +23,13 @@ constexpr Control label(const char* caption, Box box) {
   return {.kind = Kind::label, .caption = caption, .box = box};
 }
 
-constexpr Control edit_field(field::Id id, Box box, Alignment alignment, bool in_tab_order = false) {
-  return {.kind = Kind::edit_field, .id = id, .box = box, .alignment = alignment, .tab_stop = in_tab_order};
+constexpr Control edit_field(field::Id id, Box box, Alignment alignment,
+                             bool in_tab_order = false) {
+  return {.kind = Kind::edit_field,
+          .id = id,
+          .box = box,
+          .alignment = alignment,
+          .tab_stop = in_tab_order};
 }
 
 constexpr Control push_button(button::Id id, const char* caption, Box box) {

@@ -40,13 +40,4 @@ std::string WallTime::time_and_date_text() const { return time_text() + " on " +
 
 double process_cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-double thread_cpu_seconds() {
-#ifdef CLOCK_THREAD_CPUTIME_ID
-  if (std::timespec used{}; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) == 0) {
-    return static_cast<double>(used.tv_sec) + 1e-9 * static_cast<double>(used.tv_nsec);
-  }
-#endif
-  return process_cpu_seconds();
-}
-
 }  // namespace pelmaridon

@@ -29,8 +29,4 @@ struct WallTime {
 /// Processor time used so far by the whole process [s].
 [[nodiscard]] double process_cpu_seconds();
 
-/// Processor time used so far by the calling thread [s], or by the process where the system does
-/// not tell them apart.
-[[nodiscard]] double thread_cpu_seconds();
-
 }  // namespace pelmaridon

@@ -1,11 +1,11 @@
 #include "gui/fltk/fltk_view.hpp"
 
-#include <FL/Fl.H>
-
-#include <FL/Fl_Double_Window.H>
 #include <algorithm>
 #include <chrono>
 #include <map>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
 
 #include "gui/fltk/widgets.hpp"
 

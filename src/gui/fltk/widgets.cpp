@@ -1,13 +1,13 @@
 #include "gui/fltk/widgets.hpp"
 
-#include <FL/Fl.H>
-#include <FL/fl_draw.H>
+#include <cctype>
+#include <cstring>
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Progress.H>
-#include <cctype>
-#include <cstring>
+#include <FL/fl_draw.H>
 
 namespace pelmaridon {
 namespace {
@@ -18,8 +18,7 @@ constexpr int text_margin = 3;  ///< [pixels]
 class Label : public Fl_Widget, public ControlWidget {
  public:
   Label(const Control& control, const Box& box)
-      : Fl_Widget(box.x, box.y, box.width, box.height, control.caption) {
-  }
+      : Fl_Widget(box.x, box.y, box.width, box.height, control.caption) {}
 
   void draw() override { draw_label(x(), y(), w(), h(), FL_ALIGN_LEFT); }
 };
@@ -79,7 +78,8 @@ class EditField : public Fl_Input, public ControlWidget {
     }
     draw_box();
     fl_color(textcolor());
-    const Fl_Align side = alignment_ == Control::Alignment::right ? FL_ALIGN_RIGHT : FL_ALIGN_CENTER;
+    const Fl_Align side =
+        alignment_ == Control::Alignment::right ? FL_ALIGN_RIGHT : FL_ALIGN_CENTER;
     fl_draw(value(), x() + text_margin, y(), room, h(), side, nullptr, /*draw_symbols=*/0);
   }
 

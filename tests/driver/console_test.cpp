@@ -1,0 +1,123 @@
+// The console program itself: what it prints, the files that it leaves and its exit status.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fixtures/child_process.hpp"
+#include "fixtures/paths.hpp"
+#include "fixtures/still_case.hpp"
+#include "support/text.hpp"
+
+namespace pelmaridon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::StartsWith;
+
+ChildProcess start_console(const ScratchDirectory& files) {
+  return ChildProcess({program_path("pelmaridon")}, files.directory().path());
+}
+
+std::string end_line(std::string_view text) { return pad_right(text, 72) + '\n'; }
+
+TEST(Console, ANormalRunReportsItsProgressAndRemovesEarlierComplaints) {
+  const StillCase files;
+  files.set("max_time_steps", "30.0");
+  files.write("hm.err", "from an earlier run\n");
+  files.write("hm.wrn", "from an earlier run\n");
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 0);
+  EXPECT_THAT(program.output(),
+              MatchesRegex("JDAY =      1.000 DLT =    30. DLTAV =    30. NV = 0\n"
+                           "JDAY =      2.000 DLT =    30. DLTAV =    30. NV = 0\n"
+                           "Normal termination at ..:..:.. on ../../.. {30}\n"));
+  EXPECT_EQ(program.errors(), "");
+  for (const char* name : {"hm.err", "hm.wrn", "HMErrordump.opt", "rso.opt"}) {
+    EXPECT_FALSE(files.contains(name)) << name;
+  }
+}
+
+TEST(Console, WithoutAControlFileItFailsAndWritesNoFile) {
+  const ScratchDirectory files;
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_EQ(program.output(), end_line("Could not open hm_con.npt"));
+  EXPECT_TRUE(fs::is_empty(files.directory().path()));
+}
+
+TEST(Console, AFaultInTheInputIsNamedAndLeavesEarlierResultsAlone) {
+  struct Fault {
+    std::function<void(const StillCase&)> damage;
+    const char* message;
+  };
+  const auto without = [](const char* name) {
+    return [name](const StillCase& files) { fs::remove(files.path(name)); };
+  };
+  const Fault faults[] = {
+      {[](const StillCase& files) { files.set("end_day", "1O.0"); },
+       R"(hm_con.npt, line 28, columns 17-24, end_day = "    1O.0")"},
+      {[](const StillCase& files) {
+         const std::string text = files.read("hm_con.npt");
+         files.write("hm_con.npt", text.substr(0, text.find("run1         1.0")));
+       },
+       "hm_con.npt, line 28"},
+      {[](const StillCase& files) { files.write("HM_con_anc.npt", "one line\n"); },
+       "HM_con_anc.npt, line 2"},
+      {without("geometry_1.npt"), "geometry_1.npt"},
+      {without("graph.npt"), "graph.npt"},
+      {without("vertical_profile_1.npt"), "vertical_profile_1.npt"},
+      {without("meteorological_1.npt"), "meteorological_1.npt"},
+      {[](const StillCase& files) { files.set("restart_input_switch", "ON"); }, "rso.opt"},
+  };
+  for (const auto& [damage, message] : faults) {
+    SCOPED_TRACE(message);
+    const StillCase files;
+    files.write("snapshot_1.opt", "earlier results\n");
+    damage(files);
+    ChildProcess program = start_console(files);
+
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_EQ(program.output(), end_line("Runtime error - see hm.err"));
+    EXPECT_THAT(program.errors(), StartsWith(message));
+    EXPECT_EQ(files.read("hm.err"), program.errors());
+    EXPECT_FALSE(files.contains("hm.wrn"));
+    EXPECT_EQ(files.read("snapshot_1.opt"), "earlier results\n");
+  }
+}
+
+TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
+  const StillCase files;
+  files.write("branch_inflow_1.npt", "\n\n\n     1.0     0.0\n     1.5     0.0\n");
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
+  EXPECT_THAT(files.read("hm.err"), StartsWith("branch_inflow_1.npt, line 6"));
+  EXPECT_THAT(files.read("snapshot_1.opt"),
+              AllOf(HasSubstr("\n\nRuntime error - see hm.err\n\nRuntime statistics\n"),
+                    EndsWith(" min\n")));
+  EXPECT_THAT(files.read("HMErrordump.opt"), StartsWith(" JDAY 1.5"));
+}
+
+TEST(Console, AFullDiskIsAnErrorThatNamesTheFile) {
+  const StillCase files;
+  fs::create_symlink("/dev/full", files.path("spreadsheet_1.opt"));
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
+  EXPECT_THAT(files.read("hm.err"), HasSubstr("spreadsheet_1.opt"));
+}
+
+}  // namespace
+}  // namespace pelmaridon
