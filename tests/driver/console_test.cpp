@@ -65,7 +65,7 @@ TEST(Console, AFaultInTheInputIsNamedAndLeavesEarlierResultsAlone) {
   };
   const Fault faults[] = {
       {[](const StillCase& files) { files.set("end_day", "1O.0"); },
-       R"(hm_con.npt, line 28, columns 17-24, end_day = "    1O.0")"},
+       R"(hm_con.npt, line 28, columns 17-24, card "run period", end_day = "    1O.0")"},
       {[](const StillCase& files) {
          const std::string text = files.read("hm_con.npt");
          files.write("hm_con.npt", text.substr(0, text.find("run1         1.0")));

@@ -15,6 +15,14 @@ namespace {
 constexpr int text_size = 12;   ///< [pixels]
 constexpr int text_margin = 3;  ///< [pixels]
 
+constexpr Fl_Color border_colour = FL_FREE_COLOR;
+constexpr Fl_Boxtype bordered_box = FL_FREE_BOXTYPE;
+
+void draw_bordered_box(int x, int y, int width, int height, Fl_Color fill) {
+  fl_rectf(x, y, width, height, fill);
+  fl_rect(x, y, width, height, border_colour);
+}
+
 class Label : public Fl_Widget, public ControlWidget {
  public:
   Label(const Control& control, const Box& box)
@@ -30,7 +38,7 @@ class GroupBox : public Label {
 
   void draw() override {
     const int drop = text_size / 2;
-    draw_box(FL_ENGRAVED_FRAME, x(), y() + drop, w(), h() - drop, color());
+    fl_rect(x(), y() + drop, w(), h() - drop, border_colour);
 
     fl_font(FL_HELVETICA_BOLD, text_size);
     const int left = x() + 2 * text_margin;
@@ -47,7 +55,7 @@ class EditField : public Fl_Input, public ControlWidget {
       : Fl_Input(box.x, box.y, box.width, box.height),
         alignment_(control.alignment),
         tab_stop_(control.tab_stop) {
-    this->box(FL_THIN_DOWN_BOX);
+    this->box(bordered_box);
     when(FL_WHEN_NEVER);
   }
 
@@ -92,6 +100,7 @@ class PushButton : public Fl_Button, public ControlWidget {
  public:
   PushButton(const Control& control, const Box& box)
       : Fl_Button(box.x, box.y, box.width, box.height, control.caption) {
+    this->box(FL_THIN_UP_BOX);
     argument(control.id);
     // Left to itself, FLTK would take the bare letter too, and a stray "r" would start a run.
     if (const char* mark = std::strchr(control.caption, '&')) {
@@ -105,7 +114,7 @@ class PushButton : public Fl_Button, public ControlWidget {
 class ProgressBar : public Fl_Progress, public ControlWidget {
  public:
   explicit ProgressBar(const Box& box) : Fl_Progress(box.x, box.y, box.width, box.height) {
-    this->box(FL_THIN_DOWN_BOX);
+    this->box(bordered_box);
     color(FL_BACKGROUND2_COLOR, FL_SELECTION_COLOR);
   }
 
@@ -119,8 +128,10 @@ class ProgressBar : public Fl_Progress, public ControlWidget {
 
 void choose_appearance() {
   FL_NORMAL_SIZE = text_size;
+  Fl::set_boxtype(bordered_box, draw_bordered_box, 2, 2, 4, 4);
   Fl::background(236, 236, 236);
   Fl::set_color(FL_SELECTION_COLOR, 42, 110, 176);
+  Fl::set_color(border_colour, 184, 184, 184);
 }
 
 ControlWidget& add_widget(Fl_Group& group, const Control& control) {

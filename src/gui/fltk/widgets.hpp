@@ -15,7 +15,7 @@ class ControlWidget {
   virtual void present(const ControlState& /*state*/) {}
 };
 
-/// Sets the colours and the size of text, for the widgets made afterwards.
+/// Sets the colours, the borders and the size of text, for the widgets made afterwards.
 void choose_appearance();
 
 /// Makes the widget of a control. The group owns it, and a button's argument is its identifier.
