@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "support/range.hpp"
 
@@ -8,6 +10,14 @@ namespace pelmaridon {
 
 /// Reals in the widest vector register.
 inline constexpr int vector_width = 8;
+
+/// `condition ? a : b` without a branch. Given real branches, the compiler copies what follows
+/// them into each arm, and a vector loop must then work out all the copies.
+inline double choose(bool condition, double a, double b) {
+  const std::uint64_t mask = -static_cast<std::uint64_t>(condition);
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) |
+                               (std::bit_cast<std::uint64_t>(b) & ~mask));
+}
 
 /// Calls `body(n)` for `vector_width` numbers from `first` on, in vector instructions. No call may
 /// read what another writes, and the body should hold reals only: no flags, no tests of `n`.

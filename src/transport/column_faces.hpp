@@ -36,14 +36,14 @@ class RightFaces {
                             .diffusivity = model_.turbulence.horizontal_dispersion(K, I_)};
     const bool forward = motion.velocity >= 0;
     const auto on_upstream_side = [forward](double left, double right) {
-      return forward ? left : right;
+      return choose(forward, left, right);
     };
 
     const Stencil lengths{on_upstream_side(length_before_2_, length_after_2_),
                           on_upstream_side(length_before_, length_after_),
                           on_upstream_side(length_after_, length_before_)};
     const double far_wet = on_upstream_side(masks_.wet(K, I_ - 1), masks_.wet(K, I_ + 2));
-    const Stencil wet_lengths{far_wet > 0 ? lengths.far : lengths.upstream, lengths.upstream,
+    const Stencil wet_lengths{choose(far_wet > 0, lengths.far, lengths.upstream), lengths.upstream,
                               lengths.downstream};
     Face face = weigh_face<scheme>(motion, wet_lengths, DLT_, one_sixth);
     face.shape = shape_weights(lengths);
@@ -52,7 +52,7 @@ class RightFaces {
     const double approach =
         on_upstream_side(U(K, I_ - 1) * masks_.unblocked(K, I_ - 1),
                          -U(K, I_ + 2) * masks_.unblocked(K, I_ + 1) * after_2_in_branch_);
-    face.far_counts = approach > 0 ? far_wet : 0.0;
+    face.far_counts = choose(approach > 0, far_wet, 0);
     return face;
   }
 
@@ -94,7 +94,7 @@ class Interfaces {
         .diffusivity = model_.turbulence.transport_vertical_diffusivity_limited(K, I_)};
     const bool downward = motion.velocity >= 0;
     const auto on_upstream_side = [downward](double upper, double lower) {
-      return downward ? upper : lower;
+      return choose(downward, upper, lower);
     };
 
     // Water that sinks from the surface cell has nothing behind it: the cell stands in for the far
@@ -104,10 +104,10 @@ class Interfaces {
     const double far = on_upstream_side(H1(K - 1, I_), H1(K + 2, I_));
     const double upstream = on_upstream_side(H1(K, I_), H1(K + 1, I_));
     const double downstream = on_upstream_side(H1(K + 1, I_), H1(K, I_));
-    const Stencil heights{from_surface ? upstream : far, upstream, downstream};
+    const Stencil heights{choose(from_surface, upstream, far), upstream, downstream};
 
     Face face = weigh_face<scheme>(motion, heights, DLT_, one_sixth);
-    face.shape = shape_weights({heights.far, upstream, from_surface ? upstream : downstream});
+    face.shape = shape_weights({heights.far, upstream, choose(from_surface, upstream, downstream)});
     face.far_counts = far_wet;
     return face;
   }

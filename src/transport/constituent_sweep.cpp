@@ -1,6 +1,5 @@
 #include "transport/constituent_sweep.hpp"
 
-#include <bit>
 #include <span>
 
 #include "support/vector_loop.hpp"
@@ -16,6 +15,20 @@ void each_lane(std::size_t lanes, const Body& body) {
   for (int first = 0; first < static_cast<int>(lanes); first += vector_width) {
     one_vector(first, body);
   }
+}
+
+/// Calls `visit(n, member)` for every real of a face, numbered from 1.
+template <class Visit>
+void each_member(Face& face, const Visit& visit) {
+  const auto visit_all = [&](auto&... members) {
+    static_assert(sizeof...(members) * sizeof(double) == sizeof(Face));
+    int n = 0;
+    (visit(++n, members), ...);
+  };
+  auto& [direction, far_counts, flow, correction, dispersion, shape, headroom] = face;
+  visit_all(direction, far_counts, flow, correction.behind, correction.ahead, dispersion.behind,
+            dispersion.ahead, shape.gradient.behind, shape.gradient.ahead, shape.curvature.behind,
+            shape.curvature.ahead, headroom);
 }
 
 /// The lanes of the three cells that a face draws on.
@@ -48,22 +61,21 @@ void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSyste
 
 }  // namespace
 
+FaceColumn::FaceColumn(int layers) : members_(layers, sizeof(Face) / sizeof(double)) {}
+
 template <class Faces>
 void FaceColumn::take(const Faces& faces) {
   open_ = faces.layers();
   vector_loop(open_, [&](int K) {
-    const auto members = std::bit_cast<Members>(faces(K));
-#pragma GCC unroll member_count
-    for (int n = 0; n < member_count; ++n) members_(K, n + 1) = members[n];
+    Face face = faces(K);
+    each_member(face, [&](int n, double member) { members_(K, n) = member; });
   });
 }
 
 inline Face FaceColumn::operator()(int K) const {
-  if (!open_.contains(K)) return {};
-  Members members;
-#pragma GCC unroll member_count
-  for (int n = 0; n < member_count; ++n) members[n] = members_(K, n + 1);
-  return std::bit_cast<Face>(members);
+  Face face{};
+  if (open_.contains(K)) each_member(face, [&](int n, double& member) { member = members_(K, n); });
+  return face;
 }
 
 ConstituentSweep::ConstituentSweep(const Model& model)
@@ -103,9 +115,10 @@ void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
       const double downward = advective_flux<scheme>(lower, column[lane]);
       const double gain = (from_left[lane] - to_right) + (from_above[lane] - downward) +
                           (external[lane] + kinetic[lane] * volume);
-      solved[lane] = (old[lane] * old_volume_per_step + gain) * inverse_pivot;
+      const double value = (old[lane] * old_volume_per_step + gain) * inverse_pivot;
+      solved[lane] = value;
       from_left[lane] = to_right;
-      from_above[lane] = downward + sinking * solved[lane];
+      from_above[lane] = downward + sinking * value;
     });
   }
 }

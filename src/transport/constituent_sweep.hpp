@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include "model/loop_cursors.hpp"
 #include "transport/cell_masks.hpp"
 #include "transport/face.hpp"
@@ -12,7 +10,7 @@ namespace pelmaridon {
 /// The faces of one column, member by member: written a vector of faces at a time, read one by one.
 class FaceColumn {
  public:
-  explicit FaceColumn(int layers) : members_(layers, member_count) {}
+  explicit FaceColumn(int layers);
 
   /// Takes the open faces of a segment; all others become closed.
   template <class Faces>
@@ -22,9 +20,6 @@ class FaceColumn {
   Face operator()(int K) const;
 
  private:
-  static constexpr int member_count = sizeof(Face) / sizeof(double);
-  using Members = std::array<double, member_count>;
-
   Array<double, 2> members_;  ///< (K, member)
   Range open_;
 };

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "model/waterbody.hpp"
+#include "support/vector_loop.hpp"
 
 namespace pelmaridon {
 
@@ -82,13 +83,13 @@ struct Face {
   /// along the flow.
   Stencil along_flow(double before_2, double before, double after, double after_2) const {
     const bool forward = direction > 0;
-    const double upstream = forward ? before : after;
-    const double far = forward ? before_2 : after_2;
-    return {far_counts > 0 ? far : upstream, upstream, forward ? after : before};
+    const double upstream = choose(forward, before, after);
+    const double far = choose(forward, before_2, after_2);
+    return {choose(far_counts > 0, far, upstream), upstream, choose(forward, after, before)};
   }
 };
 
-inline double direction_of(double velocity) { return velocity >= 0 ? 1.0 : -1.0; }
+inline double direction_of(double velocity) { return choose(velocity >= 0, 1, -1); }
 
 /// The weights of a face between cells of the given lengths. `one_sixth` is that number to the
 /// digits in use for this kind of face.
@@ -139,20 +140,22 @@ inline double limited_value(const Face& face, double upstream, const Sides& chan
 
   // The correction must neither pass the downstream value nor overdraw the upstream cell. A falling
   // profile is mirrored into a rising one.
-  const double sense = gradient > 0 ? 1.0 : -1.0;
+  const double sense = std::copysign(1.0, gradient);
   const double rise = sense * correction;
   const double rise_ahead = sense * change.ahead;
-  const double affordable = sense * change.behind * face.headroom;
-  const double most = affordable < 0 ? rise_ahead : std::min(affordable, rise_ahead);
+  const double affordable = sense * (change.behind * face.headroom);
+  const double most = choose(affordable < 0, rise_ahead, std::min(affordable, rise_ahead));
+  const bool out_of_bounds = (rise > most) | (rise < 0);
 
   // One out of bounds goes half-way. Where a quantity that is not negative falls through zero, the
   // face carries none of it.
-  const bool exhausted = (gradient <= 0) & (unlimited <= 0) & (upstream >= most);
-  const double fallback = exhausted ? 0.0 : upstream + 0.5 * sense * most;
-  const double bounded = (rise > most) | (rise < 0) ? fallback : unlimited;
+  const bool exhausted = (gradient < 0) & (unlimited <= 0) & (upstream >= most);
+  const double half_way = choose(exhausted, 0, upstream + most * (0.5 * sense));
 
-  const double rough = curvature >= std::abs(gradient) ? upstream : bounded;
-  return curvature <= smooth_curvature * std::abs(gradient) ? unlimited : rough;
+  const bool smooth = curvature <= smooth_curvature * std::abs(gradient);
+  const bool extremum = curvature >= std::abs(gradient);
+  return choose(!smooth & out_of_bounds & !extremum, half_way,
+                choose(!smooth & extremum, upstream, unlimited));
 }
 
 /// What the flow carries through a face towards the higher index [value x m3/s].
