@@ -63,8 +63,9 @@ class Constituents {
     if (cell.flow == 0) return;
     const std::span<double> source = source_.cell(cell.K, cell.I);
     const std::span<const double> water = start_.cell(cell.K, from);
-    for (std::size_t lane = 0; lane < source.size(); ++lane)
+    for (std::size_t lane = 0; lane < source.size(); ++lane) {
       source[lane] += cell.flow * water[lane];
+    }
   }
   void note(BranchEnd& head, int K, int from) const {
     const double flow = head.layer_flow(K);

@@ -8,25 +8,18 @@
 namespace pelmaridon {
 namespace {
 
-double square(double x) { return x * x; }
-
-/// The dew point refers to water, even in frost [mmHg].
-double air_vapour_pressure(double TDEW) {
-  return vector_exp(2.3026 * (7.5 * TDEW / (TDEW + 237.3) + 0.6609));
-}
-
 /// Swinbank (1963), and Idso and Jackson (1969) in the cold; 3 % is reflected [W/m2].
 double sky_radiation(double TAIR, double CLOUD) {
   const double kelvin_squared = square(TAIR + zero_celsius);
-  const double clear_sky = TAIR >= 5 ? 5.31e-13 * square(kelvin_squared) * kelvin_squared
+  const double clear_sky = TAIR >= 5 ? 5.31e-13 * cube(kelvin_squared)
                                      : 5.62e-8 * square(kelvin_squared) *
                                            (1 - 0.261 * std::exp(-0.000777 * square(TAIR)));
   return clear_sky * (1 + 0.0017 * square(CLOUD)) * 0.97;
 }
 
-/// That of dry air as light as this moist air [K].
-double virtual_temperature(double T, double vapour_pressure) {
-  return (T + 273) / (1 - 0.378 * vapour_pressure / 760);
+/// That of dry air as light as air with a `vapour` pressure in mmHg [K].
+double virtual_temperature(double T, double vapour) {
+  return (T + 273) / (1 - 0.378 * vapour / 760);
 }
 
 // The equilibrium method (Edinger, Brady and Geyer 1974) works in deg F, mph and BTU/ft2/day.
@@ -38,8 +31,9 @@ constexpr double mph_per_metre_second = 2.23714;
 double fahrenheit(double T) { return T * 1.8 + 32; }
 double celsius(double T) { return (T - 32) * 5 / 9; }
 
-/// By the logarithmic profile [mph].
+/// By the logarithmic profile, whose heights need make no sense where the wind is off [mph].
 double wind_at_2m(const Waterbody& waterbody) {
+  if (waterbody.wind_off) return 0;
   const double roughness = waterbody.wind_roughness_height;
   return waterbody.meteorology.wind_speed * mph_per_metre_second * std::log(2 / roughness) /
          std::log(waterbody.wind_measurement_height / roughness);
@@ -61,7 +55,7 @@ Atmosphere::Atmosphere(const Waterbody& waterbody)
       TAIR_(waterbody.meteorology.TAIR),
       TDEW_(waterbody.meteorology.TDEW),
       SRON_(waterbody.meteorology.SRON),
-      vapour_pressure_(air_vapour_pressure(TDEW_)),
+      vapour_pressure_(vapour_pressure(TDEW_, /*over_ice=*/false)),
       longwave_radiation_(sky_radiation(TAIR_, waterbody.meteorology.CLOUD)),
       wind_at_2m_(wind_at_2m(waterbody)) {}
 
@@ -75,7 +69,7 @@ double Atmosphere::forced_wind_function(double wind_speed) const {
 double Atmosphere::convective_heat_loss(double T, double wind_speed) const {
   const double lightness = virtual_temperature(T, saturation_vapour_pressure(T)) -
                            virtual_temperature(TAIR_, vapour_pressure_);
-  const double least = 0.0084 * square(wind_speed) * wind_speed;
+  const double least = 0.0084 * cube(wind_speed);
   return heat_loss(T, 3.59 * std::pow(std::max(least, lightness), 0.3333) + 4.26 * wind_speed);
 }
 

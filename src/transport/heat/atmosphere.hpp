@@ -1,17 +1,22 @@
 #pragma once
 
 #include "model/model.hpp"
-#include "support/vector_exp.hpp"
+#include "support/exponential.hpp"
+#include "support/powers.hpp"
+#include "support/vector_loop.hpp"
 
 namespace pelmaridon {
 
 inline constexpr double zero_celsius = 273.15;  ///< [K]
 
-/// Of air that is saturated over water or, below 0 deg C, over ice [mmHg].
-inline double saturation_vapour_pressure(double T) {
-  const bool frozen = T < 0;
-  return vector_exp(2.3026 * ((frozen ? 9.5 : 7.5) * T / (T + (frozen ? 265.5 : 237.3)) + 0.6609));
+/// Of air at T that is saturated over water or over ice, by Magnus's formula [mmHg].
+inline double vapour_pressure(double T, bool over_ice) {
+  const double power = choose(over_ice, 9.5, 7.5) * T / (T + choose(over_ice, 265.5, 237.3));
+  return exponential(2.3026 * (power + 0.6609));
 }
+
+/// At a surface, which below 0 deg C is ice [mmHg].
+inline double saturation_vapour_pressure(double T) { return vapour_pressure(T, T < 0); }
 
 /// The temperature towards which the weather drives the surface, and how fast.
 struct Equilibrium {
@@ -45,8 +50,7 @@ class Atmosphere {
   double heat_loss(double T, double wind_function) const {
     constexpr double emissive_power = 5.51e-8;  // [W/m2/K4]
     constexpr double bowen_coefficient = 0.47;  // [mmHg/K]
-    const double kelvin_squared = (T + zero_celsius) * (T + zero_celsius);
-    const double back_radiation = emissive_power * kelvin_squared * kelvin_squared;
+    const double back_radiation = emissive_power * square(square(T + zero_celsius));
     const double evaporation = wind_function * (saturation_vapour_pressure(T) - vapour_pressure_);
     const double conduction = wind_function * bowen_coefficient * (T - TAIR_);
     return back_radiation + conduction + evaporation;
@@ -62,7 +66,7 @@ class Atmosphere {
   double TAIR_;
   double TDEW_;
   double SRON_;
-  double vapour_pressure_;     ///< of the air [mmHg]
+  double vapour_pressure_;     ///< of the air; a dew point refers to water, even in frost [mmHg]
   double longwave_radiation_;  ///< [W/m2]
   double wind_at_2m_;          ///< before sheltering [mph]
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/loop_cursors.hpp"
+#include "support/last_result.hpp"
 #include "support/record.hpp"
 #include "transport/heat/atmosphere.hpp"
 #include "transport/heat/shading.hpp"
@@ -59,22 +60,6 @@ double add_surface_exchange(Model& model, const LoopCursors& at, int I, const At
   return rate;
 }
 
-/// e^-x. Without algae or silt all layers of one height share their result.
-class Transmission {
- public:
-  double operator()(double optical_depth) {
-    if (optical_depth != optical_depth_) {
-      optical_depth_ = optical_depth;
-      share_ = std::exp(-optical_depth);
-    }
-    return share_;
-  }
-
- private:
-  double optical_depth_ = 0;
-  double share_ = 1;
-};
-
 /// Moves the short wave that passes the surface cell to where it is absorbed. Of what reaches the
 /// bed, a share warms the water above it and the rest is lost.
 double add_shortwave_penetration(Model& model, const LoopCursors& at, int I) {
@@ -92,7 +77,8 @@ double add_shortwave_penetration(Model& model, const LoopCursors& at, int I) {
   double sum = light * (returned * bed_width(model, at.KT, I) - geometry.cell_width(at.KT, I));
   heat.cell_heat_source_sink(at.KT, I) += sum;
 
-  Transmission transmission;
+  // Without algae or silt all layers of one height let the same share through.
+  LastResult transmission([](double optical_depth) { return std::exp(-optical_depth); });
   for (const int K : model.grid.wet_layers(at.KT + 1, I)) {
     const double passing = light * transmission(heat.EXT(K, I) * model.surface.H1(K, I));
     const double rate =

@@ -9,7 +9,7 @@ namespace pelmaridon {
 namespace {
 
 /// The water that stands at a face.
-struct FaceColumn {
+struct FaceWater {
   int I = 0;
   double depth = 0;           ///< mean of the two segments [m]
   double shear_velocity = 0;  ///< for the formulas that use one [m/s]
@@ -26,14 +26,14 @@ double kinematic_viscosity(double T) {
 }
 
 /// Renormalisation-group viscosity at height z over the bed; molecular in the viscous sublayer.
-double renormalised_viscosity(const FaceColumn& face, double z, double molecular) {
+double renormalised_viscosity(const FaceWater& face, double z, double molecular) {
   const double turbulent =
       cube(face.shear_velocity * z / molecular) * 0.08477 * cube(1.0 - z / face.depth) - 100.0;
   return turbulent > 0.0 ? molecular * std::pow(1.0 + turbulent, 0.33333333333333) : molecular;
 }
 
 /// From the slope of the channel or, where there is none, from the stresses of the last step.
-double column_shear_velocity(const Model& model, const LoopCursors& at, const FaceColumn& face) {
+double column_shear_velocity(const Model& model, const LoopCursors& at, const FaceWater& face) {
   const double slope = model.branches(at.JB).branch_channel_slope;
   if (slope != 0.0) return std::sqrt(gravity_acceleration * face.depth * slope);
 
@@ -49,7 +49,7 @@ double column_shear_velocity(const Model& model, const LoopCursors& at, const Fa
 }
 
 /// Height of interface K over the bed, as a mean of the two segments [m].
-double interface_height(const Model& model, const LoopCursors& at, const FaceColumn& face, int K) {
+double interface_height(const Model& model, const LoopCursors& at, const FaceWater& face, int K) {
   const int I = face.I;
   if (K == at.KT) return face.depth - (model.surface.H2(K, I) + model.surface.H2(K, I + 1)) * 0.5;
   const PerCell& top = model.grid.layer_top_elevation;
@@ -69,7 +69,7 @@ double wind_and_shear_viscosity(const Model& model, int K, int I, double length_
 }
 
 /// The viscosity that interface K would have in unstratified water [m2/s].
-double algebraic_eddy_viscosity(const Model& model, const LoopCursors& at, const FaceColumn& face,
+double algebraic_eddy_viscosity(const Model& model, const LoopCursors& at, const FaceWater& face,
                                 int K) {
   const int I = face.I;
   const auto height = [&] { return interface_height(model, at, face, K); };
@@ -106,9 +106,9 @@ double stratification_factor(double richardson, double neutral, double maximum) 
   return richardson < largest ? std::exp(-1.5 * richardson) : std::exp(-1.5 * largest);
 }
 
-FaceColumn describe_face(const Model& model, const LoopCursors& at, int I) {
+FaceWater describe_face(const Model& model, const LoopCursors& at, int I) {
   const PerSegment& ELWS = model.surface.ELWS;
-  FaceColumn face{.I = I, .depth = mean_height_over_bed(model, at, I, ELWS(I), ELWS(I + 1))};
+  FaceWater face{.I = I, .depth = mean_height_over_bed(model, at, I, ELWS(I), ELWS(I + 1))};
   const EddyViscosityFormula formula = model.waterbodies(at.JW).turbulence.eddy_viscosity_formula;
   if (formula == EddyViscosityFormula::rng || formula == EddyViscosityFormula::parab) {
     face.shear_velocity = column_shear_velocity(model, at, face);
@@ -133,7 +133,7 @@ void algebraic_mixing(Model& model, const LoopCursors& at, int I, Column diffusi
         square((U(K + 1, I) - U(K, I)) / ((distance(K, I) + distance(K, I + 1)) * 0.5));
   }
 
-  const FaceColumn face = describe_face(model, at, I);
+  const FaceWater face = describe_face(model, at, I);
   const double maximum = model.waterbodies(at.JW).turbulence.maximum_vertical_viscosity;
   for (const int K : interfaces) {
     const double neutral = algebraic_eddy_viscosity(model, at, face, K);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/loop_cursors.hpp"
+#include "support/powers.hpp"
 
 namespace pelmaridon {
 
@@ -17,9 +18,6 @@ inline constexpr double wall_energy_ratio = 3.33;
 /// Viscosity over the diffusivity of k, and over that of epsilon.
 inline constexpr double energy_prandtl_number = 1.0;
 inline constexpr double dissipation_prandtl_number = 1.3;
-
-constexpr double square(double x) { return x * x; }
-constexpr double cube(double x) { return x * x * x; }
 
 /// `value`, or `floor` where it is smaller or not a number.
 constexpr double at_least(double floor, double value) { return value > floor ? value : floor; }

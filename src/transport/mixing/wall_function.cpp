@@ -18,7 +18,7 @@ constexpr double root_accuracy = 1.0e-15;  // [m/s]
 constexpr double smooth_wall_parameter = 9.535;
 constexpr double one_sixth = 0.16666666667;
 
-/// [m2/s] at temperature T [deg C].
+/// [m2/s] at temperature T [deg C]. The RNG formula has the same fit with other roundings.
 double kinematic_viscosity(double T) {
   return T > 30.0 ? std::exp(-(T + 782.19) * 0.01731301939)
                   : std::exp(-(T + 495.691) * 0.026746764);
