@@ -20,7 +20,7 @@ TEST(NormalDepth, AChannelStartedAtRestSettlesOnChezysLaw) {
                    .slope = 5e-4});
   s.chezy_friction(40);
   s.inflow(1, 79.80);
-  s.downstream_head(1, 1.5);
+  s.downstream_head(1, 1.5 - 125 * 5e-4);  // the level is that at the end of the last segment
   s.time_step(20);
   Simulation run(s.finish(), s.directory());
   run_until(run, 1.5);

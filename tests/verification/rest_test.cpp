@@ -1,8 +1,8 @@
 // Water that nothing pushes does not move, whatever the shape of its bed.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"

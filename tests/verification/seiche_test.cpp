@@ -1,9 +1,9 @@
 // The first mode of a closed, frictionless basin: 10 km long and 10 m deep.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
