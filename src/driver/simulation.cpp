@@ -89,10 +89,7 @@ void Simulation::start_up(const Directory& directory) {
   if (options.initial_water_level_on && !options.restart_input_on) {
     steady_start = start_from_steady_flow(model_);
   }
-  for (const LoopCursors at : each_branch(model_)) {
-    const BranchEnd& end = model_.branches(at.JB).downstream;
-    if (end.current_head_segment != end.head_segment) open_downstream_head(model_, at);
-  }
+  open_displaced_heads(model_);
   stages_ = std::make_unique<Stages>(model_, std::move(flows), std::move(inputs));
 
   FileSet planned;

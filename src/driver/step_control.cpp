@@ -100,10 +100,9 @@ double column_exchange_rate(const Model& model, const LoopCursors& at, int I) {
   }
   if (waterbody.timestep_internal_wave_limit_on) {
     const PerCell& RHO = model.hydro.RHO;
-    const double contrast = std::abs(RHO(grid.segment_bottom_layer(I), I) - RHO(at.KT, I));
-    // Where the bottom has been lowered, all of the water is in the surface cell.
-    const int bed = std::max(grid.initial_bottom_layer(I), at.KT);
-    const double depth = model.geometry.layer_bottom_depth(bed, I);
+    const int bottom = grid.segment_bottom_layer(I);
+    const double contrast = std::abs(RHO(bottom, I) - RHO(at.KT, I));
+    const double depth = model.geometry.layer_bottom_depth(bottom, I);
     const double internal_wave_celerity =
         std::sqrt(contrast / reference_water_density * gravity_acceleration * depth * 0.5);
     rate += internal_wave_celerity / length;

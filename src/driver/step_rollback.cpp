@@ -44,6 +44,12 @@ void StepRollback::for_whole_copies(Model& model, auto copy) {
   copy(model.turbulence.shear_velocity, shear_velocity_);
   copy(model.turbulence.segment_wall_roughness_parameter, wall_roughness_);
 
+  // A wall function that fails hands its waterbody over to the plain closure.
+  formulas_.resize(model.waterbodies.size());
+  for (const int JW : model.waterbodies.numbers()) {
+    copy(model.waterbodies(JW).turbulence.eddy_viscosity_formula, formulas_[JW - 1]);
+  }
+
   List<Pipe>& pipes = model.structures.pipes;
   pipes_.resize(pipes.size());
   for (const int n : pipes.numbers()) copy(pipes(n).solver, pipes_[n - 1]);
@@ -59,7 +65,6 @@ void StepRollback::restore_step_state(Model& model) {
   for_whole_copies(model, [](auto& live, const auto& saved) { live = saved; });
   auto next = edge_values_.cbegin();
   for_edge_values(model, [&next](double& value) { value = *next++; });
-  model.hydro.cell_flow_source_sink.fill(0.0);
 }
 
 }  // namespace pelmaridon

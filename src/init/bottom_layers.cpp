@@ -51,12 +51,7 @@ void join_widths(Model& model, const LoopCursors& at) {
 /// All segments of a waterbody share one surface layer, which in a river may lie under a shallow
 /// segment's bed. That segment borrows the layers down to it, with next to no width.
 void lower_bottoms(Model& model, const Branch& branch, int KT) {
-  for (const int I : branch.all_segments_and_boundaries()) {
-    for (const int K : Range{model.grid.initial_bottom_layer(I) + 1, KT}) {
-      model.geometry.saved_geometry_width(K, I) = lowered_bottom_width;
-      model.grid.segment_bottom_layer(I) = K;
-    }
-  }
+  for (const int I : branch.all_segments_and_boundaries()) borrow_layers(model, KT, I);
 }
 
 [[noreturn]] void reject_dry_branch(const Grid& grid, const Branch& branch, int JB, int KT) {

@@ -137,6 +137,11 @@ void update_current_head_segments(List<Branch>& branches) {
   }
 }
 
+void borrow_layers(Model& model, int KT, int I) {
+  int& bottom = model.grid.segment_bottom_layer(I);
+  while (bottom < KT) model.geometry.saved_geometry_width(++bottom, I) = lowered_bottom_width;
+}
+
 AreaAndWidth surface_cell(const Model& model, const LoopCursors& at, int I) {
   if (model.waterbodies(at.JW).trapezoidal_layers) {
     const PerCell& top = model.grid.layer_top_elevation;
@@ -179,6 +184,12 @@ void derive_cell_areas(Model& model, const LoopCursors& at) {
   for (const int I : segments) derive_column(model, at, I);
   for (const int I : Range{segments.first, at.DS}) derive_right_face(model, I);
   derive_outer_face(model, at.KT, at.DS + 1);
+}
+
+void derive_boundary_areas(Model& model, const LoopCursors& at, int boundary) {
+  derive_column(model, at, boundary);
+  derive_right_face(model, std::min(boundary, at.DS));
+  if (boundary > at.DS) derive_outer_face(model, at.KT, boundary);
 }
 
 }  // namespace pelmaridon

@@ -25,6 +25,10 @@ void open_upstream_head(Model& model, const LoopCursors& at);
 /// Moves every connection to a dry segment to the first active one of that branch, and back.
 void update_current_head_segments(List<Branch>& branches);
 
+/// Lowers the bottom of segment I to layer KT, where its bed lies above that: the layers between
+/// join it with next to no width.
+void borrow_layers(Model& model, int KT, int I);
+
 /// The height of the layers that segment I has borrowed from under its bed; 0 for none [m].
 inline double lowered_bottom_height(const Model& model, int I) {
   const Grid& grid = model.grid;
@@ -52,5 +56,8 @@ void update_layer_depths(CellGeometry& geometry, const PerCell& thickness, int K
 /// Derives all widths, areas and volumes of a branch's cells and faces from `geometry_width`, for
 /// both time levels. Only between steps, when the two levels agree.
 void derive_cell_areas(Model& model, const LoopCursors& at);
+
+/// The same for one of its two boundary segments, and the face that this turns to the branch.
+void derive_boundary_areas(Model& model, const LoopCursors& at, int boundary);
 
 }  // namespace pelmaridon

@@ -48,7 +48,8 @@ void seed_group(Model& model, const LoopCursors& at, int I, int group, PlantHeig
 
 double plant_mass(const Model& model, int KT, int I, int group) {
   double mass = 0;
-  for (const int K : model.grid.wet_layers(KT, I)) {
+  // Where the surface layer has just sunk under the bed, it still holds the plants.
+  for (const int K : Range{KT, std::max(model.grid.segment_bottom_layer(I), KT)}) {
     for (const int J : plant_columns(model, KT, K, I)) {
       mass += model.macrophytes.macrophyte_biomass(J, K, I, group);
     }

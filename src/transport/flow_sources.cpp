@@ -162,7 +162,7 @@ void through_downstream_end(Model& model, const LoopCursors& at, Cargo& cargo) {
     }
   }
   if (branch.downstream.head_boundary) {
-    for (const int K : model.grid.wet_layers(at.KT, at.DS + 1)) {
+    for (const int K : model.grid.wet_layers(at.KT, at.DS)) {
       const double flow = branch.downstream.layer_flow(K);
       const int from = upwind_segment(at.DS, flow);
       cargo.carry({&EnergyBalance::branch_downstream_head_energy, K, at.DS, -flow}, from);
@@ -217,7 +217,7 @@ void book_flow_volumes(Model& model, const LoopCursors& at) {
     volumes.branch_upstream_head_volume += down_column(branch.upstream.layer_flow, at.CUS);
   }
   if (branch.downstream.head_boundary) {
-    volumes.branch_downstream_head_volume -= down_column(branch.downstream.layer_flow, at.DS + 1);
+    volumes.branch_downstream_head_volume -= down_column(branch.downstream.layer_flow, at.DS);
   }
 }
 

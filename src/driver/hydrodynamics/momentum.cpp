@@ -114,10 +114,11 @@ void compute_momentum_terms(Model& model, const LoopCursors& at, WallFriction& f
 }
 
 void clear_momentum_terms(HydrodynamicVariables& hydro) {
-  for (PerCell* term : {&hydro.top_shear_stress, &hydro.bottom_shear_stress,
-                        &hydro.horizontal_momentum_advection, &hydro.horizontal_momentum_diffusion,
-                        &hydro.vertical_momentum_advection, &hydro.horizontal_density_gradient,
-                        &hydro.horizontal_pressure_gradient, &hydro.slope_gravity_term}) {
+  for (PerCell* term :
+       {&hydro.top_shear_stress, &hydro.bottom_shear_stress, &hydro.horizontal_momentum_advection,
+        &hydro.horizontal_momentum_diffusion, &hydro.vertical_momentum_advection,
+        &hydro.horizontal_density_gradient, &hydro.horizontal_pressure_gradient,
+        &hydro.slope_gravity_term, &hydro.junction_momentum_longitudinal}) {
     term->fill(0.0);
   }
 }

@@ -8,7 +8,6 @@ double column_net_outflow(const Model& model, const LoopCursors& at, int I) {
   const Branch& branch = model.branches(at.JB);
   const PerCell& U = model.hydro.U;
   const PerCell& BHR2 = model.surface.BHR2;
-  const PerCell& side_momentum = model.hydro.junction_momentum_longitudinal;
   const bool dam = I == at.DS && branch.downstream.flow_boundary;
   const bool inflow = I == at.CUS && branch.upstream.flow_boundary;
 
@@ -16,8 +15,7 @@ double column_net_outflow(const Model& model, const LoopCursors& at, int I) {
   for (const int K : model.grid.wet_layers(at.KT, I)) {
     const double leaving = dam ? branch.flows.QOUT(K) : U(K, I) * BHR2(K, I);
     const double entering = inflow ? 0.0 : U(K, I - 1) * BHR2(K, I - 1);
-    sum += leaving - entering - model.hydro.cell_flow_source_sink(K, I) +
-           (side_momentum(K, I) - side_momentum(K, I - 1)) * model.time.DLT;
+    sum += leaving - entering - model.hydro.cell_flow_source_sink(K, I);
   }
   return sum;
 }
@@ -112,21 +110,24 @@ SurfaceSolution::SurfaceSolution(GridShape shape)
       net_outflow_(shape),
       system_{shape.segments} {}
 
-void SurfaceSolution::integrate_face(const Model& model, int KT, int I) {
+void SurfaceSolution::integrate_face(const Model& model, const LoopCursors& at, int I) {
   const HydrodynamicVariables& hydro = model.hydro;
   // Vertical advection is left out: its fluxes cancel over the column.
   double density_sum = 0;
   double force = 0;
-  const Range open_layers = model.grid.face_layers(KT, I);
+  const Range open_layers = model.grid.face_layers(at.KT, I);
   for (const int K : open_layers) {
     density_sum += area_over_density_(K, I + 1) + area_over_density_(K, I);
     force += hydro.top_shear_stress(K, I) - hydro.bottom_shear_stress(K, I) -
              hydro.horizontal_momentum_advection(K, I) + hydro.horizontal_momentum_diffusion(K, I) -
-             hydro.horizontal_density_gradient(K, I) + hydro.slope_gravity_term(K, I);
+             hydro.horizontal_density_gradient(K, I) + hydro.slope_gravity_term(K, I) +
+             hydro.junction_momentum_longitudinal(K, I);
   }
-  // Gravity counts down to the segment's own bed, also where the next one is shallower.
-  for (const int K : model.grid.wet_layers(KT + open_layers.size(), I)) {
-    force += hydro.slope_gravity_term(K, I);
+  // Gravity counts down to an active segment's own bed, also where the next one is shallower.
+  if (I >= at.CUS) {
+    for (const int K : model.grid.wet_layers(at.KT + open_layers.size(), I)) {
+      force += hydro.slope_gravity_term(K, I);
+    }
   }
   integrated_face_density_(I) = density_sum;
   integrated_momentum_terms_(I) = force;
@@ -142,7 +143,7 @@ void SurfaceSolution::integrate_columns(const Model& model, const LoopCursors& a
   for (const int I : {at.CUS - 1, at.DS}) {
     integrated_face_density_(I) = integrated_momentum_terms_(I) = 0;
   }
-  for (const int I : at.transport_faces()) integrate_face(model, at.KT, I);
+  for (const int I : at.transport_faces()) integrate_face(model, at, I);
   for (const int I : at.segments()) net_outflow_(I) = column_net_outflow(model, at, I);
 }
 

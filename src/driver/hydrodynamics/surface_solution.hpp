@@ -19,7 +19,7 @@ class SurfaceSolution {
   void solve_water_surface(Model& model, const LoopCursors& at);
 
  private:
-  void integrate_face(const Model& model, int KT, int I);
+  void integrate_face(const Model& model, const LoopCursors& at, int I);
   void assemble(const Model& model, const LoopCursors& at);
 
   PerCell area_over_density_;             ///< [m5/kg]

@@ -17,7 +17,7 @@ void make_whole_cell(Model& model, int JW, int K, int I);
 /// Gives a newly wet cell the temperature, density and concentrations of another.
 void copy_water(Model& model, Cell from, Cell to);
 
-/// Zeroes the concentrations and the sources of a cell that holds no more water.
+/// Zeroes the concentrations and the kinetic sources of a cell that holds no more water.
 void clear_constituents(ConstituentState& state, int K, int I);
 
 /// Zeroes its velocities and mixing, which the cells around it read as those of a closed face.

@@ -11,10 +11,11 @@ namespace pelmaridon {
 /// judged by its own depth.
 void close_upstream_head(Model& model, const LoopCursors& at);
 
-/// Opens the heads at both ends down to the shallower of the active segments that meet there.
-void open_heads(Model& model, const LoopCursors& at);
+/// After a change of layers: moves the heads to the segments that are now active, and opens each
+/// down to the shallower of the two that meet there.
+void open_heads(Model& model);
 
-/// The same for a downstream head alone.
-void open_downstream_head(Model& model, const LoopCursors& at);
+/// The same at the start of a run, for the heads that do not stand as the grid was laid out.
+void open_displaced_heads(Model& model);
 
 }  // namespace pelmaridon

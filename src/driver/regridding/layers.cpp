@@ -1,7 +1,10 @@
 #include "driver/regridding/layers.hpp"
 
+#include <algorithm>
+
 #include "driver/regridding/attached_plants.hpp"
 #include "driver/regridding/cell_contents.hpp"
+#include "driver/regridding/head_records.hpp"
 #include "model/cell_geometry.hpp"
 #include "model/cross_section.hpp"
 
@@ -97,29 +100,6 @@ void merge_contents(Model& model, const LoopCursors& at, int I) {
   move_flux_records(model, at.JW, KT - 1, KT, I);
   clear_constituents(state, KT - 1, I);
   clear_motion(model, KT - 1, I);
-}
-
-/// Calls `change`(values) for each column that records, by layer, what passes the heads.
-void for_head_records(const Model& model, BranchEnd& end, auto change) {
-  if (!end.head_boundary) return;
-  change(end.layer_flow.view());
-  change(end.heat_flux.view());
-  for (const int c : model.constituents.active_constituent_list) change(end.mass_flux.slice(c));
-}
-
-void split_head_records(Model& model, BranchEnd& end, int KT, int face) {
-  const double upper = model.surface.BHR1(KT, face);
-  const double lower = model.surface.BHR1(KT + 1, face);
-  for_head_records(model, end, [&](Column values) {
-    const double total = values(KT + 1);
-    values(KT) = total * upper / (upper + lower);
-    values(KT + 1) = total * lower / (upper + lower);
-  });
-}
-
-void merge_head_records(Model& model, BranchEnd& end, int KT) {
-  for_head_records(model, end,
-                   [KT](Column values) { values(KT) += std::exchange(values(KT - 1), 0.0); });
 }
 
 /// The velocity through the new interface, from the continuity of the cell under it.

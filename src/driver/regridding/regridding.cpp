@@ -52,9 +52,11 @@ class WaterbodyRegridding {
     if (has_risen(rise_that_adds_a_layer)) {
       do add_layer();
       while (has_risen(rise_that_adds_another));
-    } else if (has_fallen(survey) && !holds_low_water(survey)) {
+    } else if (has_fallen(survey)) {
       do remove_layer();
       while (has_fallen(survey));
+    } else {
+      warn_of_low_water(survey);
     }
     waterbody_.waterbody_layer_changed = KT() != former_KT;
   }
@@ -71,8 +73,8 @@ class WaterbodyRegridding {
            waterbody_.minimum_deviation > fall_that_removes_a_layer * height(KT());
   }
 
-  /// A river that is down to the grid's last layer keeps it.
-  bool holds_low_water(const Survey& survey) {
+  /// A river that is down to the grid's last layer has none left to fall back on.
+  void warn_of_low_water(const Survey& survey) {
     const bool last_layer = KT() == model_.dimensions.layer_count - 1 &&
                             model_.branches(survey.branch).branch_slope > 0 &&
                             model_.grid.single_layer_segment(survey.segment);
@@ -82,7 +84,6 @@ class WaterbodyRegridding {
       warning.text(" water surface deviation = ").fixed(survey.largest_Z, 0, 3);
       model_.warnings.write(warning.text(" at day ").fixed(model_.time.JDAY, 0, 3).str());
     }
-    return last_layer;
   }
 
   Record layer_banner(std::string_view change, int layer, std::string_view count_label) const {
@@ -112,7 +113,7 @@ class WaterbodyRegridding {
       const bool sloping = branch.branch_slope != 0;
       split_surface_cells(model_, at);
       if (sloping) raise_bottoms(model_, at);
-      const int first = sloping ? branch.branch_upstream_segment
+      const int first = sloping ? first_covered_segment(model_, at)
                                 : first_active_segment(model_.grid, branch, at.KT);
       if (first < at.CUS) {
         log_segments(" Add segments ", {first, at.CUS - 1});
@@ -181,13 +182,8 @@ bool adjust_layers_and_segments(Model& model, Kinetics& kinetics, const GridChan
     WaterbodyRegridding(model, JW, kinetics, log).follow_surface();
     changed = changed || model.waterbodies(JW).waterbody_layer_changed;
   }
-  if (!changed) return false;
-
-  update_current_head_segments(model.branches);
-  for (const LoopCursors at : each_branch(model)) {
-    if (model.waterbodies(at.JW).waterbody_layer_changed) open_heads(model, at);
-  }
-  return true;
+  if (changed) open_heads(model);
+  return changed;
 }
 
 }  // namespace pelmaridon

@@ -57,8 +57,8 @@ void set_in_motion(Model& model, const LoopCursors& at, int I) {
   const Grid& grid = model.grid;
   for (const int K : Range{at.KT, model.dimensions.layer_count}) clear_motion(model, K, I);
   for (const int K : grid.face_layers(at.KT, I)) {
-    const int donor = std::min(K, grid.segment_bottom_layer(at.CUS));
-    model.hydro.U(K, I) = grid.blocked_cell(K, I) ? 0.0 : model.hydro.U(donor, at.CUS);
+    const Cell donor = donor_cell(grid, at, K);
+    model.hydro.U(K, I) = grid.blocked_cell(K, I) ? 0.0 : model.hydro.U(donor.K, donor.I);
     open_to_dispersion(model, at.JW, K, I);
   }
 
@@ -93,7 +93,7 @@ void write_off_contents(Model& model, const LoopCursors& at, int I) {
   // The water of a segment whose bed lies above the new surface layer has been moved into it.
   const Range layers{at.KT, std::max(model.grid.segment_bottom_layer(I), at.KT)};
   for (const int K : layers) {
-    const double volume = model.geometry.cell_volume(K, I);
+    const double volume = model.geometry.cell_area_1(K, I) * model.grid.segment_length(I);
     branch.energies.branch_initial_energy -= model.heat.T1(K, I) * volume;
     for (const int c : state.active_constituent_list) {
       const double source =

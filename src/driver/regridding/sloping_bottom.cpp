@@ -1,6 +1,8 @@
 #include "driver/regridding/sloping_bottom.hpp"
 
 #include "driver/hydrodynamics/surface_layer.hpp"
+#include "driver/regridding/cell_contents.hpp"
+#include "driver/regridding/layers.hpp"
 #include "model/cell_geometry.hpp"
 #include "support/record.hpp"
 
@@ -59,9 +61,7 @@ void move_bottoms(Model& model, const LoopCursors& at, auto move) {
   update_face_bottoms(model.grid, branch);
 
   for (const int I : at.segments_and_boundaries()) discount_borrowed_layers(model, at, I);
-  // An inflow enters every layer of the first segment, however shallow the one before it.
-  for (const int I : Range{at.upstream_transport_segment, at.DS + 1})
-    close_layers_under_face(model, I);
+  for (const int I : at.interior_faces()) close_layers_under_face(model, I);
   for (const int I : at.segments()) {
     if (!moved(I)) continue;
     if (!moved(I + 1)) {
@@ -76,16 +76,14 @@ void move_bottoms(Model& model, const LoopCursors& at, auto move) {
 
 void lower_bottoms(Model& model, const LoopCursors& at) {
   move_bottoms(model, at, [&](int I) {
-    int& bottom = model.grid.segment_bottom_layer(I);
-    if (bottom >= at.KT) return false;
-    bottom = at.KT;
-    model.geometry.saved_geometry_width(bottom, I) = lowered_bottom_width;
-    model.turbulence.horizontal_dispersion(bottom, I) =
-        model.waterbodies(at.JW).horizontal_eddy_diffusivity;
+    if (model.grid.segment_bottom_layer(I) >= at.KT) return false;
+    borrow_layers(model, at.KT, I);
     Record warning = bottom_warning("Lowering bottom segment ", I, model.time);
     model.warnings.write(warning.text(" Z(I)=").fixed(model.surface.Z(I), 0, 3).str());
     return true;
   });
+  // The faces on both sides of a lowered segment were closed in this layer.
+  for (const int I : at.interior_faces()) open_to_dispersion(model, at.JW, at.KT, I);
 }
 
 void raise_bottoms(Model& model, const LoopCursors& at) {
@@ -93,12 +91,21 @@ void raise_bottoms(Model& model, const LoopCursors& at) {
     int& bottom = model.grid.segment_bottom_layer(I);
     if (lowered_bottom_height(model, I) == 0) return false;
     model.geometry.saved_geometry_width(bottom, I) = model.geometry.geometry_width(bottom, I);
-    // The layer will next hold water only if it is borrowed again, and then as the surface layer.
+    make_whole_cell(model, at.JW, bottom, I);
     model.hydro.U(bottom, I) = model.hydro.W(bottom - 1, I) = 0;
     --bottom;
     model.warnings.write(bottom_warning("Raising bottom layer at segment ", I, model.time).str());
     return true;
   });
+  interpolate_faces(model, {at.KT + 1, at.KT + 1}, {at.CUS - 1, at.DS});
+}
+
+int first_covered_segment(const Model& model, const LoopCursors& at) {
+  const Range dry{model.branches(at.JB).branch_upstream_segment, at.CUS - 1};
+  for (const int I : dry.reversed()) {
+    if (lowered_bottom_height(model, I) >= model.surface.H1(at.KT, at.CUS)) return I + 1;
+  }
+  return dry.first;
 }
 
 }  // namespace pelmaridon

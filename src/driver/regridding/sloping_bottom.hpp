@@ -11,4 +11,8 @@ namespace pelmaridon {
 void lower_bottoms(Model& model, const LoopCursors& at);
 void raise_bottoms(Model& model, const LoopCursors& at);
 
+/// A river takes its dry segments back at the depth of its first active one: all of them, or up to
+/// the last whose bed that water would not cover.
+int first_covered_segment(const Model& model, const LoopCursors& at);
+
 }  // namespace pelmaridon
