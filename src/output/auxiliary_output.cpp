@@ -34,7 +34,7 @@ Record water_column_row(const Model& model, int K, int I) {
   row.integer(I, 8).fixed(model.geometry.layer_middle_depth(K, I), 8, 2);
   row.fixed(model.heat.T1(K, I), 8, 2).fixed(model.heat.EXT(K, I), 8, 2);
   for (const int JC : model.layout.zooplankton) {
-    row.fixed(printed_constituent(model, JC).scaled(K, I), 8, 3);
+    row.fixed(printed_constituent(model, JC)(K, I), 8, 3);
   }
   row.integer(K, 8).fixed(model.geometry.layer_area(K, I), 8, 2);
   row.fixed(model.grid.layer_top_elevation(K, I), 8, 2);
@@ -76,7 +76,7 @@ Record weight_row(const Model& model, int KT, int I) {
     row.skip(1).fixed(area_weighted_mean(model.geometry, layers, I, value), 9, 3);
   };
   for (const PrintedQuantity& each : active_constituents(model)) {
-    add_mean([&](int K) { return each.scaled(K, I); });
+    add_mean([&](int K) { return each(K, I); });
   }
   for (const int JD : {derived::pH, derived::TP}) {
     add_mean([&](int K) { return model.constituents.derived_constituents(K, I, JD); });

@@ -97,8 +97,7 @@ class BranchBlocks {
   void add_water_quality() {
     const Waterbody& waterbody = model_.waterbodies(at_.JW);
     for (const PrintedQuantity& each : selected_constituents(model_, at_.JW)) {
-      add_columns(each.labels->output_name, at_.KT,
-                  [&](int K, int I) { return each.scaled(K, I); });
+      add_columns(each.labels->output_name, at_.KT, each);
     }
     for (const int group : one_to(model_.dimensions.epiphyton_group_count)) {
       if (!waterbody.epiphyton(group).epiphyton_output_switch) continue;
@@ -130,7 +129,7 @@ class BranchBlocks {
   void add_derived(const PrintedQuantity& quantity) {
     ValueList values(block(quantity.labels->output_name), derived_reals);
     for (const int I : at_.segments()) {
-      for (const int K : wet_layers(I)) values.add(quantity.scaled(K, I));
+      for (const int K : wet_layers(I)) values.add(quantity(K, I));
     }
   }
 

@@ -48,7 +48,8 @@ FlowBalanceOutput::FlowBalanceOutput(const Model& model, FileSet& files) {
 }
 
 void FlowBalanceOutput::write_due_rows(const Model& model) const {
-  const double end_of_step = model.time.JDAY + model.time.DLT / seconds_per_day;
+  // Rounded as the clock will round it, or a date on the very end of a step could lose its row.
+  const double end_of_step = (model.time.elapsed_seconds + model.time.DLT) / seconds_per_day;
   for (const int JW : model.waterbodies.numbers()) {
     const Waterbody& waterbody = model.waterbodies(JW);
     if (waterbody.balance.volume_balance_on && waterbody.outputs.contour.due(end_of_step)) {

@@ -38,11 +38,14 @@ bool take_auxiliary_due(OutputSchedule& schedule, double JDAY) {
 }
 
 /// Their clock is in no restart file, but follows from that date and frequency.
-void resume_auxiliary_schedule(OutputSchedule& schedule, double restart_day) {
+void resume_auxiliary_schedule(OutputSchedule& schedule, const TimeControl& time) {
   double next = schedule.dates.empty() ? 0.0 : schedule.dates(1);
   const double frequency = schedule.frequency();
-  if (next <= restart_day && frequency > 0) {
-    next += (std::floor((restart_day - next) / frequency) + 1.0) * frequency;
+  // Summed as the first run summed it, a date on the very end of a step falls on the same side.
+  for (int step = 1; step <= time.NIT && next <= time.JDAY; ++step) next += frequency;
+  // That run, with one output a step, may not have caught up with an early first date.
+  if (next <= time.JDAY && frequency > 0) {
+    next += (std::floor((time.JDAY - next) / frequency) + 1.0) * frequency;
   }
   schedule.next_output_day = next;
 }
@@ -165,7 +168,7 @@ OutputFiles::OutputFiles(Model& model, const Directory& directory, FileSet plann
     : writers_(std::make_unique<Writers>(model, std::move(planned))) {
   const bool restarted = model.options.restart_input_on;
   writers_->files.open(directory, restarted);
-  if (restarted) resume_auxiliary_schedule(model.outputs.aux_output, model.time.JDAY);
+  if (restarted) resume_auxiliary_schedule(model.outputs.aux_output, model.time);
 }
 
 OutputFiles::OutputFiles(OutputFiles&& other) noexcept = default;

@@ -1,5 +1,8 @@
 #include "output/printed_quantities.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace pelmaridon {
 
 PrintedQuantity printed_constituent(const Model& model, int constituent) {
@@ -22,7 +25,7 @@ PrintedQuantities selected_constituents(const Model& model, int JW) {
   return quantities;
 }
 
-PrintedQuantities listed_derived(const Model& model, int JW) {
+PrintedQuantities selected_derived(const Model& model, int JW) {
   PrintedQuantities quantities;
   for (const int JD : model.waterbodies(JW).outputs.derived_output_list) {
     quantities.push_back(
@@ -31,8 +34,10 @@ PrintedQuantities listed_derived(const Model& model, int JW) {
   return quantities;
 }
 
-PrintedQuantities selected_derived(const Model& model, int JW) {
-  return model.options.constituents_active ? listed_derived(model, JW) : PrintedQuantities{};
+PrintedQuantities selected_quantities(const Model& model, int JW) {
+  PrintedQuantities quantities = selected_constituents(model, JW);
+  std::ranges::copy(selected_derived(model, JW), std::back_inserter(quantities));
+  return quantities;
 }
 
 std::array<PrintedSediment, 4> printed_sediments(const SedimentCompartment& sediment) {

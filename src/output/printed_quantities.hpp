@@ -23,7 +23,7 @@ struct PrintedQuantity {
   ConstPlane values;
 
   /// The value of a cell at the scale of the name table.
-  double scaled(int K, int I) const { return values(K, I) * labels->output_scale; }
+  double operator()(int K, int I) const { return values(K, I) * labels->output_scale; }
 };
 
 using PrintedQuantities = std::vector<PrintedQuantity>;
@@ -37,11 +37,11 @@ using PrintedQuantities = std::vector<PrintedQuantity>;
 /// The simulated constituents that waterbody JW prints.
 [[nodiscard]] PrintedQuantities selected_constituents(const Model& model, int JW);
 
-/// The derived variables that waterbody JW asks for, even when water quality is off.
-[[nodiscard]] PrintedQuantities listed_derived(const Model& model, int JW);
-
-/// The same, but none when water quality is off.
+/// The derived variables that it prints.
 [[nodiscard]] PrintedQuantities selected_derived(const Model& model, int JW);
+
+/// Those constituents, then those derived variables.
+[[nodiscard]] PrintedQuantities selected_quantities(const Model& model, int JW);
 
 /// One of the four masses of the organic sediment, and what each kind of file calls it.
 struct PrintedSediment {

@@ -123,11 +123,9 @@ Record description(const Model& model, int JW) {
 
 void add_initial_profiles(Record& record, const Model& model, int JW) {
   add_profiles(record, model, JW, "TEMP", temperature_layout, model.heat.T2);
-  for (const auto& list : {selected_constituents(model, JW), listed_derived(model, JW)}) {
-    for (const PrintedQuantity& quantity : list) {
-      add_profiles(record, model, JW, trim_left(quantity.labels->label), initial_quantity_layout,
-                   [&](int K, int I) { return quantity.scaled(K, I); });
-    }
+  for (const PrintedQuantity& quantity : selected_quantities(model, JW)) {
+    add_profiles(record, model, JW, trim_left(quantity.labels->label), initial_quantity_layout,
+                 quantity);
   }
 }
 
@@ -167,11 +165,8 @@ ProfileOutput::ProfileOutput(const Model& model, int JW, FileSet& files) : JW_(J
 void ProfileOutput::write(const Model& model) const {
   Record record = date_line(model, JW_);
   add_profiles(record, model, JW_, "TEMP", temperature_layout, model.heat.T2);
-  for (const auto& list : {selected_constituents(model, JW_), selected_derived(model, JW_)}) {
-    for (const PrintedQuantity& quantity : list) {
-      add_profiles(record, model, JW_, quantity.labels->label, quantity_layout,
-                   [&](int K, int I) { return quantity.scaled(K, I); });
-    }
+  for (const PrintedQuantity& quantity : selected_quantities(model, JW_)) {
+    add_profiles(record, model, JW_, quantity.labels->label, quantity_layout, quantity);
   }
   file_->write(record);
 }

@@ -55,12 +55,9 @@ void SpreadsheetOutput::write(const Model& model) {
   const Range layers{waterbody.waterbody_surface_layer, last_layer_};
 
   for (const int K : layers) file_->write(row(model, JW_, K, "Temperature", 2, model.heat.T2));
-  for (const auto& list : {selected_constituents(model, JW_), selected_derived(model, JW_)}) {
-    for (const PrintedQuantity& quantity : list) {
-      const auto scaled = [&](int K, int I) { return quantity.scaled(K, I); };
-      for (const int K : layers) {
-        file_->write(row(model, JW_, K, quantity.labels->name_underscored, 3, scaled));
-      }
+  for (const PrintedQuantity& quantity : selected_quantities(model, JW_)) {
+    for (const int K : layers) {
+      file_->write(row(model, JW_, K, quantity.labels->name_underscored, 3, quantity));
     }
   }
 }

@@ -28,7 +28,7 @@ void for_each_column(const Model& model, int JW, int K, int I, const Visit& colu
   constexpr FieldFormat biomass = fixed_format(column_width, 3);
   const auto quantities = [&](const PrintedQuantities& list) {
     for (const PrintedQuantity& each : list) {
-      column(each.labels->label, each.scaled(K, I), each.labels->output_format);
+      column(each.labels->label, each(K, I), each.labels->output_format);
     }
   };
 
@@ -58,7 +58,7 @@ void for_each_column(const Model& model, int JW, int K, int I, const Visit& colu
       column(sediment.column_label, sediment.values(K, I), biomass);
     }
   }
-  quantities(listed_derived(model, JW));
+  quantities(selected_derived(model, JW));
   for (const int number : waterbody.outputs.kinetic_flux_output_list) {
     const PerCell& flux = model.fluxes.kinetic_fluxes(number);
     const double grams_per_second = flux.empty() ? 0.0 : flux(K, I) * geometry.cell_volume(K, I);

@@ -66,8 +66,6 @@ void switch_off_water_quality(Waterbody& waterbody) {
   WaterbodyOutputs& outputs = waterbody.outputs;
   outputs.kinetic_flux.on = false;
   outputs.kinetic_flux_output_list.clear();
-  outputs.constituent_output_switch.fill(false);
-  outputs.derived_output_switch.fill(false);
 }
 
 void switch_off_water_quality(Model& model) {
@@ -167,7 +165,9 @@ void drop_what_is_absent(Waterbody& waterbody, const ConstituentState& state, Op
   }
 }
 
+/// The switches themselves stay as read, which is how the header of a profile file shows them.
 void derive_output_lists(Waterbody& waterbody, Options& options) {
+  if (!options.constituents_active) return;
   WaterbodyOutputs& outputs = waterbody.outputs;
   for (const int variable : one_to(derived_constituent_count)) {
     if (!outputs.derived_output_switch(variable)) continue;

@@ -75,6 +75,7 @@ bool constituent_printed(const Model& model, int constituent) {
 }
 
 bool derived_variable_printed(const Model& model, int variable) {
+  if (!model.options.constituents_active) return false;
   const auto point_prints_it = [&](int segment) {
     const Waterbody& waterbody = model.waterbodies(waterbody_of_segment(model, segment));
     return waterbody.outputs.derived_output_switch(variable);

@@ -128,7 +128,8 @@ void OutletOutput::write(const Model& model) const {
   const Record day = day_field.line(model.time.JDAY);
   files_.flow->write(Record(day).fixed(state.flow, 8, 3));
   files_.temperature->write(Record(day).fixed(release.temperature, 8, 2));
-  write_quality_rows(files_, model, JW_, day, release, fixed_format(8, 3));
+  write_quality_rows(files_, model, JW_, day, release,
+ [](double value) { return fixed_format(8, 3).print(value); });
 }
 
 }  // namespace pelmaridon

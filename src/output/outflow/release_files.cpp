@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "output/printed_quantities.hpp"
-#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -24,8 +23,8 @@ Record header(Record heading, const std::vector<std::string>& labels) {
 }
 
 Record row(Record day, const std::vector<int>& numbers, const Array<double, 1>& values,
-           const FieldFormat& format) {
-  for (const int n : numbers) day.text(trim_right(format.print(values(n))), column_width);
+           ValueText text_of) {
+  for (const int n : numbers) day.text(text_of(values(n)), column_width);
   return day;
 }
 
@@ -46,20 +45,20 @@ ReleaseFiles plan_release_files(const Model& model, int JW, std::string_view tag
     planned.concentrations = plan("cwo_", headings[2], labels_of(active_constituents(model)));
   }
   if (model.options.derived_output_active) {
-    planned.derived = plan("dwo_", headings[3], labels_of(listed_derived(model, JW)));
+    planned.derived = plan("dwo_", headings[3], labels_of(selected_derived(model, JW)));
   }
   return planned;
 }
 
 void write_quality_rows(const ReleaseFiles& files, const Model& model, int JW, const Record& day,
-                        const Release& release, const FieldFormat& format) {
+                        const Release& release, ValueText text_of) {
   if (files.concentrations != nullptr) {
     files.concentrations->write(
-        row(day, model.constituents.active_constituent_list, release.concentration, format));
+        row(day, model.constituents.active_constituent_list, release.concentration, text_of));
   }
   if (files.derived != nullptr) {
     files.derived->write(
-        row(day, model.waterbodies(JW).outputs.derived_output_list, release.derived, format));
+        row(day, model.waterbodies(JW).outputs.derived_output_list, release.derived, text_of));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "model/model.hpp"
@@ -23,8 +24,11 @@ struct ReleaseFiles {
                                               const std::array<Record, 4>& headings,
                                               const DayField& day_field, FileSet& files);
 
-/// Writes the rows of the third and the fourth file: `day`, then every value in `format`.
+/// Prints a value in at most 8 characters.
+using ValueText = std::string (*)(double value);
+
+/// Writes the rows of the third and the fourth file: `day`, then the text of every value.
 void write_quality_rows(const ReleaseFiles& files, const Model& model, int JW, const Record& day,
-                        const Release& release, const FieldFormat& format);
+                        const Release& release, ValueText text_of);
 
 }  // namespace pelmaridon

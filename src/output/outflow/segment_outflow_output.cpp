@@ -1,15 +1,24 @@
 #include "output/outflow/segment_outflow_output.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "output/listed_segments.hpp"
 #include "output/value_list.hpp"
+#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
 
-constexpr FieldFormat three_digits{FieldFormat::Form::general, 8, 3};
+/// The general form keeps four of its eight columns for an exponent. Where it prints none, a minus
+/// sign may have one of them.
+std::string three_digits(double value) {
+  constexpr FieldFormat general{FieldFormat::Form::general, 8, 3};
+  const std::string magnitude(trim(general.print(std::abs(value))));
+  if (!(value < 0)) return magnitude;
+  return std::ssize(magnitude) < general.width ? '-' + magnitude : general.print(value);
+}
 
 /// The fifth digit of a day takes the place of a decimal.
 DayField day_field(double day) { return {.width = 8, .decimals = day < 10000 ? 3 : 2}; }

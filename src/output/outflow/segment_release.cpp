@@ -10,12 +10,22 @@
 namespace pelmaridon {
 namespace {
 
-/// The sum of flow times value over some layers of a column.
-double load(const PerLayer& layer_flow, Range layers, ConstColumn values) {
-  double sum = 0;
-  for (const int K : layers) sum += layer_flow(K) * values(K);
-  return sum;
-}
+/// The flows that an outlet drew from the layers of segment I. A change of layers may have followed
+/// in the same step, so they can begin above the surface layer or, where it has brought back a
+/// shallower segment, reach under the bed.
+struct Draw {
+  const PerLayer& layer_flow;  ///< [m3/s]
+  Range layers;
+  int I;
+  int KB;
+
+  /// The sum of flow times value.
+  double load(ConstPlane values) const {
+    double sum = 0;
+    for (const int K : layers) sum += layer_flow(K) * values(std::min(K, KB), I);
+    return sum;
+  }
+};
 
 /// Flow, and flow times each value.
 struct Loads {
@@ -23,11 +33,9 @@ struct Loads {
   Release carried;
 };
 
-void add_derived_loads(Loads& loads, const Model& model, int JW, const PerLayer& layer_flow,
-                       Range layers, int I) {
+void add_derived_loads(Loads& loads, const Model& model, int JW, const Draw& draw) {
   for (const int JD : model.waterbodies(JW).outputs.derived_output_list) {
-    const ConstPlane values = model.constituents.derived_constituents.slice(JD);
-    loads.carried.derived(JD) = load(layer_flow, layers, values.slice(I));
+    loads.carried.derived(JD) = draw.load(model.constituents.derived_constituents.slice(JD));
   }
 }
 
@@ -39,7 +47,9 @@ Loads branch_end_loads(const Model& model, const LoopCursors& at) {
   for (const int JC : model.constituents.active_constituent_list) {
     loads.carried.concentration(JC) = outflow.flow * outflow.concentration(JC);
   }
-  add_derived_loads(loads, model, at.JW, flows.QOUT, model.grid.wet_layers(at.KT, at.DS), at.DS);
+  const Draw draw{flows.QOUT, one_to(model.dimensions.layer_count), at.DS,
+                  model.grid.segment_bottom_layer(at.DS)};
+  add_derived_loads(loads, model, at.JW, draw);
   return loads;
 }
 
@@ -58,14 +68,15 @@ void aerate(Loads& loads, const Model& model, const Withdrawal& entry, int I) {
 Loads withdrawal_loads(const Model& model, const Withdrawal& entry) {
   const Branch& branch = model.branches(entry.withdrawal_branch);
   const int I = branch.wet_segment(entry.IWD);
+  const Draw draw{entry.QSW, entry.zone(), I, model.grid.segment_bottom_layer(I)};
   Loads loads{.carried = make_release(model.layout)};
   for (const int K : entry.zone()) loads.flow += entry.QSW(K);
-  loads.carried.temperature = load(entry.QSW, entry.zone(), model.heat.T2.slice(I));
+  loads.carried.temperature = draw.load(model.heat.T2);
   for (const int JC : model.constituents.active_constituent_list) {
-    const ConstPlane values = model.constituents.constituent_concentration.slice(JC);
-    loads.carried.concentration(JC) = load(entry.QSW, entry.zone(), values.slice(I));
+    loads.carried.concentration(JC) =
+        draw.load(model.constituents.constituent_concentration.slice(JC));
   }
-  add_derived_loads(loads, model, branch.waterbody, entry.QSW, entry.zone(), I);
+  add_derived_loads(loads, model, branch.waterbody, draw);
   if (entry.gas.gas_on && loads.flow != 0) aerate(loads, model, entry, I);
   return loads;
 }

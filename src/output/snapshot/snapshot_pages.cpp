@@ -74,7 +74,7 @@ void write_quantity_tables(LayerTables& tables, const PrintedQuantities& quantit
                            const std::string& before_name) {
   for (const PrintedQuantity& each : quantities) {
     tables.write_table({.tail = before_name + each.labels->output_name}, each.labels->output_format,
-                       [&](int K, int I) { return each.scaled(K, I); });
+                       each);
   }
 }
 
