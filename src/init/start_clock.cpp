@@ -34,14 +34,15 @@ void start_time_steps(TimeControl& time, TimeStepSchedule& schedule) {
 }
 
 /// The restart file does not hold this clock, but its days are evenly spaced from the first on.
-void start_auxiliary_schedule(OutputSchedule& schedule, double JDAY, bool restart) {
+void start_auxiliary_schedule(OutputSchedule& schedule, const TimeControl& time, bool restart) {
   if (schedule.dates.empty()) return;
-  const double first = schedule.dates(1);
   const double frequency = schedule.frequency();
-  schedule.next_output_day = first;
-  if (restart && first <= JDAY && frequency > 0) {
-    schedule.next_output_day += (std::floor((JDAY - first) / frequency) + 1.0) * frequency;
-  }
+  double& next = schedule.next_output_day = schedule.dates(1);
+  if (!restart || !(frequency > 0)) return;
+  // Summed as the first run summed it, a day on the very end of a step falls on the same side.
+  for (int step = 0; step < time.NIT && next <= time.JDAY; ++step) next += frequency;
+  // That run, with one output a step, may not have caught up with an early first date.
+  if (next <= time.JDAY) next += (std::floor((time.JDAY - next) / frequency) + 1.0) * frequency;
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ void start_clock(Model& model) {
     start_time_steps(time, schedule);
     start_output_schedules(model);
   }
-  start_auxiliary_schedule(model.outputs.aux_output, time.JDAY, restart);
+  start_auxiliary_schedule(model.outputs.aux_output, time, restart);
   start_calendar(model.calendar, time.JDAY);
 
   const TimeStepPeriod& period = schedule.periods(schedule.time_step_schedule_cursor);

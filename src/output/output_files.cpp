@@ -1,6 +1,5 @@
 #include "output/output_files.hpp"
 
-#include <cmath>
 #include <map>
 #include <optional>
 #include <utility>
@@ -35,19 +34,6 @@ bool take_auxiliary_due(OutputSchedule& schedule, double JDAY) {
   if (!schedule.on || JDAY < schedule.next_output_day) return false;
   schedule.next_output_day += schedule.frequency();
   return true;
-}
-
-/// Their clock is in no restart file, but follows from that date and frequency.
-void resume_auxiliary_schedule(OutputSchedule& schedule, const TimeControl& time) {
-  double next = schedule.dates.empty() ? 0.0 : schedule.dates(1);
-  const double frequency = schedule.frequency();
-  // Summed as the first run summed it, a date on the very end of a step falls on the same side.
-  for (int step = 1; step <= time.NIT && next <= time.JDAY; ++step) next += frequency;
-  // That run, with one output a step, may not have caught up with an early first date.
-  if (next <= time.JDAY && frequency > 0) {
-    next += (std::floor((time.JDAY - next) / frequency) + 1.0) * frequency;
-  }
-  schedule.next_output_day = next;
 }
 
 /// The fluxes themselves stay: the sediments read some of them in the next step.
@@ -164,11 +150,9 @@ struct OutputFiles::Writers {
   }
 };
 
-OutputFiles::OutputFiles(Model& model, const Directory& directory, FileSet planned)
+OutputFiles::OutputFiles(const Model& model, const Directory& directory, FileSet planned)
     : writers_(std::make_unique<Writers>(model, std::move(planned))) {
-  const bool restarted = model.options.restart_input_on;
-  writers_->files.open(directory, restarted);
-  if (restarted) resume_auxiliary_schedule(model.outputs.aux_output, model.time);
+  writers_->files.open(directory, model.options.restart_input_on);
 }
 
 OutputFiles::OutputFiles(OutputFiles&& other) noexcept = default;

@@ -17,7 +17,7 @@ class OutputFiles {
   /// still refuse the input, it comes before anything else that writes results.
   ///
   /// The files that other stages have `planned` are opened, flushed and closed with these.
-  OutputFiles(Model& model, const Directory& directory, FileSet planned = {});
+  OutputFiles(const Model& model, const Directory& directory, FileSet planned = {});
 
   OutputFiles(OutputFiles&& other) noexcept;
   OutputFiles& operator=(OutputFiles&& other) noexcept;

@@ -15,7 +15,11 @@ constexpr std::string_view date_label = "New date ";
 Record header(const Model& model) {
   Record header;
   header.items(model.labels.title_lines).new_line();
-  header.items(all_layer_heights(model)).items(model.grid.segment_bottom_layer);
+  header.items(all_layer_heights(model)).new_line();
+  // Bottoms move, but a restarted run has to know how many lines the header took.
+  header.list(1, model.dimensions.segment_count, {.per_line = 20, .indent = 0},
+              [&](Record& line, int I) { line.item(model.grid.segment_bottom_layer(I)); });
+  header.new_line();
   for (const Branch& branch : model.branches) header.item(branch.branch_upstream_segment);
   for (const Branch& branch : model.branches) header.item(branch.branch_downstream_segment);
   return header.items(model.grid.segment_length);
@@ -48,8 +52,7 @@ VectorOutput::VectorOutput(const Model& model, int JW, FileSet& files)
     : JW_(JW),
       file_(files.add({.name = model.waterbodies(JW).outputs.vector.file_name,
                        .header = header(model),
-                       .judge = cut_after(model.time.JDAY),
-                       .certain_header_lines = model.labels.title_lines.size() + 1})) {}
+                       .judge = cut_after(model.time.JDAY)})) {}
 
 void VectorOutput::write(const Model& model) const {
   const Waterbody& waterbody = model.waterbodies(JW_);

@@ -1,0 +1,239 @@
+#include "output/output_files.hpp"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fixtures/error_message.hpp"
+#include "fixtures/output_dates.hpp"
+#include "init/init_model_state.hpp"
+#include "model/kinetic_flux_names.hpp"
+#include "printed_lake.hpp"
+
+namespace pelmaridon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using Contents = std::map<std::string, std::string>;
+
+/// Starts the lake with one file of every kind, and one of the two kinds of contour file.
+void start_with_every_file(PrintedLake& lake, bool zones = false) {
+  Model& given = lake.scenario.model;
+  given.waterbodies(1).balance.volume_balance_on = true;
+  given.outputs.time_series_segments = given.outputs.aux_output_segments = {3};
+  given.outputs.time_series_depths = {0};
+  given.outputs.withdrawal_output_segments = {4};
+  lake.scenario.outflow(1, 0, 101);
+  lake.wanted().contour_point_layout_on = zones;
+  lake.wanted().kinetic_flux_output_list = {1, 2, 3, 4, 5};
+  lake.start();
+}
+
+Contents results(const ScratchDirectory& files) {
+  Contents contents;
+  for (const fs::directory_entry& entry : fs::directory_iterator(files.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".opt") && entry.is_regular_file()) contents[name] = files.read(name);
+  }
+  return contents;
+}
+
+Contents results(PrintedLake& lake) {
+  lake.files().flush();
+  return results(lake.scenario.files());
+}
+
+TEST(OutputSchedule, MovesByOneFrequencyAndAtMostOneDateInAStep) {
+  struct Case {
+    std::vector<double> dates, frequencies, steps, written;
+  };
+  const std::vector<Case> cases{
+      {{100}, {1}, {99.9, 100.3, 100.6, 100.9, 101.2, 101.8, 102}, {100.3, 101.2, 102}},
+      // After a long step it catches up one output at a time.
+      {{2}, {0.25}, {2.5, 2.51, 2.52, 2.53, 2.75}, {2.5, 2.51, 2.52, 2.75}},
+      // A new date is itself an output day, and the new frequency counts from it.
+      {{2.5, 5}, {2, 10}, {2.5, 4.5, 5.2, 6.5, 14.9, 15}, {2.5, 4.5, 5.2, 15}},
+      {{2, 3, 4}, {50, 50, 50}, {5, 6, 7, 53.9, 54}, {5, 6, 54}},
+  };
+  for (const Case& each : cases) {
+    PrintedLake lake;
+    OutputSchedule& schedule = lake.scenario.model.outputs.time_series = {.on = true};
+    for (const double date : each.dates) schedule.dates.push_back(date);
+    for (const double frequency : each.frequencies) schedule.frequencies.push_back(frequency);
+    lake.start();
+    for (const double day : each.steps) lake.step_to(day);
+
+    lake.files().close();
+    std::vector<double> written;
+    for (const std::string& row : lake.scenario.files().read_lines("wl.opt")) {
+      if (!row.starts_with("JDAY")) written.push_back(std::stod(row));
+    }
+    EXPECT_EQ(written, each.written);
+  }
+}
+
+/// A run with a restart point on day 1.9996, which most files print as 2.
+class RestartedFiles : public testing::TestWithParam<bool> {
+ protected:
+  RestartedFiles() {
+    start_with_every_file(lake, GetParam());
+    headers = results(lake);
+    lake.step_to(1.5);
+    const Contents before = results(lake);
+    report_layer_change();
+    lake.step_to(1.9996);
+    state = lake.model;
+    kept = results(lake);
+    // A restarted run writes the rows of its first step in their place.
+    for (const char* name : {"time_series_1_seg3.opt", "wl.opt"}) kept[name] = before.at(name);
+  }
+
+  void report_layer_change() {
+    Record banner;
+    banner.new_line().text(" *************    Add layer 2 at Julian day = 1.000   NIT = ");
+    banner.integer(lake.model.time.NIT).text("  IZMIN =2*************");
+    lake.files().append_to_snapshot(1, banner.new_line(2).skip(18).text("Add segments 2 through 2"));
+  }
+
+  void end_run() {
+    const Record statistics =
+        Record().text("\nNormal termination at 12:00:00\n\nRuntime statistics\n  Grid = 5 x 5");
+    lake.files().append_to_snapshot(1, statistics);
+  }
+
+  /// What a restart leaves of each file when it finds the first `length(name)` bytes of `old`.
+  Contents after_restart(const Contents& old, auto length) {
+    for (const auto& [name, text] : old) {
+      lake.scenario.files().write(name, text.substr(0, length(name)));
+    }
+    lake.restart_from(state);
+    return results(lake);
+  }
+
+  PrintedLake lake;
+  Model state;
+  Contents headers;
+  Contents kept;
+};
+
+TEST_P(RestartedFiles, KeepExactlyWhatCameBeforeWhereverTheOldRunStopped) {
+  const Contents flushed = results(lake);
+  lake.step_to(2.5);
+  report_layer_change();
+  lake.step_to(3);
+  end_run();
+  const Contents whole = results(lake);
+  ASSERT_EQ(whole.size(), 20U);
+
+  // A run that is killed leaves a file at any byte, mostly in the middle of a line.
+  for (std::size_t extra = 0; extra < 20000; extra += 1 + extra / 8) {
+    const Contents left =
+        after_restart(whole, [&](const auto& name) { return flushed.at(name).size() + extra; });
+    for (const auto& [name, text] : kept) ASSERT_EQ(left.at(name), text) << name << " + " << extra;
+  }
+}
+
+TEST_P(RestartedFiles, LoseTheLayerChangesAndTheStatisticsThatFollow) {
+  for (const bool layer_change : {true, false}) {
+    if (layer_change) report_layer_change();
+    end_run();
+    lake.files().close();
+    lake.restart_from(state);
+    EXPECT_EQ(lake.text("snapshot_1.opt"), kept.at("snapshot_1.opt"));
+  }
+}
+
+TEST_P(RestartedFiles, GetAWholeHeaderWhenTheyAreMissingOrEndWithinIt) {
+  for (const auto& [name, text] : results(lake)) fs::remove(lake.scenario.files().path(name));
+  lake.restart_from(state);
+  EXPECT_EQ(results(lake), headers);
+
+  for (std::size_t length = 0; length < 3000; length += 1 + length / 20) {
+    const Contents left = after_restart(headers, [&](const auto&) { return length; });
+    for (const auto& [name, text] : headers) ASSERT_EQ(left.at(name), text) << name << ", " << length;
+  }
+}
+
+TEST_P(RestartedFiles, KeepAHeaderThatNoDateFollows) {
+  state.heat.T2.fill(0);
+  state.labels.title_lines(11).replace(0, 5, "Later");
+  EXPECT_EQ(after_restart(headers, [](const auto&) { return std::string::npos; }), headers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contours, RestartedFiles, testing::Bool(),
+                         [](const auto& zones) { return zones.param ? "InZones" : "InBlocks"; });
+
+TEST(RestartedWaterLevels, AreNotTakenForDaysWhereARowWraps) {
+  Scenario river(Basin{.segments = 1002, .layers = 1, .bottom = 100});
+  switch_on(river.model.outputs.time_series, 1, 1);
+  Model model = river.finish();
+  init_model_state(model, river.directory());
+  {
+    OutputFiles files(model, river.directory());
+    for (const double day : {1.0, 2.0, 3.0, 4.0}) {
+      model.time.JDAY = day;
+      files.write_periodic_outputs(model);
+    }
+  }
+  std::vector<std::string> lines = river.files().read_lines("wl.opt");
+  ASSERT_EQ(lines.size(), 2U * 5);
+  EXPECT_EQ(lines[1], "SEG1002,SEG1003,");
+  EXPECT_EQ(lines[3], " 101.000, 101.000,");
+
+  model.options.restart_input_on = true;
+  model.time.JDAY = 3;
+  OutputFiles(model, river.directory()).close();
+  lines.resize(2UL * 3);
+  EXPECT_EQ(river.files().read_lines("wl.opt"), lines);
+}
+
+TEST(RestartedProfiles, GoByTheirNumberOnceTheDayNoLongerFitsItsField) {
+  PrintedLake lake;
+  lake.start();
+  lake.step_to(10001);
+  const Model state = lake.model;
+  const std::string kept = lake.text("profile_1.opt");
+  lake.step_to(10002);
+  lake.restart_from(state);
+  EXPECT_EQ(lake.text("profile_1.opt"), kept);
+}
+
+TEST(OutputFailure, AFullDiskIsReportedWithTheNameOfTheFile) {
+  PrintedLake sound;
+  start_with_every_file(sound);
+  for (const auto& [name, header] : results(sound)) {
+    PrintedLake lake;
+    start_with_every_file(lake);
+    fs::create_symlink("/dev/full", lake.scenario.files().path(name));
+    EXPECT_EQ(error_message([&] {
+                lake.step_to(2);
+                lake.files().close();
+              }),
+              "Could not write " + name + ": No space left on device");
+  }
+}
+
+TEST(OutputFailure, AFileThatCannotBeOpenedCostsNoOtherItsOldContents) {
+  PrintedLake lake;
+  start_with_every_file(lake);
+  lake.step_to(2);
+  lake.files().close();
+  const ScratchDirectory& files = lake.scenario.files();
+  fs::remove(files.path("dwo_4.opt"));
+  fs::create_directory(files.path("dwo_4.opt"));
+  const Contents old = results(files);
+
+  const auto open = [&] { OutputFiles(lake.model, files.directory()).close(); };
+  EXPECT_THAT(error_message(open), HasSubstr("Could not open dwo_4.opt"));
+  lake.model.waterbodies(1).outputs.vector.file_name = "wl.opt";
+  EXPECT_EQ(error_message(open), "Two outputs have the same file name \"wl.opt\"");
+  EXPECT_EQ(results(files), old);
+}
+
+}  // namespace
+}  // namespace pelmaridon
