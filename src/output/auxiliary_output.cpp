@@ -87,8 +87,7 @@ Record weight_row(const Model& model, int KT, int I) {
 }  // namespace
 
 AuxiliaryOutput::AuxiliaryOutput(const Model& model, int number, FileSet& files)
-    : I_(model.outputs.aux_output_segments[number - 1]),
-      JW_(branch_around(model, I_).waterbody) {
+    : I_(model.outputs.aux_output_segments[number - 1]), JW_(branch_around(model, I_).waterbody) {
   const std::string tag = '_' + std::to_string(number);
   water_column_file_ =
       &files.add({.name = family_file_name(model.outputs.aux_output_file_name, tag),

@@ -34,12 +34,11 @@ TEST(VolumeBalance, WarnsOnlyOfTheFirstLargeError) {
   book(lake.model, 1e5, 202000);
   book(lake.model, 0, 1e9);
 
-  EXPECT_THAT(lake.model.warnings.pending(),
-              ElementsAre("Computational warning at Julian day = 1.000",
-                          "spatial change  = 0.20000000E+06 m^3",
-                          "temporal change = 0.20200000E+06 m^3",
-                          "volume error    =-0.20000000E+04 m^3", " LAYER CHANGE: F",
-                          StartsWith(" SZ ")));
+  EXPECT_THAT(
+      lake.model.warnings.pending(),
+      ElementsAre("Computational warning at Julian day = 1.000",
+                  "spatial change  = 0.20000000E+06 m^3", "temporal change = 0.20200000E+06 m^3",
+                  "volume error    =-0.20000000E+04 m^3", " LAYER CHANGE: F", StartsWith(" SZ ")));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Scripts read these files by column, so every line here is written out by hand.
 
-#include <gmock/gmock.h>
-
 #include <string>
+
+#include <gmock/gmock.h>
 
 #include "fixtures/error_message.hpp"
 #include "model/kinetic_flux_names.hpp"
@@ -25,7 +25,7 @@ TEST(TimeSeriesFile, HasAColumnOfTenCharactersForEverythingSimulated) {
   given.macrophytes(1).macrophyte_group_on = true;
   given.outputs.kinetic_flux_output_list = {flux::ldom_decay};
   lake.scenario.model.outputs.time_series_segments = {3};
-  lake.scenario.model.outputs.time_series_depths = {2.0};
+  lake.scenario.model.outputs.time_series_depths = {3.0};
   lake.start();
 
   Model& model = lake.model;
@@ -47,12 +47,12 @@ TEST(TimeSeriesFile, HasAColumnOfTenCharactersForEverythingSimulated) {
                 "      JDAY       DLT      ELWS        T2         U         Q      SRON       EXT"
                 "     DEPTH     WIDTH     SHADE     ICETH        C1        C2       EPI       MAC"
                 "       SED      SEDP      SEDN      SEDC       D12       F42\n"
-                "    32.500     60.00    105.50     33.25      0.33      4.50    212.00      0.35"
-                "      5.50    100.00      0.80      0.10       3.3    33.000    33.500    66.000"
+                "    32.500     60.00    106.50     33.25      0.33      4.50    212.00      0.35"
+                "      6.50    100.00      0.80      0.10       3.3    33.000    33.500    66.000"
                 "   133.000   233.000   333.000   433.000     0.660 0.864E+01\n");
   EXPECT_EQ(lake.text("wl.opt"),
             "JDAY,SEG   2,SEG   3,SEG   4,\n"
-            "    32.500, 105.500, 105.500, 105.500,\n");
+            "    32.500, 106.500, 106.500, 106.500,\n");
 }
 
 TEST(TimeSeriesFile, FindsItsLayerByDepthOrByNumber) {
@@ -60,7 +60,7 @@ TEST(TimeSeriesFile, FindsItsLayerByDepthOrByNumber) {
   GlobalOutputSchedules& wanted = lake.scenario.model.outputs;
   wanted.time_series_file_name = "a.b.opt";
   wanted.time_series_segments = {3, 3, 4, 2};
-  wanted.time_series_depths = {0, 1.5, -2.7, 3.5};
+  wanted.time_series_depths = {0, 2.5, -2.7, 4.5};
   lake.start();
   lake.step_to(first_of_february);
 
@@ -75,7 +75,9 @@ TEST(TimeSeriesFile, FindsItsLayerByDepthOrByNumber) {
 
 TEST(AuxiliaryFiles, ShowTheWaterColumnAndItsMeansByArea) {
   PrintedLake lake({.generic = 1, .zooplankton = 1});
-  lake.scenario.widths([](int K, int I) { return K == 4 && I == 2 ? 0.0 : K == 2 ? 300.0 : 100.0; });
+  lake.scenario.widths([](int K, int I) {
+    return K == 4 && I == 2 ? 0.0 : K == 2 ? 400.0 : 100.0;
+  });
   lake.scenario.model.outputs.aux_output_segments = {2, 3};
   lake.start();
   Model& model = lake.model;
@@ -86,14 +88,15 @@ TEST(AuxiliaryFiles, ShowTheWaterColumnAndItsMeansByArea) {
   model.grid.segment_bottom_layer(3) = 1;
   lake.step_to(first_of_february);
 
-  EXPECT_EQ(lake.text("water_column_1.opt"),
-            "  Jday99  Segmnt  Dpth_m     T_C   gamma    Zoo1       K      BH      EL    date\n"
-            "   32.50       2    0.75   22.25    0.35   0.220       2  600.00  106.00 February 1,2021\n"
-            "   32.50       2    2.50   23.25    0.35   0.230       3  200.00  104.00 February 1,2021\n");
-  // Layer 2 counts three times as much as layer 3; total phosphorus is not scaled here.
-  EXPECT_EQ(lake.text("weight_1.opt", 1, 1), "      jday        C1        C2        pH        TP\n");
-  EXPECT_THAT(lake.text("weight_1.opt", 2),
-              testing::MatchesRegex("    32.500     2.225    22.250     7.500     0.22[23]\n"));
+  EXPECT_EQ(
+      lake.text("water_column_1.opt"),
+      "  Jday99  Segmnt  Dpth_m     T_C   gamma    Zoo1       K      BH      EL    date\n"
+      "   32.50       2    1.25   22.25    0.35   0.220       2  800.00  106.00 February 1,2021\n"
+      "   32.50       2    3.50   23.25    0.35   0.230       3  200.00  104.00 February 1,2021\n");
+  // Layer 2 counts four times as much as layer 3; total phosphorus is not scaled here.
+  EXPECT_EQ(lake.text("weight_1.opt", 1, 1),
+            "      jday        C1        C2        pH        TP\n");
+  EXPECT_EQ(lake.text("weight_1.opt", 2), "    32.500     2.220    22.200     7.500     0.222\n");
   EXPECT_EQ(lake.text("weight_2.opt", 2), "    32.500   -99.000   -99.000   -99.000   -99.000\n");
 }
 
@@ -135,7 +138,7 @@ TEST(ProfileFile, DescribesItselfAndThenListsProfiles) {
                 " 0.440000E+00  0.460000E+00\n"
                 "D12        3\n"
                 " 0.840000E+00  0.860000E+00  0.880000E+00\n"
-                "  32.500  Fe  1, 2021   2  0.5000       1\n"
+                "  32.500  Fe  1, 2021   2 -0.5000       1\n"
                 "TEMP       2\n"
                 "     22.25     23.25\n"
                 "TEMP       3\n"
@@ -181,16 +184,26 @@ TEST(SpreadsheetFile, HasAnElevationAndAValueForEachSegment) {
   lake.step_to(first_of_february);
 
   EXPECT_EQ(lake.text("spreadsheet_1.opt"),
-            "Constituent                           Julian_day     Depth Elevation  Seg_2   Elevation  Seg_4  \n"
-            "Temperature                               32.500     0.750   104.750     22.25   104.750     42.25\n"
-            "Temperature                               32.500     2.500   103.000     23.25   103.000     43.25\n"
-            "Temperature                               32.500     4.500   101.000    -99.00   101.000     44.25\n"
-            "C1                                        32.500     0.750   104.750     2.200   104.750     4.200\n"
-            "C1                                        32.500     2.500   103.000     2.300   103.000     4.300\n"
-            "C1                                        32.500     4.500   101.000    -99.00   101.000     4.400\n"
-            "D12                                       32.500     0.750   104.750     0.440   104.750     0.840\n"
-            "D12                                       32.500     2.500   103.000     0.460   103.000     0.860\n"
-            "D12                                       32.500     4.500   101.000    -99.00   101.000     0.880\n");
+            "Constituent                           Julian_day     Depth Elevation  Seg_2   "
+            "Elevation  Seg_4  \n"
+            "Temperature                               32.500     1.250   105.250     22.25   "
+            "105.250     42.25\n"
+            "Temperature                               32.500     3.500   103.000     23.25   "
+            "103.000     43.25\n"
+            "Temperature                               32.500     5.500   101.000    -99.00   "
+            "101.000     44.25\n"
+            "C1                                        32.500     1.250   105.250     2.200   "
+            "105.250     4.200\n"
+            "C1                                        32.500     3.500   103.000     2.300   "
+            "103.000     4.300\n"
+            "C1                                        32.500     5.500   101.000    -99.00   "
+            "101.000     4.400\n"
+            "Total_P                                   32.500     1.250   105.250     0.440   "
+            "105.250     0.840\n"
+            "Total_P                                   32.500     3.500   103.000     0.460   "
+            "103.000     0.860\n"
+            "Total_P                                   32.500     5.500   101.000    -99.00   "
+            "101.000     0.880\n");
 }
 
 TEST(VectorFile, HoldsTheGridOnceAndFiveRecordsForEachDate) {
@@ -203,10 +216,10 @@ TEST(VectorFile, HoldsTheGridOnceAndFiveRecordsForEachDate) {
   EXPECT_EQ(lake.text("vector_1.opt"),
             title_text(1, 11, " ") +
                 " 2 2 2 2 2\n"
-" 3 3 4 4 4\n"
-" 2 4 500 500 500 500 500\n"
+                " 3 3 4 4 4\n"
+                " 2 4 500 500 500 500 500\n"
                 " New date  32.5  February  1, 2021 2 2\n"
-                " 0.5 0.5 0.5\n"
+                " -0.5 -0.5 -0.5\n"
                 " 106 104 102 100 106 104 102 100 106 104 102 100\n"
                 " 22 23 24 25 32 33 34 35 42 43 44 45\n"
                 " -11 -11.5 -12 -12.5 -16 -16.5 -17 -17.5 -21 -21.5 -22 -22.5\n");
@@ -254,7 +267,7 @@ TEST(ContourFile, InBlocksHasOneForEachQuantityAndSegment) {
                 block("U", " 0.320000E+00   0.330000E+00   0.340000E+00") +
                 block("U", " 0.420000E+00   0.430000E+00   0.440000E+00") +
                 block("QC", "-0.200000E+01  -0.200000E+01  -0.200000E+01") +
-                block("Z", " 0.500000E+00   0.500000E+00   0.500000E+00") +
+                block("Z", "-0.500000E+00  -0.500000E+00  -0.500000E+00") +
                 block("KTI", "       2         2         2") +
                 block("Temperature", " 0.222500E+02   0.232500E+02") +
                 block("Temperature", " 0.322500E+02   0.332500E+02   0.342500E+02") +
@@ -262,7 +275,7 @@ TEST(ContourFile, InBlocksHasOneForEachQuantityAndSegment) {
                 block(C1, " 0.220000E+01   0.230000E+01") +
                 block(C1, " 0.320000E+01   0.330000E+01   0.340000E+01") +
                 block(C1, " 0.420000E+01   0.430000E+01   0.440000E+01") +
-                block(pad_right("D12, g/m^3", 38),
+                block(pad_right("Total P, g/m^3", 38),
                       "     0.440       0.460       0.640       0.660       0.680       0.840"
                       "       0.860       0.880"));
 }
@@ -286,15 +299,15 @@ TEST(ContourFile, InZonesIsARectangularMeshEvenOverADryBed) {
   const std::string none =
       " -0.990000E+02 -0.990000E+02 -0.990000E+02 -0.990000E+02 -0.990000E+02 -0.990000E+02"
       " -0.990000E+02\n";
-  EXPECT_EQ(lake.text(name, 1, 7),
-            " TITLE=\"PELMARIDON\"\n"
-            R"(VARIABLES="Distance, m","Elevation, m","U","W","T","RHO", "HABITAT" ,"      C1","      C2")"
-            "\n"
-            "ZONE T=\"   32.500\" I=  5 J=  4 F=POINT\n"
-            " 0.250000E+03  0.105500E+03" + upper +
-            " 0.250000E+03  0.104750E+03" + upper +
-            " 0.250000E+03  0.103000E+03" + lower +
-            " 0.250000E+03  0.102000E+03" + lower);
+  EXPECT_EQ(
+      lake.text(name, 1, 7),
+      " TITLE=\"PELMARIDON\"\n"
+      R"(VARIABLES="Distance, m","Elevation, m","U","W","T","RHO", "HABITAT" ,"      C1","      C2")"
+      "\n"
+      "ZONE T=\"   32.500\" I=  5 J=  4 F=POINT\n"
+      " 0.250000E+03  0.106500E+03" +
+          upper + " 0.250000E+03  0.105250E+03" + upper + " 0.250000E+03  0.103000E+03" + lower +
+          " 0.250000E+03  0.102000E+03" + lower);
   EXPECT_THAT(lake.text(name, 8, 1), EndsWith(none));
   // The last column lies beyond the branch, and ends on the bed of the segment before it.
   EXPECT_EQ(lake.text(name, 3 + 5 * 4),
@@ -314,21 +327,23 @@ TEST(KineticFluxFiles, ShowMeanRatesAndThenBeginANewInterval) {
   number_cells(integral, 500);  // Over half a day, v kg a day.
   lake.step_to(1.5);
 
-  const std::string date = "New date      1.500   January 1, 2021   Julian Date = 1 days 12.00 hours";
-  EXPECT_EQ(lake.text("kinetic_flux_1.opt"),
-            '\n' + title_text() + '\n' + date + "           " +
-                pad_right("LDOM decay - sink, kg/day", 45) +
-                "\n\n"
-                "            2         4\n"
-                "  2 0.220E+02 0.420E+02\n"
-                "  3 0.230E+02 0.430E+02\n"
-                "  4           0.440E+02\n"
-                "\n" + date + "           " + pad_right("RDOM decay - sink, kg/day", 45) +
-                "\n\n"
-                "            2         4\n"
-                "  2 0.000E+00 0.000E+00\n"
-                "  3 0.000E+00 0.000E+00\n"
-                "  4           0.000E+00\n");
+  const std::string date =
+      "New date      1.500   January 1, 2021   Julian Date = 1 days 12.00 hours";
+  EXPECT_EQ(lake.text("kinetic_flux_1.opt"), '\n' + title_text() + '\n' + date + "           " +
+                                                 pad_right("LDOM decay - sink, kg/day", 45) +
+                                                 "\n\n"
+                                                 "            2         4\n"
+                                                 "  2 0.220E+02 0.420E+02\n"
+                                                 "  3 0.230E+02 0.430E+02\n"
+                                                 "  4           0.440E+02\n"
+                                                 "\n" +
+                                                 date + "           " +
+                                                 pad_right("RDOM decay - sink, kg/day", 45) +
+                                                 "\n\n"
+                                                 "            2         4\n"
+                                                 "  2 0.000E+00 0.000E+00\n"
+                                                 "  3 0.000E+00 0.000E+00\n"
+                                                 "  4           0.000E+00\n");
 
   integral(3, 3) += 500;
   lake.step_to(1.75);
@@ -346,8 +361,13 @@ TEST(FlowBalanceFile, HasRowsOnlyOnContourDates) {
     lake.wanted().contour.on = contours;
     lake.wanted().contour.dates(1) = 3;
     lake.start();
-    lake.model.branches(1).volumes = {
-        .VOLIN = 1e6, .volout = -3e5, .volpr = 20, .voltrb = 7, .voldt = 6, .volwd = -4, .VOLEV = -5};
+    lake.model.branches(1).volumes = {.VOLIN = 1e6,
+                                      .volout = -3e5,
+                                      .volpr = 20,
+                                      .voltrb = 7,
+                                      .voldt = 6,
+                                      .volwd = -4,
+                                      .VOLEV = -5};
     lake.step_to(2.75);
     lake.step_to(3);
 

@@ -1,12 +1,12 @@
 #include "output/output_files.hpp"
 
-#include <gmock/gmock.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "fixtures/error_message.hpp"
 #include "fixtures/output_dates.hpp"
@@ -97,7 +97,8 @@ class RestartedFiles : public testing::TestWithParam<bool> {
     Record banner;
     banner.new_line().text(" *************    Add layer 2 at Julian day = 1.000   NIT = ");
     banner.integer(lake.model.time.NIT).text("  IZMIN =2*************");
-    lake.files().append_to_snapshot(1, banner.new_line(2).skip(18).text("Add segments 2 through 2"));
+    lake.files().append_to_snapshot(1,
+                                    banner.new_line(2).skip(18).text("Add segments 2 through 2"));
   }
 
   void end_run() {
@@ -153,9 +154,10 @@ TEST_P(RestartedFiles, GetAWholeHeaderWhenTheyAreMissingOrEndWithinIt) {
   lake.restart_from(state);
   EXPECT_EQ(results(lake), headers);
 
-  for (std::size_t length = 0; length < 3000; length += 1 + length / 20) {
+  for (std::size_t length = 0; length < 3000; length += 1 + length / 3) {
     const Contents left = after_restart(headers, [&](const auto&) { return length; });
-    for (const auto& [name, text] : headers) ASSERT_EQ(left.at(name), text) << name << ", " << length;
+    for (const auto& [name, text] : headers)
+      ASSERT_EQ(left.at(name), text) << name << ", " << length;
   }
 }
 

@@ -5,12 +5,13 @@
 
 #include "fixtures/output_dates.hpp"
 #include "init/init_model_state.hpp"
+#include "setup/name_table.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
 
-constexpr Basin basin{.segments = 3, .layers = 3, .layer_height = 2, .level = 105.5, .bottom = 100};
+constexpr Basin basin{.segments = 3, .layers = 3, .layer_height = 2, .level = 106.5, .bottom = 100};
 
 std::string title_line(int number) { return pad_right("Title " + std::to_string(number), 72); }
 
@@ -25,6 +26,7 @@ PrintedLake::PrintedLake(const GroupCounts& groups) : scenario(basin, groups) {
   given.labels.constituents(1).output_scale = 1000;
   given.labels.constituents(1).output_format = {.width = 8, .digits = 1};
   given.labels.derived(derived::TP).output_scale = 2;
+  name_derived_variable(given.labels.derived(derived::TP), "Total P, g/m^3");
   wanted().constituent_output_switch(1) = true;
   wanted().derived_output_switch(derived::TP) = true;
   wanted().snapshot.segments = wanted().profile.segments = wanted().spreadsheet.segments = {2, 4};

@@ -13,7 +13,7 @@ namespace pelmaridon {
 /// and due whenever the clock is moved.
 ///
 /// Segments 2 to 4 are 500 m long and 100 m wide. Layers 2 to 4 are 2 m high, from elevation 106 m
-/// down to 100 m, but segment 2 has its bed under layer 3. The surface stands at 105.5 m.
+/// down to 100 m, but segment 2 has its bed under layer 3. The surface stands at 106.5 m.
 ///
 /// Each value tells its cell by v = 10 I + K: the temperature is v + 0.25, U is v / 100 and W is
 /// v / 1000. Constituent 1 prints as v / 10, at scale 1000 and in format F8.1; constituent 2 is v,

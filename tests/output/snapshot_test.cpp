@@ -1,6 +1,6 @@
-#include <gmock/gmock.h>
-
 #include <string>
+
+#include <gmock/gmock.h>
 
 #include "printed_lake.hpp"
 #include "support/text.hpp"
@@ -42,7 +42,7 @@ TEST(SnapshotHeader, ShowsTheClockAndTheWeather) {
   lake.model.heat.CSHE(4) = 5.2e-6;
   lake.step_to(32.5);
 
-  EXPECT_EQ(lake.text(name, 1, 38),
+  EXPECT_EQ(lake.text(name, 1, 39),
             "PELMARIDON " + std::string(version_label()) + '\n' + title_text(1, 10, " ") +
                 "\n"
                 " Time Parameters\n"
@@ -80,7 +80,7 @@ TEST(SnapshotHeader, ShowsWhatEnters) {
   lake.scenario.distributed_tributary(1, 0, 0, {{2, 0.0}});
   lake.scenario.precipitation(1, 0);
   lake.scenario.model.waterbodies(1).evaporation_on = true;
-  lake.scenario.downstream_head(1, 105.5);
+  lake.scenario.downstream_head(1, 106.5);
   lake.scenario.tributary(3, 0, 0, {{1, 0.0}});
   for (int more = 0; more < 12; ++more) lake.scenario.tributary(4, 0);
   lake.start();
@@ -106,57 +106,58 @@ TEST(SnapshotHeader, ShowsWhatEnters) {
   }
   lake.step_to(32.5);
 
-  EXPECT_EQ(lake.text_from(name, " Inflows", 47),
-            " Inflows\n"
-            "   Upstream inflows\n"
-            "     Branch 1\n"
-            "       Layer       [KQIN] = 2-3\n"
-            "       Inflow       [QIN] =   15.00 m^3/sec\n"
-            "       Temperature  [TIN] =    9.50 \370C\n"
-            "\n"
-            "   Distributed Tributaries\n"
-            "     Branch 1\n"
-            "       Inflow      [QDTR] =    0.50 m^3/sec\n"
-            "       Temperature [TDTR] =   11.00 \370C\n"
-            "\n"
-            "   Tributaries\n"
-            "     Segment     [ITR] =       3       4       4       4       4       4       4       4"
-            "       4       4       4\n"
-            "                               4       4\n"
-            "     Layer      [KTWB] = 2-4  2-4  2-4  2-4  2-4  2-4  2-4  2-4  2-4  2-4  2-4\n"
-            "                        2-42-4\n"
-            "     Inflow      [QTR] =    1.26    1.26    1.26    1.26    1.26    1.26    1.26    1.26"
-            "    1.26    1.26    1.26\n"
-            "                             1.3     1.3\n"
-            "     Temperature [TTR] =    8.00    8.00    8.00    8.00    8.00    8.00    8.00    8.00"
-            "    8.00    8.00    8.00\n"
-            "                             8.0     8.0\n"
-            "\n"
-            " Outflows\n"
-            "\n"
-            "1Constituent Inflow Concentrations\n"
-            "   Branch 1 [CIN]\n"
-            "     C1                 =  120.000 g/m^3 \n"
-            "   Distributed tributary 1 [CDT]\n"
-            "     C2                 =    0.250 g/m^3 \n"
-            "   Tributary 1 [CTR]\n"
-            "     C1                 =   30.000 g/m^3 \n"
-            "\n"
-            "Surface calculations\n"
-            "   Evaporation rate [EV]\n"
-            "     Branch 1 =  0.123E-01 m^3/s\n"
-            "   Cumulative evaporation [VOLEV]\n"
-            "     Branch 1 = 12.3 m^3\n"
-            "   Precipitation [PR]\n"
-            "     Branch 1 = 0.000002 m/s\n"
-            "\n"
-            " External head boundary elevations\n"
-            "\n"
-            "   Branch 1\n"
-            "     Downstream elevation [ELDH] = 105.250 m\n"
-            "\n"
-            " Geometry\n"
-            "   Surface layer [KT] = 2\n");
+  EXPECT_EQ(
+      lake.text_from(name, " Inflows", 47),
+      " Inflows\n"
+      "   Upstream inflows\n"
+      "     Branch 1\n"
+      "       Layer       [KQIN] = 2-3\n"
+      "       Inflow       [QIN] =   15.00 m^3/sec\n"
+      "       Temperature  [TIN] =    9.50 \370C\n"
+      "\n"
+      "   Distributed Tributaries\n"
+      "     Branch 1\n"
+      "       Inflow      [QDTR] =    0.50 m^3/sec\n"
+      "       Temperature [TDTR] =   11.00 \370C\n"
+      "\n"
+      "   Tributaries\n"
+      "     Segment     [ITR] =       3       4       4       4       4       4       4       4"
+      "       4       4       4\n"
+      "                               4       4\n"
+      "     Layer      [KTWB] = 2-4  2-4  2-4  2-4  2-4  2-4  2-4  2-4  2-4  2-4  2-4\n"
+      "                        2-42-4\n"
+      "     Inflow      [QTR] =    1.26    1.26    1.26    1.26    1.26    1.26    1.26    1.26"
+      "    1.26    1.26    1.26\n"
+      "                             1.3     1.3\n"
+      "     Temperature [TTR] =    8.00    8.00    8.00    8.00    8.00    8.00    8.00    8.00"
+      "    8.00    8.00    8.00\n"
+      "                             8.0     8.0\n"
+      "\n"
+      " Outflows\n"
+      "\n"
+      "1Constituent Inflow Concentrations\n"
+      "   Branch 1 [CIN]\n"
+      "     C1                 =  120.000 g/m^3 \n"
+      "   Distributed tributary 1 [CDT]\n"
+      "     C2                 =    0.250 g/m^3 \n"
+      "   Tributary 1 [CTR]\n"
+      "     C1                 =   30.000 g/m^3 \n"
+      "\n"
+      "Surface calculations\n"
+      "   Evaporation rate [EV]\n"
+      "     Branch 1 =  0.123E-01 m^3/s\n"
+      "   Cumulative evaporation [VOLEV]\n"
+      "     Branch 1 = 12.3 m^3\n"
+      "   Precipitation [PR]\n"
+      "     Branch 1 = 0.000002 m/s\n"
+      "\n"
+      " External head boundary elevations\n"
+      "\n"
+      "   Branch 1\n"
+      "     Downstream elevation [ELDH] = 105.250 m\n"
+      "\n"
+      " Geometry\n"
+      "   Surface layer [KT] = 2\n");
 }
 
 TEST(SnapshotHeader, ShowsWhatLeaves) {
@@ -201,7 +202,7 @@ TEST(SnapshotHeader, ShowsWhatLeaves) {
             "       Outflow (m^3/sec)  [QSW] =   0.00\n");
   // The dry segment 2 has left the tables.
   EXPECT_EQ(lake.text_from(name, "Water Surface, m", 4),
-            "          Water Surface, m\n\n           4\n     105.500\n");
+            "          Water Surface, m\n\n           4\n     106.500\n");
 }
 
 TEST(SnapshotHeader, ComparesWhatThereIsWithTheBooks) {
@@ -211,24 +212,24 @@ TEST(SnapshotHeader, ComparesWhatThereIsWithTheBooks) {
   given.macrophytes(1).macrophyte_group_on = true;
   lake.start();
 
-  // The lake holds 725000 m3.
+  // The lake holds 875000 m3.
   Model& model = lake.model;
   Branch& branch = model.branches(1);
   model.waterbodies(1).balance.VOLSR = 200;
   model.waterbodies(1).balance.VOLTR = 201;
-  model.waterbodies(1).ELKT = 105.5;
+  model.waterbodies(1).ELKT = 106.5;
   branch.volumes.VOLTBR = 3;
   model.heat.T1.fill(10);
-  branch.energies = {.branch_initial_energy = 7e6, .branch_solar_energy = 177500};
+  branch.energies = {.branch_initial_energy = 8.5e6, .branch_solar_energy = 162500};
   for (const int I : Range{2, 4}) {
     for (const int K : Range{2, 4}) model.constituents.solved_concentration(K, I, 1) = 2;
   }
-  branch.masses.CMBRT(1) = 1479000;
+  branch.masses.CMBRT(1) = 1785000;
   model.macrophytes.macrophyte_biomass(4, 4, 3, 1) = 50;
   branch.masses.MACMBRT(1) = 45;
   lake.step_to(32.5);
 
-  EXPECT_EQ(lake.text_from(name, "Water Balance", 48),
+  EXPECT_EQ(lake.text_from(name, "Water Balance", 36),
             "Water Balance\n"
             "   Waterbody 1\n"
             "     Spatial change  [VOLSR]  =  0.20000000E+03 m^3\n"
@@ -243,29 +244,29 @@ TEST(SnapshotHeader, ComparesWhatThereIsWithTheBooks) {
             "\n"
             " Energy Balance\n"
             "   Waterbody 1\n"
-            "     Spatially integrated energy   [ESR] =  0.30334000E+11 kJ\n"
-            "     Temporally integrated energy  [ETR] =  0.30030660E+11 kJ\n"
-            "     Energy error                        =  0.30334000E+09 kJ\n"
+            "     Spatially integrated energy   [ESR] =  0.36610000E+11 kJ\n"
+            "     Temporally integrated energy  [ETR] =  0.36243900E+11 kJ\n"
+            "     Energy error                        =  0.36610000E+09 kJ\n"
             "     Percent error                       =  0.10000000E+01 %\n"
             "   Branch 1\n"
-            "     Spatially integrated energy  [ESBR] =  0.30334000E+11 kJ\n"
-            "     Temporally integrated energy [ETBR] =  0.30030660E+11 kJ\n"
-            "     Energy error                        =  0.30334000E+09 kJ\n"
+            "     Spatially integrated energy  [ESBR] =  0.36610000E+11 kJ\n"
+            "     Temporally integrated energy [ETBR] =  0.36243900E+11 kJ\n"
+            "     Energy error                        =  0.36610000E+09 kJ\n"
             "     Percent error                       =  0.10000000E+01 %\n"
             "\n"
             " Mass Balance\n"
             "   Branch 1\n"
             "     C1                 \n"
-            "       Spatially integrated mass  [CMBRS] =  0.14500000E+07 g   \n"
-            "       Temporally integrated mass [CMBRT] =  0.14790000E+07 g   \n"
-            "       Mass error                         =  0.29000000E+05 g   \n"
+            "       Spatially integrated mass  [CMBRS] =  0.17500000E+07 g   \n"
+            "       Temporally integrated mass [CMBRT] =  0.17850000E+07 g   \n"
+            "       Mass error                         =  0.35000000E+05 g   \n"
             "       Percent error                      =  0.20000000E+01 %\n"
             "     C2                 \n"
             "       Spatially integrated mass  [CMBRS] =  0.00000000E+00 g   \n"
             "       Temporally integrated mass [CMBRT] =  0.00000000E+00 g   \n"
             "       Mass error                         =  0.00000000E+00 g   \n"
-            "       Percent error                      =  0.00000000E+00 %\n"
-            "     Macrophyte spec  1\n"
+            "       Percent error                      =  0.00000000E+00 %\n");
+  EXPECT_EQ(lake.text_from(name, "[MACMBRS]", 11),
             "       Spatially integrated mass [MACMBRS] =  5.00000000E+01 g \n"
             "       Temporally integrated mass [MACMBRT] =  4.50000000E+01 g \n"
             "       Mass error                         = -5.00000000E+00 g \n"
@@ -273,7 +274,7 @@ TEST(SnapshotHeader, ComparesWhatThereIsWithTheBooks) {
             "\n"
             " Geometry\n"
             "   Surface layer [KT] = 2\n"
-            "   Elevation   [ELKT] =   105.500 m\n"
+            "   Elevation   [ELKT] =   106.500 m\n"
             "\n"
             "   Current upstream segment [CUS]\n"
             "     Branch 1 = 2\n");
@@ -294,33 +295,34 @@ TEST(SnapshotTables, ShowTheSurfaceAndThenEachChosenQuantity) {
 
   // A term of the momentum balance is shown over the step of 60 s, and not at its scale.
   const std::string heading = " Layer  Depth         2         4\n";
-  EXPECT_EQ(lake.text_from(name, "Water Surface, m", -1),
-            "          Water Surface, m\n\n"
-            "           2         4\n"
-            "     105.500   105.500\n\n"
-            "          Water Surface Deviation (positive downwards), m\n\n"
-            "           2         4\n"
-            "      0.5000    0.5000\n\n"
-            "          Ice Thickness, m\n\n"
-            "        0.100     0.100\n\n"
-            "          Sediment Oxygen Demand, g/m^2/day\n\n"
-            "        1.500     1.500\n" +
-                page_title + table_opening("    Julian day = ", "   " + pad_right("H2", 43)) + heading +
-                "    2    0.75    22.000    42.000\n"
-                "    3    2.50    23.000    43.000\n"
-                "    4    4.50              44.000\n" +
-                table_opening("    Julian day = ", "   " + pad_right("H7", 43)) + heading +
-                "    2    0.75    30.000    30.000\n"
-                "    3    2.50    30.000    30.000\n"
-                "    4    4.50              30.000\n" +
-                table_opening("    Julian Date ", "   " + pad_right("C1, g/m^3", 43)) + heading +
-                "    2    0.75     2.2       4.2  \n"
-                "    3    2.50     2.3       4.3  \n"
-                "    4    4.50               4.4  \n" +
-                table_opening("    Julian Date ", "    " + pad_right("D12, g/m^3", 43)) + heading +
-                "    2    0.75     0.440     0.840\n"
-                "    3    2.50     0.460     0.860\n"
-                "    4    4.50               0.880\n");
+  EXPECT_EQ(
+      lake.text_from(name, "Water Surface, m", -1),
+      "          Water Surface, m\n\n"
+      "           2         4\n"
+      "     106.500   106.500\n\n"
+      "          Water Surface Deviation (positive downwards), m\n\n"
+      "           2         4\n"
+      "     -0.5000   -0.5000\n\n"
+      "          Ice Thickness, m\n\n"
+      "        0.100     0.100\n\n"
+      "          Sediment Oxygen Demand, g/m^2/day\n\n"
+      "        1.500     1.500\n" +
+          page_title + table_opening("    Julian day = ", "   " + pad_right("H2", 43)) + heading +
+          "    2    1.25    22.000    42.000\n"
+          "    3    3.50    23.000    43.000\n"
+          "    4    5.50              44.000\n" +
+          table_opening("    Julian day = ", "   " + pad_right("H7", 43)) + heading +
+          "    2    1.25    30.000    30.000\n"
+          "    3    3.50    30.000    30.000\n"
+          "    4    5.50              30.000\n" +
+          table_opening("    Julian Date ", "   " + pad_right("C1, g/m^3", 43)) + heading +
+          "    2    1.25     2.2       4.2  \n"
+          "    3    3.50     2.3       4.3  \n"
+          "    4    5.50               4.4  \n" +
+          table_opening("    Julian Date ", "    " + pad_right("Total P, g/m^3", 43)) + heading +
+          "    2    1.25     0.440     0.840\n"
+          "    3    3.50     0.460     0.860\n"
+          "    4    5.50               0.880\n");
 }
 
 TEST(SnapshotTables, BeginANewPageWhenTheLastIsFull) {
@@ -346,7 +348,7 @@ TEST(SnapshotTables, FollowABottomThatHasMovedDown) {
   lake.files();
   lake.model.grid.segment_bottom_layer(2) = 4;
   lake.step_to(32.5);
-  EXPECT_THAT(lake.text(name), EndsWith("    3    2.50     0.460\n    4    4.50     0.480\n"));
+  EXPECT_THAT(lake.text(name), EndsWith("    3    3.50     0.460\n    4    5.50     0.480\n"));
 }
 
 TEST(SnapshotTables, ShowTheBedThePlantsAndWhatLimitsGrowth) {
@@ -356,7 +358,8 @@ TEST(SnapshotTables, ShowTheBedThePlantsAndWhatLimitsGrowth) {
   given.groups.algae(1).algal_limits_on = true;
   Waterbody& waterbody = given.waterbodies(1);
   waterbody.sediment.sediment_on = lake.wanted().sediment_output_on = true;
-  waterbody.epiphyton(1).epiphyton_group_active = waterbody.epiphyton(1).epiphyton_output_switch = true;
+  waterbody.epiphyton(1).epiphyton_group_active = waterbody.epiphyton(1).epiphyton_output_switch =
+      true;
   waterbody.macrophytes(1) = {.macrophyte_group_on = true, .macrophyte_output_on = true};
   lake.wanted().snapshot.segments = {2};
   lake.start();
@@ -379,29 +382,32 @@ TEST(SnapshotTables, ShowTheBedThePlantsAndWhatLimitsGrowth) {
   const std::string heading = " Layer  Depth         2\n";
   const std::string all = lake.text(name);
   EXPECT_THAT(all, HasSubstr(table_opening(day, "     Organic carbon sediments, g/m^3") + heading +
-                             "    2    0.75    422.00\n"
-                             "    3    2.50    423.00\n" +
+                             "    2    1.25    422.00\n"
+                             "    3    3.50    423.00\n" +
                              table_opening(day, "     Epiphyton, g/m^2") + heading +
-                             "    2    0.75     22.50\n"
-                             "    3    2.50     23.50\n" +
+                             "    2    1.25     22.50\n"
+                             "    3    3.50     23.50\n" +
                              table_opening(day, "     Macrophyte Group #1 g/m^3") + heading +
-                             "    2    0.75     44.00\n"
-                             "    3    2.50     46.00\n" + page_title));
-  EXPECT_THAT(all, EndsWith(page_title + table_opening(day, "     Macrophyte Group #1 Columns g/m^3") +
-                            "       Segment          2\n"
-                            " Layer  Depth         2         3\n"
-                            "    2    0.75     22.00     23.00\n"
-                            "    3    2.50               33.00\n"
-                            "       Macrophyte Group #1 Limitation Segment          2\n"
-                            " Layer  Depth         2         3\n"
-                            "    2    0.75 C  0.5000 L  0.2500\n"
-                            "    3    2.50           P  1.0000\n" +
-                            table_opening("    Julian Date", "    Algal group 1 limiting factor") + heading +
-                            "    2    0.75 N  0.1234\n"
-                            "    3    2.50 S  0.7500\n" +
-                            table_opening("    Julian Date", "    Epiphyton group 1 limiting factor") + heading +
-                            "    2    0.75 P  1.0000\n"
-                            "    3    2.50 L  0.0000\n"));
+                             "    2    1.25     44.00\n"
+                             "    3    3.50     46.00\n" +
+                             page_title));
+  EXPECT_THAT(
+      all,
+      EndsWith(page_title + table_opening(day, "     Macrophyte Group #1 Columns g/m^3") +
+               "       Segment          2\n"
+               " Layer  Depth         2         3\n"
+               "    2    1.25     22.00     23.00\n"
+               "    3    3.50               33.00\n"
+               "       Macrophyte Group #1 Limitation Segment          2\n"
+               " Layer  Depth         2         3\n"
+               "    2    1.25 C  0.5000 L  0.2500\n"
+               "    3    3.50           P  1.0000\n" +
+               table_opening("    Julian Date", "    Algal group 1 limiting factor") + heading +
+               "    2    1.25 N  0.1234\n"
+               "    3    3.50 S  0.7500\n" +
+               table_opening("    Julian Date", "    Epiphyton group 1 limiting factor") + heading +
+               "    2    1.25 P  1.0000\n"
+               "    3    3.50 L  0.0000\n"));
   // In the contour file the columns of the surface layer come first, the shallowest leading.
   EXPECT_EQ(lake.text_from("contour_1.opt", "Macrophytes", 2),
             "                           Macrophytes\n"

@@ -129,7 +129,7 @@ void OutletOutput::write(const Model& model) const {
   files_.flow->write(Record(day).fixed(state.flow, 8, 3));
   files_.temperature->write(Record(day).fixed(release.temperature, 8, 2));
   write_quality_rows(files_, model, JW_, day, release,
- [](double value) { return fixed_format(8, 3).print(value); });
+                     [](double value) { return fixed_format(8, 3).print(value); });
 }
 
 }  // namespace pelmaridon
