@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "boundary/series/time_series.hpp"
+#include "model/time_series.hpp"
 #include "model/model.hpp"
 #include "support/directory.hpp"
 

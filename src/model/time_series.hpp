@@ -42,6 +42,9 @@ class TimeSeries {
   /// Sets the variables that are not stepwise to their values at `day`.
   void interpolate(double day);
 
+  /// A value of the record in force.
+  double value(int value_number) const { return in_force_.values(value_number); }
+
   /// The day on which the next record comes into force.
   double next_day() const { return next_.day; }
 

@@ -1,4 +1,4 @@
-#include "boundary/series/time_series.hpp"
+#include "model/time_series.hpp"
 
 #include <array>
 #include <cmath>
