@@ -17,13 +17,17 @@
 #include "endrun/run_statistics.hpp"
 #include "init/init_model_state.hpp"
 #include "init/steady_start.hpp"
+#include "kinetics/aeration.hpp"
 #include "kinetics/kinetics.hpp"
 #include "kinetics/macrophyte_porosity.hpp"
+#include "output/aeration_output.hpp"
 #include "output/balances.hpp"
 #include "output/output_files.hpp"
 #include "output/restart/restart_file.hpp"
+#include "output/selective_output.hpp"
 #include "support/clock.hpp"
 #include "transport/transport.hpp"
+#include "withdrawal/selective/selective_withdrawal.hpp"
 
 namespace pelmaridon {
 
@@ -49,9 +53,19 @@ struct Simulation::Stages {
   MacrophytePorosity porosity;
 };
 
+/// What operates the outlets, and reports on them at an interval of its own.
+struct Simulation::Selective {
+  Selective(Model& model, const Directory& directory, FileSet& planned)
+      : withdrawal(model, directory), output(model, withdrawal.controls(), planned) {}
+
+  SelectiveWithdrawal withdrawal;
+  SelectiveOutput output;
+};
+
 /// What looks at the state on the time-series days.
 struct Simulation::Analyses {
   std::optional<HabitatAnalysis> habitat;
+  std::optional<AerationOutput> aeration;
   std::optional<EnvironmentalPerformance> performance;
   bool begun = false;
 };
@@ -80,6 +94,7 @@ void Simulation::start_up(const Directory& directory) {
   const Options& options = model_.options;
   std::optional<PerformanceSettings> performance;
   if (options.envrprf_on) performance = read_performance_settings(model_, directory);
+  if (options.aeration_on) init_aeration(model_, directory);
   if (options.restart_input_on) read_restart_file(model_, directory);
   init_model_state(model_, directory);
   // The structures add outlets to the branches, which must then stay in place for the series.
@@ -93,8 +108,12 @@ void Simulation::start_up(const Directory& directory) {
   stages_ = std::make_unique<Stages>(model_, std::move(flows), std::move(inputs));
 
   FileSet planned;
+  if (options.selective_withdrawal_on) {
+    selective_ = std::make_unique<Selective>(model_, directory, planned);
+  }
   analyses_ = std::make_unique<Analyses>();
   if (options.habitat_on) analyses_->habitat.emplace(model_, directory, planned);
+  if (options.aeration_on) analyses_->aeration.emplace(model_, planned);
   if (performance) analyses_->performance.emplace(model_, std::move(*performance));
 
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
@@ -115,6 +134,7 @@ void Simulation::step() {
 
   if (model_.time.kinetics_update_now) porosity.apply(model_);
   inputs.advance_to(model_);
+  if (selective_) selective_withdrawal_step();
   step_control.begin_step(model_);
   do {
     compute_boundary_flows(model_, flows, junctions);
@@ -134,9 +154,14 @@ void Simulation::step() {
   write_due_outputs();
 }
 
+void Simulation::selective_withdrawal_step() {
+  selective_->withdrawal.step(model_, [this] { selective_->output.write(model_); });
+}
+
 void Simulation::constituent_step() {
   const Options& options = model_.options;
   stages_->kinetics.react(model_);
+  if (options.aeration_on) aeration_source(model_);
   transport_constituents(model_, stages_->transport, stages_->junctions);
   if (options.derived_output_active || options.habitat_on || options.envrprf_on) {
     stages_->kinetics.compute_derived_constituents(model_);
@@ -145,7 +170,7 @@ void Simulation::constituent_step() {
 
 /// Only the time-series output moves its schedule on, so without it they are due in every step.
 void Simulation::run_due_analyses() {
-  auto& [habitat, performance, begun] = *analyses_;
+  auto& [habitat, aeration, performance, begun] = *analyses_;
   OutputSchedule& time_series = model_.outputs.time_series;
   const double JDAY = model_.time.JDAY;
 
@@ -154,6 +179,7 @@ void Simulation::run_due_analyses() {
   if (!first_step && !time_series.reached(JDAY)) return;
 
   if (habitat) habitat->fish_habitat(model_);
+  if (aeration) aeration->write(model_);
   if (performance) performance->sample(model_);
 }
 

@@ -41,10 +41,12 @@ class Simulation {
 
  private:
   struct Stages;
+  struct Selective;
   struct Analyses;
   struct Outputs;
 
   void start_up(const Directory& directory);
+  void selective_withdrawal_step();
   void constituent_step();
   void run_due_analyses();
   void write_due_outputs();
@@ -52,6 +54,7 @@ class Simulation {
   std::unique_ptr<Model> kept_model_;
   Model& model_;
   std::unique_ptr<Stages> stages_;
+  std::unique_ptr<Selective> selective_;  ///< none unless selective withdrawal is on
   std::unique_ptr<Analyses> analyses_;
   std::unique_ptr<Outputs> outputs_;
 };

@@ -23,12 +23,6 @@ struct Edge {
   double thickness = 0;  ///< [m]
 };
 
-int layer_holding(const OutletColumn& column, double elevation) {
-  int K = column.wet_layers.first;
-  while (K < column.wet_layers.last && column.top_of(K + 1) >= elevation) ++K;
-  return K;
-}
-
 /// The layer limits of the outlet, within the water and widened upward to the outlet's own layer.
 Range allowed_layers(const OutletColumn& column, const Sink& sink, int outlet_layer) {
   const auto [KT, KB] = column.wet_layers;
@@ -117,7 +111,7 @@ double bottom_density_difference(const OutletColumn& column, Centre centre, Edge
 
 WithdrawalZone::WithdrawalZone(const OutletColumn& column, const Sink& sink)
     : density_(column.density), face_area_(column.face_area) {
-  const int outlet_layer = layer_holding(column, sink.elevation);
+  const int outlet_layer = column.layer_holding(sink.elevation);
   const Range allowed = allowed_layers(column, sink, outlet_layer);
   const Centre centre = centre_of(column, sink, outlet_layer);
   const double coefficient =

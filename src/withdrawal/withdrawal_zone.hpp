@@ -21,6 +21,13 @@ struct OutletColumn {
 
   /// The top of a layer at the outlet [m].
   double top_of(int K) const { return layer_top_elevation(K) - drop; }
+
+  /// The wet layer at that elevation, or the nearest one.
+  int layer_holding(double elevation) const {
+    int K = wet_layers.first;
+    while (K < wet_layers.last && top_of(K + 1) >= elevation) ++K;
+    return K;
+  }
 };
 
 /// An outlet as the water sees it.

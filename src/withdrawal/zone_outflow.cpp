@@ -38,7 +38,7 @@ OutletColumn column_at_side(const Model& model, const Source& source) {
 OutletColumn column_at_dam(const Model& model, const Source& dam) {
   const Grid& grid = model.grid;
   OutletColumn column = column_at_side(model, dam);
-  column.drop = 0.5 * model.branches(dam.at.JB).branch_slope_sine * grid.segment_length(dam.I);
+  column.drop = half_segment_drop(model.branches(dam.at.JB), grid.segment_length(dam.I));
   column.surface_elevation = model.surface.ELWS(dam.I) - column.drop;
   column.bed_elevation =
       grid.layer_top_elevation(column.wet_layers.last + 1, dam.I + 1) - column.drop;

@@ -8,6 +8,11 @@
 
 namespace pelmaridon {
 
+/// How far the layers of a branch fall from the centre of a segment to its downstream face [m].
+inline double half_segment_drop(const Branch& branch, double segment_length) {
+  return 0.5 * branch.branch_slope_sine * segment_length;
+}
+
 /// Spreads `QWD` over the zone, in the withdrawal's own segment or the first active one: sets the
 /// zone's limits, `QSW` and the release.
 void withdrawal_zone_outflow(const Model& model, Withdrawal& withdrawal);
