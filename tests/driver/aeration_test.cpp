@@ -33,9 +33,9 @@ Scenario aerated_lake(const std::vector<AeratorLine>& aerators, int count) {
   lake.model.options.aeration_on = true;
   std::string text = "Aerators\n\n" + input_field(count) + "aeration.opt\n\n\n";
   for (const AeratorLine& a : aerators) {
-    for (const double value : {a.segment, a.top_layer, a.bottom_layer, a.rate, a.start, a.end,
-                               a.multiplier, a.threshold_1, a.threshold_2, a.probe_segment,
-                               a.probe_layer}) {
+    for (const double value :
+         {a.segment, a.top_layer, a.bottom_layer, a.rate, a.start, a.end, a.multiplier,
+          a.threshold_1, a.threshold_2, a.probe_segment, a.probe_layer}) {
       text += input_field(value);
     }
     text += '\n';
@@ -126,11 +126,12 @@ TEST(Aeration, WritesItsFileAndGoesOnAfterARestart) {
   second.close_outputs();
   EXPECT_THAT(
       lake.files().read_lines("aeration.opt"),
-      ElementsAre("Output file for Aeration Input with  2 input(s).",
-                  "JDAY,InstMassRate#1(kgO2/d),CumMass#1(kgO2),DOProbe#1(mg/l),"
-                  "InstMassRate#2(kgO2/d),CumMass#2(kgO2),DOProbe#2(mg/l)",
-                  "    1.003    0.864E+02    0.300E+00    2.020    0.000E+00    0.000E+00    2.000",
-                  "    1.010    0.864E+02    0.900E+00    2.060    0.000E+00    0.000E+00    2.000"));
+      ElementsAre(
+          "Output file for Aeration Input with  2 input(s).",
+          "JDAY,InstMassRate#1(kgO2/d),CumMass#1(kgO2),DOProbe#1(mg/l),"
+          "InstMassRate#2(kgO2/d),CumMass#2(kgO2),DOProbe#2(mg/l)",
+          "    1.003    0.864E+02    0.300E+00    2.020    0.000E+00    0.000E+00    2.000",
+          "    1.010    0.864E+02    0.900E+00    2.060    0.000E+00    0.000E+00    2.000"));
 }
 
 TEST(Aeration, ItsFileIsCheckedOnlyWhenOxygenIsSimulated) {
@@ -139,7 +140,8 @@ TEST(Aeration, ItsFileIsCheckedOnlyWhenOxygenIsSimulated) {
   };
   EXPECT_THAT(error_of(aerated_lake({{}, {.probe_layer = 13}})),
               HasSubstr("hm_aerate.npt, line 7, columns 81-88, aerator_probe_layer"));
-  EXPECT_THAT(error_of(aerated_lake({{.probe_segment = 0}}, 0)), HasSubstr("line 6, columns 73-80"));
+  EXPECT_THAT(error_of(aerated_lake({{.probe_segment = 0}}, 0)),
+              HasSubstr("line 6, columns 73-80"));
   EXPECT_THAT(error_of(aerated_lake({{}}, 2)), HasSubstr("unexpected end of file"));
 
   Scenario without_oxygen;

@@ -58,11 +58,14 @@ TEST(SelectiveWithdrawalRun, BlendsTwoLayersToTheTarget) {
   lake.files().write("hm_selective.npt", file.text());
   Simulation run(lake.finish(), lake.directory());
   const Branch& branch = run.model().branches(1);
+  run.step();
+  EXPECT_NEAR(branch.outlets(1).QSTR, 2.5, 1e-12);
+  EXPECT_NEAR(branch.outlets(2).QSTR, 7.5, 1e-12);
+
+  // The outflow now bends the interface, and the shares follow what the outlets draw.
   for (int step = 0; step < 50; ++step) {
     run.step();
-    ASSERT_NEAR(branch.outlets(1).QSTR, 2.5, 1e-6);
-    ASSERT_NEAR(branch.outlets(2).QSTR, 7.5, 1e-6);
-    ASSERT_NEAR(branch.flows.outflow.temperature, 11, 1e-6);
+    ASSERT_NEAR(branch.flows.outflow.temperature, 11, 1e-6) << step;
   }
 }
 

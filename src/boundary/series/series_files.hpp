@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "model/time_series.hpp"
 #include "model/model.hpp"
+#include "model/time_series.hpp"
 #include "support/directory.hpp"
 
 namespace pelmaridon {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 namespace pelmaridon {
-namespace {
 
-constexpr double negligible_fraction = 1.0e-5;
-
-}  // namespace
+double BlendMember::take(double wanted) const {
+  fraction() = std::min(wanted, maximum_fraction);
+  return wanted - fraction();
+}
 
 void BlendSet::clear() {
   members.clear();
@@ -32,37 +32,26 @@ Extremes BlendSet::extreme_elevations() const {
 void BlendSet::split(int receiving_member) const {
   const double free_share = fraction - minimum_sum;
   double excess = 0;
-  int open_count = size();
   for (int n = 0; n < size(); ++n) {
     const BlendMember& member = members[n];
     double wanted = member.minimum_fraction;
     if (receiving_member == evenly) wanted += free_share / size();
     if (receiving_member == n) wanted += free_share;
-
-    member.fraction() = std::min(wanted, member.maximum_fraction);
-    if (wanted > member.maximum_fraction) {
-      excess += wanted - member.maximum_fraction;
-      --open_count;
-    }
+    excess += member.take(wanted);
   }
-  spread_excess(members, excess, open_count, size(), negligible_fraction);
+  spread_excess(members, excess);
 }
 
-void spread_excess(std::span<const BlendMember> members, double excess, int open_count, int passes,
-                   double negligible) {
-  for (int pass = 0; pass < passes && open_count > 0 && excess > negligible; ++pass) {
-    const double share = excess / open_count;
+void spread_excess(std::span<const BlendMember> members, double excess) {
+  const auto has_room = [](const BlendMember& m) { return m.fraction() < m.maximum_fraction; };
+  // A pass that leaves some of the excess has filled at least one member.
+  while (excess > 0) {
+    const auto open_count = std::ranges::count_if(members, has_room);
+    if (open_count == 0) return;
+    const double share = excess / static_cast<double>(open_count);
+    excess = 0;
     for (const BlendMember& member : members) {
-      const double room = member.maximum_fraction - member.fraction();
-      if (room <= negligible_fraction) continue;
-      if (member.fraction() + share > member.maximum_fraction) {
-        member.fraction() = member.maximum_fraction;
-        excess -= room;
-        --open_count;
-      } else {
-        member.fraction() += share;
-        excess -= share;
-      }
+      if (has_room(member)) excess += member.take(member.fraction() + share);
     }
   }
 }

@@ -20,6 +20,9 @@ struct BlendMember {
 
   double& fraction() const { return outlet.control().blend_fraction; }
   double elevation() const { return outlet.elevation(); }
+
+  /// Sets its fraction as near to `wanted` as its maximum allows, and gives back the rest.
+  double take(double wanted) const;
 };
 
 /// The positions, counted from 0, of the first of the highest and the first of the lowest values.
@@ -62,9 +65,8 @@ struct BlendSet {
   void split(int receiving_member) const;
 };
 
-/// Raises the fractions of the `open_count` members that are under their maxima by like amounts,
-/// until no more than `negligible` is left of the excess, or all are at their maxima.
-void spread_excess(std::span<const BlendMember> members, double excess, int open_count, int passes,
-                   double negligible);
+/// Raises the fractions of the members that are under their maxima by like amounts, until the
+/// excess is placed or all are full.
+void spread_excess(std::span<const BlendMember> members, double excess);
 
 }  // namespace pelmaridon

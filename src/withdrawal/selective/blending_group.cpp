@@ -127,18 +127,16 @@ void divide_set_one(Model& model, const BlendingGroup& group, Blend& blend) {
   const double left_for_ends =
       blend.blended_fraction() - set.minimum_sum + high.minimum_fraction + low.minimum_fraction;
   const double excess = left_for_ends - (high.maximum_fraction + low.maximum_fraction);
-  const bool overloaded = set.size() > 2 && blend.exceeds(set.capacity);
-  if (overloaded) warn_of_group(model, group, "Warning-- Maximum flows for outlets exceeded for");
+  if (set.size() > 2 && blend.exceeds(set.capacity)) {
+    warn_of_group(model, group, "Warning-- Maximum flows for outlets exceeded for");
+  }
 
-  const int passes = set.size();
   std::vector<BlendMember>& middle = set.members;
   std::erase_if(middle, [&](const BlendMember& member) {
     return member.rules == high.rules || member.rules == low.rules;
   });
-  for (const BlendMember& member : middle) {
-    member.fraction() = overloaded ? member.maximum_fraction : member.minimum_fraction;
-  }
-  if (!overloaded) spread_excess(middle, excess, set.size(), passes, 0.0);
+  for (const BlendMember& member : middle) member.fraction() = member.minimum_fraction;
+  spread_excess(middle, excess);
   for (const BlendMember& member : middle) {
     blend.nonblended.push_back(member);
     blend.nonblended_fraction += member.fraction();

@@ -1,7 +1,7 @@
-#include <gmock/gmock.h>
-
 #include <numeric>
 #include <random>
+
+#include <gmock/gmock.h>
 
 #include "dam.hpp"
 #include "withdrawal/zone_outflow.hpp"
@@ -63,10 +63,7 @@ TEST(Blending, SharesTenCubicMetresAsTheMixingRuleAndTheLimitsAllow) {
       {"alike and on target", 15, {{15, 0, 0.2}, {15}}, {6, 4}},
       {"alike, but one preferred", 15, {{15, 3, 0.2}, {15, 2}}, {2, 8}},
       {"a third priority", 11, {{19, 0}, {15, 1}, {11, 2, 0.5}}, {0, 10, 0}},
-      {"making up for a nonblended outlet",
-       15,
-       {{19}, {11}, {19, -1, 0, 2, 5}},
-       {3, 5, 2}},
+      {"making up for a nonblended outlet", 15, {{19}, {11}, {19, -1, 0, 2, 5}}, {3, 5, 2}},
       {"minima of set two give way", 19, {{19, 0, 0.7}, {11, 1, 0.4}, {12, 1, 0.2}}, {7, 2, 1}},
       {"then those of set one", 11, {{19, 0, 0.9}, {17, 0, 0.6}, {11, 1, 0.4}}, {6, 4, 0}},
       {"set one splits evenly", 14.5, {{19, 0}, {17, 0}, {11, 1}}, {2.5, 2.5, 5}},
@@ -74,6 +71,10 @@ TEST(Blending, SharesTenCubicMetresAsTheMixingRuleAndTheLimitsAllow) {
        25,
        {{19, 0, 0, 1}, {18, 0, 0, 4}, {17, 0}, {11, 1}},
        {1, 4, 5, 0}},
+      {"past one that is full at its minimum",
+       15,
+       {{19, 0}, {11, 1, 0, 1}, {11, 1, -1, 1}, {11, 1}},
+       {5, 1, 1, 3}},
       {"the coldest of set two cools", 15, {{19, 0}, {17, 1}, {11, 1}, {13, 1}}, {5, 0, 5, 0}},
       {"the warmest of set two warms", 15, {{11, 0}, {17, 1}, {19, 1}, {13, 1}}, {5, 0, 5, 0}},
       {"set two splits evenly", 15.5, {{19, 0}, {11, 1}, {13, 1}}, {5, 2.5, 2.5}, {}, true},
@@ -129,7 +130,7 @@ TEST(Blending, NoGroupCreatesWaterOrLosesAnyWithoutAWarning) {
     const double release = std::accumulate(flows.begin(), flows.end(), 0.0);
     EXPECT_LT(release, 10 + 1e-12) << trial;
     if (dam.model.warnings.pending().empty()) {
-      EXPECT_NEAR(release, 10, 1e-3) << trial;
+      EXPECT_NEAR(release, 10, 1e-9) << trial;
     }
   }
 }
@@ -164,7 +165,8 @@ TEST(Blending, IteratesUntilTheZonesOfItsOwnFlowsGiveTheTarget) {
 }
 
 TEST(Blending, SharesThatSwingToAndFroEndInTheMiddle) {
-  // In water of one density a flowing outlet draws on all its layers, an idle one sees only its own.
+  // In water of one density a flowing outlet draws on all its layers, an idle one sees only its
+  // own.
   Dam dam;
   dam.model.heat.T2.fill(6.0);
   dam.model.heat.T2(5, Dam::segment) = 1.0;
@@ -193,8 +195,12 @@ TEST(Blending, OutletsFloatSkimOrAreShutByTheirHeads) {
       {"skimming", 9.5, {}, true, 9.3, 1},
       {"skimming without head", 9.5, {.minimum_head = 0.1}, true, 9.3, 0},
       {"floating", 9.5, {.float_depth = 2}, false, 7.3, 1},
-      {"floating at its limits", 0, {.float_depth = 0.1, .minimum_head = 0.1, .maximum_head = 0.1},
-       false, 9.2, 1},
+      {"floating at its limits",
+       0,
+       {.float_depth = 0.1, .minimum_head = 0.1, .maximum_head = 0.1},
+       false,
+       9.2,
+       1},
       {"within its heads", 7.3, {.minimum_head = 1.9, .maximum_head = 2.1}, false, 7.3, 1},
       {"too shallow", 7.3, {.minimum_head = 2.1}, false, 7.3, 0},
       {"too deep", 7.3, {.maximum_head = 1.9}, false, 7.3, 0},
@@ -205,7 +211,8 @@ TEST(Blending, OutletsFloatSkimOrAreShutByTheirHeads) {
     dam.add_outlet(c.elevation, 0);
     dam.add_narrow_outlet(0.5, 1);
     c.rules.number = 1;
-    dam.start({.groups = {{.target = 30, .above_surface = c.above_surface, .outlets = {c.rules, {2}}}}});
+    dam.start(
+        {.groups = {{.target = 30, .above_surface = c.above_surface, .outlets = {c.rules, {2}}}}});
     dam.step();
     EXPECT_NEAR(dam.outlet(1).structure_elevation, c.placed_at, 1e-12) << c.name;
     EXPECT_THAT(dam.flows(), ElementsAre(c.flow, 1 - c.flow)) << c.name;

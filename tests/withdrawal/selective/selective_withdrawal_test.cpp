@@ -63,9 +63,8 @@ TEST(SelectiveClocks, YearlyGroupsKeepTheirIntervalInLaterYears) {
 TEST(SelectiveClocks, ARestartWithoutThemActsAtOnceAndIsThenInStep) {
   Dam dam;
   dam.set_day(135);
-  dam.start({.output_interval = 4,
-             .blending_interval = 10,
-             .groups = {noisy_group(dam, false, 0, 200)}});
+  dam.start(
+      {.output_interval = 4, .blending_interval = 10, .groups = {noisy_group(dam, false, 0, 200)}});
   EXPECT_THAT(update_days(dam, 135, 150), ElementsAre(135, 140, 150));
   EXPECT_THAT(dam.row_days, ElementsAre(135, 136, 140, 144, 148));
 }
@@ -78,7 +77,8 @@ TEST(SelectiveClocks, AGroupThatIsNewAtARestartDoesNotWaitForTheRestoredClock) {
     const GroupLines group = noisy_group(dam, false, 0, 200);
     dam.outlet(1).control.blend_fraction = is_new ? 0 : 1;
     dam.start({.blending_interval = 10, .groups = {group}});
-    EXPECT_EQ(update_days(dam, 135, 150), (is_new ? std::vector{135.0, 142.0} : std::vector{142.0}));
+    EXPECT_EQ(update_days(dam, 135, 150),
+              (is_new ? std::vector{135.0, 142.0} : std::vector{142.0}));
   }
 }
 
@@ -87,7 +87,8 @@ TEST(SelectiveStep, FractionsFollowTheInputBetweenUpdatesAndLetGoAtTheEnd) {
   dam.add_outlet(0.5, 8e-9);
   dam.add_outlet(0.5, 0);
   dam.start({.blending_interval = 10,
-             .groups = {{.end = 115, .target = 13, .outlets = {{.number = 1, .float_depth = 1.5}, {2}}}}});
+             .groups = {
+                 {.end = 115, .target = 13, .outlets = {{.number = 1, .float_depth = 1.5}, {2}}}}});
   const auto expect = [&](double day, const std::vector<double>& flows, double elevation) {
     dam.step(day);
     EXPECT_THAT(dam.flows(), Pointwise(DoubleNear(1e-14), flows)) << day;

@@ -26,23 +26,48 @@ TEST(Tower, TakesOneDecisionByTheTemperatureThatItMonitors) {
       {"too cold, but all above too warm", {.target = 14, .ports = ports}, 4, 13, 4},
       {"not to the surface or above", {.target = 30, .ports = high_ports}, 4, 17, 4},
 
-      {"a mixed outflow too warm", {.target = 12, .ports = ports, .monitor_location = -2}, 1, 13, 2},
+      {"a mixed outflow too warm",
+       {.target = 12, .ports = ports, .monitor_location = -2},
+       1,
+       13,
+       2},
       {"and too cold", {.target = 30, .ports = ports, .monitor_location = -2}, 3, 13, 3},
 
       {"a depth on an interface is in the layer under it",
-       {.target = 17.5, .ports = ports, .monitor_location = 8, .monitor_depth = 3}, 3, 99, 2},
+       {.target = 17.5, .ports = ports, .monitor_location = 8, .monitor_depth = 3},
+       3,
+       99,
+       2},
       {"just above it",
-       {.target = 17.5, .ports = ports, .monitor_location = 8, .monitor_depth = 2.9}, 3, 0, 4},
+       {.target = 17.5, .ports = ports, .monitor_location = 8, .monitor_depth = 2.9},
+       3,
+       0,
+       4},
       {"a layer by its number",
-       {.target = 17.5, .ports = ports, .monitor_location = 8, .monitor_depth = -4.9}, 3, 0, 4},
+       {.target = 17.5, .ports = ports, .monitor_location = 8, .monitor_depth = -4.9},
+       3,
+       0,
+       4},
       {"a layer in the air is the surface",
-       {.target = 19.5, .ports = ports, .monitor_location = 8, .monitor_depth = -1}, 3, 0, 4},
+       {.target = 19.5, .ports = ports, .monitor_location = 8, .monitor_depth = -1},
+       3,
+       0,
+       4},
       {"another branch: one up, though it is warm there",
-       {.target = 14, .ports = ports, .monitor_location = 8, .monitor_depth = 50}, 3, 0, 2},
+       {.target = 14, .ports = ports, .monitor_location = 8, .monitor_depth = 50},
+       3,
+       0,
+       2},
       {"its own branch: not into warm water",
-       {.target = 14, .ports = ports, .monitor_location = 2, .monitor_depth = 50}, 3, 0, 3},
+       {.target = 14, .ports = ports, .monitor_location = 2, .monitor_depth = 50},
+       3,
+       0,
+       3},
       {"but into cool water",
-       {.target = 17.5, .ports = ports, .monitor_location = 2, .monitor_depth = 50}, 3, 0, 2},
+       {.target = 17.5, .ports = ports, .monitor_location = 2, .monitor_depth = 50},
+       3,
+       0,
+       2},
 
       {"left in the air", {.target = 17, .ports = high_ports}, 1, 17, 1},
       {"lowered by one", {.target = 17, .ports = high_ports, .auto_lowering = true}, 1, 17, 2},
@@ -71,9 +96,13 @@ TEST(Tower, HoldsItsOutletOnlyInItsPeriodAndRemembersThePort) {
   Dam dam(2);
   Withdrawal& withdrawal = dam.place_withdrawal(2, 3, 0.5, trickle);
   withdrawal.release.temperature = 25;
-  const TowerLines summer{
-      .type = "WD", .outlet = 2, .yearly = true, .start = 102, .end = 104, .target = 12,
-      .ports = {8.5, 6.5, 4.5, 2.5}};
+  const TowerLines summer{.type = "WD",
+                          .outlet = 2,
+                          .yearly = true,
+                          .start = 102,
+                          .end = 104,
+                          .target = 12,
+                          .ports = {8.5, 6.5, 4.5, 2.5}};
   const TowerLines without_ports{.type = "WD", .outlet = 0};
   dam.start({.tower_interval = 1, .towers = {without_ports, summer}});
 
