@@ -31,7 +31,8 @@ void spread_over_segments(Model& model, const Waterbody& waterbody) {
     model.sediment.SOD(I) *= waterbody.sediment.segment_rate_multiplier;
   }
   for (const int JB : waterbody.branches()) {
-    for (const int I : model.branches(JB).all_segments()) {
+    // At an upstream head the wall function runs in the boundary segment too.
+    for (const int I : model.branches(JB).all_segments_and_boundaries()) {
       model.turbulence.segment_wall_roughness_parameter(I) =
           waterbody.turbulence.wall_roughness_parameter;
     }
