@@ -33,8 +33,7 @@ void VerticalSystem::factor(const Model& model, const LoopCursors& at) {
   for (const int I : at.segments()) {
     const double length_per_step = grid.segment_length(I) / model.time.DLT;
     vector_loop(grid.wet_layers(at.KT, I), [&](int K) {
-      capacity_(K, I) =
-          model.geometry.cell_area_1(K, I) * length_per_step + sinking_(K, I) + rising_(K - 1, I);
+      capacity_(K, I) = model.geometry.cell_area_1(K, I) * length_per_step;
     });
   }
 
@@ -42,7 +41,8 @@ void VerticalSystem::factor(const Model& model, const LoopCursors& at) {
   for (const int K : Range{at.KT, deepest}) {
     for (const int I : at.segments()) {
       if (K > grid.segment_bottom_layer(I)) continue;
-      inverse_pivot_(K, I) = 1 / (capacity_(K, I) - sinking_(K - 1, I) * share_of_lower(K - 1, I));
+      capacity_(K, I) += capacity_(K - 1, I) * share_of_lower(K - 1, I);
+      inverse_pivot_(K, I) = 1 / (capacity_(K, I) + sinking_(K, I));
     }
   }
 }

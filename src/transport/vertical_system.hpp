@@ -17,6 +17,13 @@ namespace pelmaridon {
 ///
 ///     y(K) = (supply(K) + sinking(K-1) y(K-1)) inverse_pivot(K)
 ///     x(K) = y(K) + share_of_lower(K) x(K+1)
+///
+/// In convection the exchange is millions of times the volume over the step, and the usual pivot, a
+/// difference of such terms, would lose as much of the heat and mass to rounding. It is formed as a
+/// sum instead:
+///
+///     capacity(K) = volume / DLT + share_of_lower(K-1) capacity(K-1)
+///     pivot(K) = capacity(K) + sinking(K)
 class VerticalSystem {
  public:
   explicit VerticalSystem(GridShape shape)
@@ -41,7 +48,7 @@ class VerticalSystem {
   PerCell sinking_;
   PerCell rising_;  ///< carries the value of the cell below into cell (K, I) [m3/s]
   PerCell inverse_pivot_;
-  PerCell capacity_;  ///< the diagonal [m3/s]
+  PerCell capacity_;  ///< [m3/s]
 };
 
 }  // namespace pelmaridon

@@ -164,6 +164,18 @@ TEST(Transport, ACosineInAColumnDecaysAtTheRateOfTheHeatEquation) {
   expect_tracer_like_heat(flume);
 }
 
+TEST(Transport, ConvectionMixesAColumnWithinOneStepAndLosesNothingToRounding) {
+  Flume flume({100}, {0.13, 0.2, 0.31, 0.17, 0.23, 0.4});
+  flume.model.time.DLT = 3600;
+  flume.model.turbulence.transport_vertical_diffusivity.fill(1000);
+  flume.fill([](int K, int) { return K; });
+  const double heat = flume.heat_content();
+  flume.step();
+  flume.each_cell([&](int K, int I) { EXPECT_NEAR(flume.temperature(K, I), heat / 1440, 1e-6); });
+  EXPECT_NEAR(flume.heat_content() / heat, 1, 1e-14);
+  EXPECT_NEAR(flume.tracer_mass() / heat, 1, 1e-14);
+}
+
 TEST(Transport, VerticalFlowAgainstDiffusionSettlesToAnExponentialAtAnyTimeWeight) {
   constexpr double diffusivity = 1e-3;
   for (const double weight : {0.0, 0.55, 1.0}) {

@@ -2,10 +2,10 @@
 // the bed to the surface; the measured eddy viscosity is close to a parabola, and the velocity to a
 // logarithm.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
@@ -35,8 +35,8 @@ class Channel {
     settings.TKEBC = surface_treatment;
     settings.tke1_mixing_length_factor = 0.07;
     // The wall as rough as Chezy's C, in water of 4 C.
-    settings.wall_roughness_parameter =
-        std::exp(kappa * chezy / std::sqrt(9.81)) * 1.57e-6 / (0.5 * height * std::sqrt(9.81 * depth * slope));
+    settings.wall_roughness_parameter = std::exp(kappa * chezy / std::sqrt(9.81)) * 1.57e-6 /
+                                        (0.5 * height * std::sqrt(9.81 * depth * slope));
 
     run_ = std::make_unique<Simulation>(scenario_.finish(), scenario_.directory());
     run_until(*run_, 1 + 2.0 / 24);
@@ -81,7 +81,8 @@ void expect_wall_flow(const Channel& channel, double viscosity_tolerance,
     const double stress = shear_velocity * shear_velocity * (1 - z / depth);
     const double shear = (channel.velocity(n) - channel.velocity(n - 1)) / height;
     const double parabola = kappa * shear_velocity * z * (1 - z / depth);
-    const double logarithm = shear_velocity * (chezy / std::sqrt(9.81) + std::log(2 * n + 1) / kappa);
+    const double logarithm =
+        shear_velocity * (chezy / std::sqrt(9.81) + std::log(2 * n + 1) / kappa);
     EXPECT_NEAR(channel.viscosity(n) * shear / stress, 1, 0.01) << n;
     EXPECT_NEAR(channel.viscosity(n) / parabola, 1, viscosity_tolerance) << n;
     EXPECT_NEAR(channel.velocity(n) / logarithm, 1, velocity_tolerance) << n;
