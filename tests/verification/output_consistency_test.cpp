@@ -159,7 +159,7 @@ Gate& add_dam_gate(Scenario& s, int to, double sill) {
 
 TEST(CombinedOutflow, IsTheSumOfTheOutletsThatRunForward) {
   Scenario s({Basin{.segments = 4, .level = 9.5}, Basin{.segments = 4, .layers = 12, .level = 11.5}});
-  s.stratify(1, {22, 20, 18, 16, 14, 12, 10, 8, 6, 5});
+  s.stratify(1, {20, 18, 16, 14, 12, 10, 8, 6, 5});  // from layer 3 down
   s.stratify(2, {30});
   s.outflow(1, 3, 7.5);
   s.outflow(1, 0, 2.5);
