@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "fixtures/output_dates.hpp"
 #include "fixtures/paths.hpp"
@@ -18,6 +18,8 @@
 
 namespace pelmaridon {
 namespace {
+
+using testing::HasSubstr;
 
 /// The line that lies `offset` lines under the last one that contains `part`.
 std::string line_under(const Scenario& s, const std::string& name, const std::string& part,
@@ -125,27 +127,58 @@ void expect_same_state(const Model& a, const Model& b) {
   EXPECT_TRUE(a.macrophytes.macrophyte_biomass == b.macrophytes.macrophyte_biomass);
 }
 
+/// The case with every family of constituents, through a flood and a drawdown.
+void copy_flooded_pool(const ScratchDirectory& files) {
+  files.copy_case(test_data_path("everything"));
+  files.write("branch_inflow_1.npt", series_file({{{180, 120}, {180.12, 120}, {180.13, 0}}}));
+  files.write("withdrawal_flow.npt", series_file({{{180, 0}, {180.12, 0}, {180.13, 120}}}));
+}
+
 TEST(Outputs, NeverChangeTheRun) {
-  for (const std::string name : {"everything", "cascade"}) {
-    SCOPED_TRACE(name);
+  const ScratchDirectory files;
+  const ScratchDirectory quiet_files;
+  copy_flooded_pool(files);
+  copy_flooded_pool(quiet_files);
+
+  Model model = read_model_setup(files.directory());
+  model.time.kinetics_update_interval = 3;
+  Model quiet = model;
+  silence(quiet);
+  switch_on_all_outputs(model, 180, 0.02);
+  switch_on(model.outputs.restart, 180, 0.05);
+
+  Simulation run(model, files.directory());
+  Simulation quiet_run(quiet, quiet_files.directory());
+  run_until(run, 180.3);
+  run_until(quiet_run, 180.3);
+  run.close_outputs();
+  ASSERT_THAT(files.read("snapshot_1.opt"), HasSubstr("Add layer"));
+  ASSERT_THAT(files.read("snapshot_1.opt"), HasSubstr("Subtract layer"));
+  expect_same_state(model, quiet);
+}
+
+TEST(Outputs, ShowTheSameHoweverOftenTheyAreWritten) {
+  const auto last_rows = [](double first_day, double frequency) {
     const ScratchDirectory files;
-    const ScratchDirectory quiet_files;
-    files.copy_case(test_data_path(name));
-    quiet_files.copy_case(test_data_path(name));
-
+    copy_flooded_pool(files);
     Model model = read_model_setup(files.directory());
-    model.time.kinetics_update_interval = 3;
-    Model quiet = model;
-    silence(quiet);
-    switch_on_all_outputs(model, model.time.start_day, 0.02);
-    switch_on(model.outputs.restart, model.time.start_day, 0.05);
-
+    switch_on_all_outputs(model, 190, 1);
+    GlobalOutputSchedules& rows = model.outputs;
+    for (OutputSchedule* each : {&rows.time_series, &rows.withdrawal_output, &rows.aux_output}) {
+      switch_on(*each, first_day, frequency);
+    }
     Simulation run(model, files.directory());
-    Simulation quiet_run(quiet, quiet_files.directory());
-    run_steps(run, 400);
-    run_steps(quiet_run, 400);
-    expect_same_state(model, quiet);
-  }
+    run_until(run, 180.0301);
+    run.close_outputs();
+
+    std::vector<std::string> last;
+    for (const char* name : {"time_series_1_seg3.opt", "weight_1.opt", "cwo_11.opt", "dwo_11.opt",
+                             "dwo_str1_seg11.opt"}) {
+      last.push_back(files.read_lines(name).back());
+    }
+    return last;
+  };
+  EXPECT_EQ(last_rows(180, 0), last_rows(180.0301, 1));
 }
 
 Gate& add_dam_gate(Scenario& s, int to, double sill) {
@@ -158,7 +191,8 @@ Gate& add_dam_gate(Scenario& s, int to, double sill) {
 }
 
 TEST(CombinedOutflow, IsTheSumOfTheOutletsThatRunForward) {
-  Scenario s({Basin{.segments = 4, .level = 9.5}, Basin{.segments = 4, .layers = 12, .level = 11.5}});
+  Scenario s(
+      {Basin{.segments = 4, .level = 9.5}, Basin{.segments = 4, .layers = 12, .level = 11.5}});
   s.stratify(1, {20, 18, 16, 14, 12, 10, 8, 6, 5});  // from layer 3 down
   s.stratify(2, {30});
   s.outflow(1, 3, 7.5);
@@ -228,8 +262,8 @@ TEST(DecayFluxes, AddUpToTheMassThatAClosedBasinLoses) {
 
     const std::vector<std::string> rows = s.files().read_lines("kflux_jw1.opt");
     ASSERT_EQ(rows.size(), 9U);
-    const double reported = std::accumulate(
-        rows.begin() + 1, rows.end(), 0.0, [](double sum, const std::string& row) {
+    const double reported =
+        std::accumulate(rows.begin() + 1, rows.end(), 0.0, [](double sum, const std::string& row) {
           return sum + number(row, 12, 8) * (number(row, 21, 12) + number(row, 34, 12));
         });
     const double lost = (first_mass - volume_integral(model, ldom)) / 1000;  // [kg]
