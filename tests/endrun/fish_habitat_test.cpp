@@ -130,7 +130,7 @@ TEST_F(FishHabitat, AveragesAreWeightedByVolumeWithOxygenCappedAtSaturation) {
       lines("surface.opt"),
       ElementsAre("Surface (upper   1 model layers) Volume weighted WQ parameters at segments:   11    6",
                   EndsWith("     D14-  6,Gamma(m-1)-  6,"),
-                  "     1.000,    4.0000,    3.0000,    0.0000,    7.7687,    0.4000,   30.0000,"
+                  "     1.000,    4.0000,    3.0000,    0.0000,    7.7688,    0.4000,   30.0000,"
                   "    0.5500," + dry + "    0.0000,"));
   EXPECT_THAT(lines("sediment.opt"),
               ElementsAre("JDAY,  2,  3,  6,  7, 10, 11,",

@@ -1,0 +1,283 @@
+#include "output/restart/restart_file.hpp"
+
+#include <gmock/gmock.h>
+
+#include <limits>
+
+#include "fixtures/error_message.hpp"
+#include "fixtures/restart_records.hpp"
+#include "fixtures/scenario.hpp"
+#include "init/init_model_state.hpp"
+
+namespace pelmaridon {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// All extents differ, so that none can stand in for another.
+constexpr int W = 2;   // waterbodies
+constexpr int B = 3;   // branches
+constexpr int S = 13;  // segments
+constexpr int K = 7;   // layers
+constexpr int E = 5;   // epiphyton groups
+constexpr int G = 4;   // zooplankton groups
+constexpr int C = 22 + G;
+constexpr int N = 11;  // classes
+constexpr int cells = K * S;
+
+class RestartFile : public ::testing::Test {
+ protected:
+  RestartFile() { scenario.simulate({{1, 10.0}, {DO, 8.0}}); }
+
+  /// A model as it stands when the restart file is to be read.
+  Model set_up() const {
+    Model model = scenario.finish();
+    model.envrprf = {C, N};
+    model.aeration.states = List<AeratorState>(aerators);
+    model.aeration.aeration_mixing_factor = PerCell(model.grid.shape);
+    return model;
+  }
+
+  Model started() const {
+    Model model = set_up();
+    init_model_state(model, scenario.directory());
+    return model;
+  }
+
+  std::vector<std::string> write(const Model& model) const {
+    write_restart_file(model, scenario.directory(), "rso.opt");
+    return split_records(files.read("rso.opt"));
+  }
+
+  Model restarted() const {
+    Model model = set_up();
+    model.options.restart_input_on = true;
+    read_restart_file(model, scenario.directory());
+    init_model_state(model, scenario.directory());
+    return model;
+  }
+
+  std::string error_with(const std::string& bytes) const {
+    files.write("rso.opt", bytes);
+    return error_message([&] { restarted(); });
+  }
+
+  void add_pipe() {
+    Pipe& pipe = scenario.pipe(3, 11);
+    pipe.pipe_diameter = pipe.pipe_length = 1;
+  }
+
+  void add_all_with_supplementary_state() {
+    scenario.pump(3, 0);
+    scenario.outflow(1, 1.0, 2.5);
+    scenario.model.options.selective_withdrawal_on = true;
+    aerators = 1;
+    Waterbody& waterbody = scenario.model.waterbodies(1);
+    waterbody.macrophytes(1) = {.macrophyte_group_on = true, .macrophyte_initial_concentration = 2};
+    waterbody.turbulence.eddy_viscosity_formula = EddyViscosityFormula::tke1;
+    waterbody.turbulence.roughness_height_factor = 24;
+    scenario.manning_friction(0.03);
+  }
+
+  Scenario scenario{{Basin{.segments = 3, .layers = 5},
+                     Basin{.segments = 2, .layers = 5, .same_waterbody = true},
+                     Basin{.segments = 2, .layers = 5}},
+                    {.epiphyton = E, .macrophytes = 1, .zooplankton = G}};
+  const ScratchDirectory& files = scenario.files();
+  const int DO = scenario.model.layout.dissolved_oxygen_index;
+  int aerators = 0;
+};
+
+TEST(RestartFileName, ShowsHundredthsWhenWrittenMoreOftenThanDaily) {
+  EXPECT_EQ(restart_file_name(152.3, 1.0), "rso152.opt");
+  EXPECT_EQ(restart_file_name(152.5, 0.5), "rso152_50.opt");
+  EXPECT_EQ(restart_file_name(123.0625, 0.0625), "rso123_ 6.opt");
+}
+
+TEST_F(RestartFile, RecordsHaveTheirLengths) {
+  const auto lengths = [this] {
+    std::vector<int> found;
+    for (const std::string& record : write(started())) found.push_back(static_cast<int>(record.size()));
+    return found;
+  };
+  std::vector expected{32 + 16 * W + 8 * C * B,
+                       16 + 28 * W,
+                       64 + 8 * W,
+                       24 + 56 * W,
+                       80 * B + 16 * W,
+                       80 * B,
+                       16 * B + 40 * K * B + 16 * K * C * B,
+                       24 * B,
+                       24 * S + 24 * cells,
+                       4 * W + 16 * S,
+                       12 * S + 4 + 8 * B,
+                       56 * cells,
+                       992 * cells + 32 * cells * C + 8 * cells * E,
+                       208 * cells + 8 * cells * G,
+                       8 * cells,
+                       24 * cells};
+  EXPECT_THAT(lengths(), ElementsAreArray(expected));
+
+  add_pipe();
+  add_pipe();
+  expected.push_back(624 * 2);
+  EXPECT_THAT(lengths(), ElementsAreArray(expected));
+
+  scenario.model.options.envrprf_on = true;
+  expected.insert(expected.end() - 1, 408 + 200 * N + 8 * C * N + 16 * C);
+  EXPECT_THAT(lengths(), ElementsAreArray(expected));
+
+  add_all_with_supplementary_state();
+  expected.push_back(lengths().back());
+  EXPECT_THAT(lengths(), ElementsAreArray(expected));
+}
+
+TEST_F(RestartFile, ArraysAreWholeWithTheFirstIndexFastest) {
+  Model model = started();
+  model.branches(2).masses.CMBRT(DO) = 1.5;
+  model.branches(3).downstream.layer_mass(4, DO) = 2.5;
+  model.heat.segment_ice_cover(3) = true;
+  model.constituents.start_concentration(4, 3, DO) = 3.5;
+  model.fluxes.kinetic_flux_integrals(120) = PerCell(model.grid.shape);
+  model.fluxes.kinetic_flux_integrals(120)(4, 3) = 4.5;
+  const std::vector<std::string> records = write(model);
+
+  const auto real = [&](int record, int first_byte, int reals_before) {
+    return value_at<double>(records[record - 1], first_byte + 8 * reals_before);
+  };
+  constexpr int cell = 3 + 2 * K;
+  EXPECT_EQ(real(1, 16 + 4 * W, C + DO - 1), 1.5);
+  EXPECT_EQ(real(7, 0, 2 * B + 2 * K * B + K * C * B + 2 * K * C + K * (DO - 1) + 3), 2.5);
+  EXPECT_EQ(value_at<std::int32_t>(records[10], 4), 0);
+  EXPECT_EQ(value_at<std::int32_t>(records[10], 8), -1);
+  EXPECT_EQ(real(13, 0, (2 + 2 * C + DO - 1) * cells + cell), 3.5);
+  EXPECT_EQ(real(13, 0, (2 + 3 * C + E + 1 + 119) * cells + cell), 4.5);
+}
+
+TEST_F(RestartFile, OneThatIsMissingCutOrDamagedIsRefused) {
+  EXPECT_EQ(error_message([&] { restarted(); }), "rso.opt: cannot be opened");
+  EXPECT_THAT(error_with("Not a restart file\n"), HasSubstr("rso.opt, record 1: "));
+
+  scenario.pump(3, 0);
+  const std::vector<std::string> records = write(started());
+  const std::string whole = join_records(records);
+  std::size_t start = 0;
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    const std::string place = "rso.opt, record " + std::to_string(n + 1) + ": ";
+    const std::size_t end = start + records[n].size() + 8;
+    for (const std::size_t size : {start + 2, (start + end) / 2, end - 1}) {
+      EXPECT_THAT(error_with(whole.substr(0, size)), HasSubstr(place));
+    }
+    for (const std::size_t length_field : {start, end - 4}) {
+      std::string damaged = whole;
+      damaged[length_field] ^= 8;
+      EXPECT_THAT(error_with(damaged), HasSubstr(place));
+    }
+    start = end;
+  }
+  EXPECT_THAT(error_with(join_records({records.begin(), records.begin() + 15})),
+              HasSubstr("record 16: the file ends too early"));
+}
+
+TEST_F(RestartFile, ValuesThatNoRunCouldHaveWrittenAreRefused) {
+  struct Damage {
+    int record;
+    int offset;
+    std::string bytes;
+    const char* field;
+  };
+  const std::string not_a_number = bytes_of(std::numeric_limits<double>::quiet_NaN());
+  const std::vector<std::string> records = write(started());
+  for (const Damage& damage : std::initializer_list<Damage>{
+           {1, 0, bytes_of(-1), "NIT"},
+           {1, 8, bytes_of(K + 1), "KMIN"},
+           {1, 12, bytes_of(0), "IMIN"},
+           {2, 0, bytes_of(2), "time_step_schedule_cursor"},
+           {2, 4, bytes_of(0), "cursor"},
+           {3, 0, not_a_number, "JDAY"},
+           {3, 8, bytes_of(0.0), "elapsed_seconds"},
+           {3, 16 + 8 * W, bytes_of(0.0), "DLT"},
+           {9, 8, not_a_number, "Z"},
+           {10, 4, bytes_of(K), "waterbody_surface_layer"},
+           {10, 4 * W + 8, bytes_of(1), "KTI"},
+       }) {
+    std::vector<std::string> damaged = records;
+    damaged[damage.record - 1].replace(damage.offset, damage.bytes.size(), damage.bytes);
+    EXPECT_THAT(error_with(join_records(damaged)), HasSubstr(damage.field + std::string(" ")));
+  }
+}
+
+TEST_F(RestartFile, OneOfAnotherModelIsRefused) {
+  const std::string own = join_records(write(started()));
+  const auto error_in = [&](const Scenario& other) {
+    other.files().write("rso.opt", own);
+    Model model = other.finish();
+    return error_message([&] { read_restart_file(model, other.directory()); });
+  };
+  EXPECT_THAT(error_in(Scenario()), HasSubstr("record 1: holds 688 bytes where this model needs 224"));
+
+  scenario.model.options.envrprf_on = true;
+  EXPECT_THAT(error_in(scenario), HasSubstr("record 17: the file ends too early"));
+}
+
+TEST_F(RestartFile, TheSupplementaryStateComesBack) {
+  add_all_with_supplementary_state();
+  add_pipe();
+  Model model = started();
+  model.macrophytes.macrophyte_biomass(6, 4, 3, 1) = 77;
+  model.structures.pumps(1).pump_on = true;
+  model.branches(1).outlets(1).structure_elevation = 3.25;
+  model.selective.next_tower_update_day = 1.125;
+  model.aeration.states(1).aerator_cumulative_mass = 9;
+  model.grid.friction_coefficient(3) = model.grid.friction_coefficient(11) = 0.05;
+  model.waterbodies(1).turbulence.give_up_wall_function();
+  const std::string supplement = write(model).back();
+
+  // A record that this run has no use for may lie before it.
+  scenario.model.structures.pipes.clear();
+  const Model continued = restarted();
+  EXPECT_THAT(continued.warnings.pending(), IsEmpty());
+  EXPECT_EQ(continued.macrophytes.macrophyte_biomass(6, 4, 3, 1), 77);
+  EXPECT_TRUE(continued.structures.pumps(1).pump_on);
+  EXPECT_EQ(continued.branches(1).outlets(1).structure_elevation, 3.25);
+  EXPECT_EQ(continued.selective.next_tower_update_day, 1.125);
+  EXPECT_EQ(continued.aeration.states(1).aerator_cumulative_mass, 9);
+  EXPECT_EQ(continued.grid.friction_coefficient(3), 0.05);
+  EXPECT_EQ(continued.grid.friction_coefficient(11), 0.03) << "it does not follow the flow there";
+  EXPECT_EQ(continued.waterbodies(1).turbulence.eddy_viscosity_formula, EddyViscosityFormula::tke);
+  EXPECT_TRUE(write(continued).back() == supplement);
+}
+
+TEST_F(RestartFile, SupplementaryStateThatIsMissingOrDoesNotFitStartsAnewWithAWarning) {
+  add_all_with_supplementary_state();
+  Model model = started();
+  const Array<double, 4> seeded = model.macrophytes.macrophyte_biomass;
+  model.macrophytes.macrophyte_biomass.fill(77);
+  model.structures.pumps(1).pump_on = true;
+  model.aeration.states(1).aerator_cumulative_mass = 9;
+  std::vector<std::string> records = write(model);
+
+  scenario.pump(4, 0);
+  const Model with_another_pump = restarted();
+  EXPECT_THAT(with_another_pump.warnings.pending(), ElementsAre(HasSubstr("the pumps")));
+  EXPECT_FALSE(with_another_pump.structures.pumps(1).pump_on);
+  EXPECT_EQ(with_another_pump.aeration.states(1).aerator_cumulative_mass, 9);
+
+  const auto expect_all_anew = [&] {
+    files.write("rso.opt", join_records(records));
+    const Model continued = restarted();
+    EXPECT_EQ(continued.warnings.pending().size(), 5U);
+    EXPECT_TRUE(continued.macrophytes.macrophyte_biomass == seeded);
+    EXPECT_FALSE(continued.selective.restored);
+  };
+  ++records.back()[16];  // another version
+  expect_all_anew();
+  records.pop_back();
+  expect_all_anew();
+}
+
+}  // namespace
+}  // namespace pelmaridon
