@@ -28,7 +28,7 @@ void measure_plant_beds(Model& model) {
 }
 
 void start_plants(Model& model) {
-  const bool restored = model.options.restart_input_on && model.macrophytes.groups > 0;
+  const bool restored = model.macrophytes.restored;
   if (!restored) {
     model.macrophytes = {model.dimensions.shape(), model.dimensions.macrophyte_group_count};
     for (Branch& branch : model.branches) branch.masses.MACMBRT.fill(0);

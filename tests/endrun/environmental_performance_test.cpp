@@ -1,8 +1,8 @@
 #include "endrun/performance/environmental_performance.hpp"
 
-#include <gmock/gmock.h>
-
 #include <optional>
+
+#include <gmock/gmock.h>
 
 #include "fixtures/analysis_inputs.hpp"
 #include "fixtures/error_message.hpp"
@@ -56,9 +56,9 @@ TEST_F(Performance, ClassesIncludeTheirLowerBoundAndTheOuterOnesAreOpen) {
   sample_on(1);
 
   EXPECT_THAT(report("envrprf_t.dat"),
-              ElementsAre(R"( "Temperature interval","Fraction of volume")", " 20.00     0.2000E+00",
-                          " 15.00     0.3000E+00", " 10.00     0.5000E+00", "", " 0   0.1000E+01",
-                          "", " 0   0.1470E+02"));
+              ElementsAre(R"( "Temperature interval","Fraction of volume")",
+                          " 20.00     0.2000E+00", " 15.00     0.3000E+00", " 10.00     0.5000E+00",
+                          "", " 0   0.1000E+01", "", " 0   0.1470E+02"));
   EXPECT_THAT(report("envrprf_v.dat"),
               ElementsAre(R"( "Velocity interval","Fraction of volume")", "  0.10     0.1000E+00",
                           "  0.05     0.0000E+00", "  0.00     0.9000E+00", "", " 0   0.1000E+01",
@@ -114,7 +114,8 @@ TEST_F(Performance, TheWindowIncludesItsEndsAndMayBeginWithinABranch) {
 
 TEST_F(Performance, ConcentrationsAreClassedAtTheirPrintedScale) {
   input.window = "       2";
-  input.constituents = {{1, "      ON     100    1000"}, {2, "     ON        1       5"},
+  input.constituents = {{1, "      ON     100    1000"},
+                        {2, "     ON        1       5"},
                         {3, "      ON       1       5"}};
   input.derived = {{derived::pH, "      ON     0.5       8"}};
   scenario.simulate({{1, 50.0}, {3, 0.006}});

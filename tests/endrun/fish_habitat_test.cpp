@@ -79,10 +79,14 @@ TEST_F(FishHabitat, EachRegionHasItsOwnShareAndSpeciesMayOverlap) {
     EXPECT_EQ(lines(name).at(1), title);
     EXPECT_THAT(lines(name).back(), EndsWith(row)) << name;
   };
-  expect_region("fish_habitat_wb1.opt", " FOR WATERBODY: 1", "81.25,  0.1300E+05,   12.50,  0.2000E+04,");
-  expect_region("fish_habitat_wb2.opt", " FOR WATERBODY: 2", "87.50,  0.7000E+04,   12.50,  0.1000E+04,");
-  expect_region("fish_habitat_br1.opt", " FOR BRANCH: 1", "87.50,  0.7000E+04,   25.00,  0.2000E+04,");
-  expect_region("fish_habitat_br2.opt", " FOR BRANCH: 2", "75.00,  0.6000E+04,    0.00,  0.0000E+00,");
+  expect_region("fish_habitat_wb1.opt", " FOR WATERBODY: 1",
+                "81.25,  0.1300E+05,   12.50,  0.2000E+04,");
+  expect_region("fish_habitat_wb2.opt", " FOR WATERBODY: 2",
+                "87.50,  0.7000E+04,   12.50,  0.1000E+04,");
+  expect_region("fish_habitat_br1.opt", " FOR BRANCH: 1",
+                "87.50,  0.7000E+04,   25.00,  0.2000E+04,");
+  expect_region("fish_habitat_br2.opt", " FOR BRANCH: 2",
+                "75.00,  0.6000E+04,    0.00,  0.0000E+00,");
 
   const PerCell& index = model.habitat_species_index;
   EXPECT_THAT((std::array{index(2, 2), index(3, 2), index(2, 6), index(1, 2)}),
@@ -122,16 +126,19 @@ TEST_F(FishHabitat, AveragesAreWeightedByVolumeWithOxygenCappedAtSaturation) {
   const std::string dry = "    0.0000,    0.0000,    0.0000,    0.0000,    0.0000,    0.0000,";
   EXPECT_THAT(
       lines("column.opt"),
-      ElementsAre("Volume weighted WQ parameters at segments:   11    6",
-                  StartsWith("JDAY,      C2- 11,      C3- 11,      C4- 11,     C12- 11,     D12- 11,"
-                             "     D14- 11,      C2-  6,"),
-                  "     1.000,    2.8000,    2.1000,    1.4000,    7.2381,    0.2800,   21.0000," + dry));
+      ElementsAre(
+          "Volume weighted WQ parameters at segments:   11    6",
+          StartsWith("JDAY,      C2- 11,      C3- 11,      C4- 11,     C12- 11,     D12- 11,"
+                     "     D14- 11,      C2-  6,"),
+          "     1.000,    2.8000,    2.1000,    1.4000,    7.2381,    0.2800,   21.0000," + dry));
   EXPECT_THAT(
       lines("surface.opt"),
-      ElementsAre("Surface (upper   1 model layers) Volume weighted WQ parameters at segments:   11    6",
-                  EndsWith("     D14-  6,Gamma(m-1)-  6,"),
-                  "     1.000,    4.0000,    3.0000,    0.0000,    7.7688,    0.4000,   30.0000,"
-                  "    0.5500," + dry + "    0.0000,"));
+      ElementsAre(
+          "Surface (upper   1 model layers) Volume weighted WQ parameters at segments:   11    6",
+          EndsWith("     D14-  6,Gamma(m-1)-  6,"),
+          "     1.000,    4.0000,    3.0000,    0.0000,    7.7688,    0.4000,   30.0000,"
+          "    0.5500," +
+              dry + "    0.0000,"));
   EXPECT_THAT(lines("sediment.opt"),
               ElementsAre("JDAY,  2,  3,  6,  7, 10, 11,",
                           "     1.000,   0.2000E+04,   0.2000E+04,  -0.9900E+02,   0.2000E+04,"
@@ -150,8 +157,10 @@ TEST_F(FishHabitat, ARestartKeepsTheHeaderAndTheRowsBeforeItsDay) {
   model.options.restart_input_on = true;
   model.time.JDAY = 50.0003;
   analyse_on({50.5});
-  for (const auto& [name, header_lines] :
-       {std::pair{"habitat.opt", 6U}, {"column.opt", 4U}, {"surface.opt", 4U}, {"sediment.opt", 1U}}) {
+  for (const auto& [name, header_lines] : {std::pair{"habitat.opt", 6U},
+                                           {"column.opt", 4U},
+                                           {"surface.opt", 4U},
+                                           {"sediment.opt", 1U}}) {
     const std::vector<std::string> found = lines(name);
     ASSERT_EQ(found.size(), header_lines + 2) << name;
     EXPECT_THAT(found[header_lines], StartsWith("     1.000,")) << name;

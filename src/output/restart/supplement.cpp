@@ -59,7 +59,6 @@ bool read_section(auto section, Model& model, BinaryRecordReader& file) {
     file.skip(length);
     return false;
   }
-  if constexpr (requires { section.prepare(model); }) section.prepare(model);
   if (length != length_of(section, model)) {
     file.reject("the state of " + std::string(section.subject) + " has the wrong length");
   }

@@ -29,10 +29,7 @@ struct Plants {
     return groups_on;
   }
 
-  /// Having storage tells the initialisation not to seed them.
-  static void prepare(Model& model) {
-    model.macrophytes = {model.grid.shape, model.dimensions.macrophyte_group_count};
-  }
+  static void finish(Model& model) { model.macrophytes.restored = true; }
 
   static void list(auto& items, auto& model) {
     auto& plants = model.macrophytes;
@@ -66,7 +63,7 @@ struct SelectiveWithdrawal {
     return outlets;
   }
 
-  static void prepare(Model& model) { model.selective.restored = true; }
+  static void finish(Model& model) { model.selective.restored = true; }
 
   static void list(auto& items, auto& model) {
     items(model.selective.next_blending_update_day, model.selective.next_selective_output_day,

@@ -1,8 +1,8 @@
 #include "output/restart/restart_file.hpp"
 
-#include <gmock/gmock.h>
-
 #include <limits>
+
+#include <gmock/gmock.h>
 
 #include "fixtures/error_message.hpp"
 #include "fixtures/restart_records.hpp"
@@ -82,10 +82,10 @@ class RestartFile : public ::testing::Test {
     scenario.manning_friction(0.03);
   }
 
-  Scenario scenario{{Basin{.segments = 3, .layers = 5},
-                     Basin{.segments = 2, .layers = 5, .same_waterbody = true},
-                     Basin{.segments = 2, .layers = 5}},
-                    {.epiphyton = E, .macrophytes = 1, .zooplankton = G}};
+  Scenario scenario{
+      {Basin{.segments = 3, .layers = 5}, Basin{.segments = 2, .layers = 5, .same_waterbody = true},
+       Basin{.segments = 2, .layers = 5}},
+      {.epiphyton = E, .macrophytes = 1, .zooplankton = G}};
   const ScratchDirectory& files = scenario.files();
   const int DO = scenario.model.layout.dissolved_oxygen_index;
   int aerators = 0;
@@ -100,7 +100,8 @@ TEST(RestartFileName, ShowsHundredthsWhenWrittenMoreOftenThanDaily) {
 TEST_F(RestartFile, RecordsHaveTheirLengths) {
   const auto lengths = [this] {
     std::vector<int> found;
-    for (const std::string& record : write(started())) found.push_back(static_cast<int>(record.size()));
+    for (const std::string& record : write(started()))
+      found.push_back(static_cast<int>(record.size()));
     return found;
   };
   std::vector expected{32 + 16 * W + 8 * C * B,
@@ -217,7 +218,8 @@ TEST_F(RestartFile, OneOfAnotherModelIsRefused) {
     Model model = other.finish();
     return error_message([&] { read_restart_file(model, other.directory()); });
   };
-  EXPECT_THAT(error_in(Scenario()), HasSubstr("record 1: holds 688 bytes where this model needs 224"));
+  EXPECT_THAT(error_in(Scenario()),
+              HasSubstr("record 1: holds 688 bytes where this model needs 224"));
 
   scenario.model.options.envrprf_on = true;
   EXPECT_THAT(error_in(scenario), HasSubstr("record 17: the file ends too early"));
