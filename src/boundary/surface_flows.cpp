@@ -2,23 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "model/moist_air.hpp"
+#include "support/last_result.hpp"
 
 namespace pelmaridon {
 namespace {
 
 constexpr double evaporation_heat = 2450000000.0;  ///< [J/m3]
-
-/// At saturation, over ice below the freezing point [mmHg].
-double vapour_pressure(double T) {
-  const double exponent = T >= 0 ? 7.5 * T / (T + 237.3) : 9.5 * T / (T + 265.5);
-  return std::exp(2.3026 * (exponent + 0.6609));
-}
-
-/// The temperature at which dry air would be as light as moist air [K].
-double virtual_temperature(double T, double dew_point) {
-  return (T + 273.0) / (1.0 - 0.378 * vapour_pressure(dew_point) / 760.0);
-}
 
 /// The slope of the vapour pressure curve between the dew point and the surface [mmHg/K].
 double vapour_pressure_slope(double surface_temperature, double dew_point) {
@@ -26,34 +17,13 @@ double vapour_pressure_slope(double surface_temperature, double dew_point) {
   return 0.35 + 0.015 * mean + 0.0012 * mean * mean;
 }
 
-/// Heat lost by evaporation for each unit of vapour pressure difference [W/m2/mmHg].
-class WindFunction {
- public:
-  explicit WindFunction(const Waterbody& waterbody) : heat_(waterbody.heat) {
-    if (!heat_.evaporation_convective_formula) return;
-    air_ = virtual_temperature(waterbody.meteorology.TAIR, waterbody.meteorology.TDEW);
-  }
-
-  double operator()(double wind, double surface_temperature) {
-    if (heat_.evaporation_convective_formula) {
-      const double buoyancy = virtual_temperature(surface_temperature, surface_temperature) - air_;
-      const double convection = std::max(0.0084 * wind * wind * wind, buoyancy);
-      return 3.59 * std::pow(convection, 0.3333333) + 4.26 * wind;
-    }
-    if (wind != last_wind_) {  // neighbours are mostly sheltered alike
-      last_wind_ = wind;
-      last_value_ = heat_.wind_function_slope * std::pow(wind, heat_.wind_function_exponent) +
-                    heat_.wind_function_intercept;
-    }
-    return last_value_;
-  }
-
- private:
-  const SurfaceHeatParameters& heat_;
-  double air_ = 0;  ///< virtual temperature [K]
-  double last_wind_ = std::numeric_limits<double>::quiet_NaN();
-  double last_value_ = 0;
-};
+/// Heat lost by evaporation for each unit of vapour pressure difference, where air that the surface
+/// has made lighter rises even in a calm [W/m2/mmHg].
+double convective_wind_function(double wind, double surface_temperature, double virtual_air) {
+  const double buoyancy =
+      virtual_temperature(surface_temperature, saturation_vapour_pressure(surface_temperature)) - virtual_air;
+  return 3.59 * std::pow(std::max(0.0084 * wind * wind * wind, buoyancy), 0.3333333) + 4.26 * wind;
+}
 
 double surface_area(const Model& model, int KT, int I) {
   return model.geometry.cell_width(KT, I) * model.grid.segment_length(I);
@@ -62,15 +32,25 @@ double surface_area(const Model& model, int KT, int I) {
 void evaporate(Model& model, const LoopCursors& at) {
   const Waterbody& waterbody = model.waterbodies(at.JW);
   const double dew_point = waterbody.meteorology.TDEW;
-  WindFunction wind_function(waterbody);
+  const double virtual_air =
+      virtual_temperature(waterbody.meteorology.TAIR, saturation_vapour_pressure(dew_point));
+  const SurfaceHeatParameters& heat = waterbody.heat;
+  // Neighbours are mostly sheltered alike.
+  LastResult forced_wind_function([&heat](double wind) {
+    return heat.wind_function_slope * std::pow(wind, heat.wind_function_exponent) +
+           heat.wind_function_intercept;
+  });
 
   double total = 0;
   for (const int I : at.segments()) {
     double flow = 0;
     if (!model.heat.segment_ice_cover(I)) {
       const double T = model.heat.T2(at.KT, I);
-      const double heat_flux = vapour_pressure_slope(T, dew_point) * (T - dew_point) *
-                               wind_function(model.wind.segment_wind_speed(I), T);
+      const double wind = model.wind.segment_wind_speed(I);
+      const double wind_function = heat.evaporation_convective_formula
+                                       ? convective_wind_function(wind, T, virtual_air)
+                                       : forced_wind_function(wind);
+      const double heat_flux = vapour_pressure_slope(T, dew_point) * (T - dew_point) * wind_function;
       // Dew adds no water.
       flow = std::max(heat_flux * surface_area(model, at.KT, I) / evaporation_heat, 0.0);
     }

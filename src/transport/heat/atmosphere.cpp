@@ -17,11 +17,6 @@ double sky_radiation(double TAIR, double CLOUD) {
   return clear_sky * (1 + 0.0017 * square(CLOUD)) * 0.97;
 }
 
-/// That of dry air as light as air with a `vapour` pressure in mmHg [K].
-double virtual_temperature(double T, double vapour) {
-  return (T + 273) / (1 - 0.378 * vapour / 760);
-}
-
 // The equilibrium method (Edinger, Brady and Geyer 1974) works in deg F, mph and BTU/ft2/day.
 
 constexpr double btu_per_watt = 7.60796;     ///< BTU/ft2/day for each W/m2

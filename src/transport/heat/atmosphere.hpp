@@ -1,22 +1,13 @@
 #pragma once
 
 #include "model/model.hpp"
-#include "support/exponential.hpp"
+#include "model/moist_air.hpp"
 #include "support/powers.hpp"
 #include "support/vector_loop.hpp"
 
 namespace pelmaridon {
 
 inline constexpr double zero_celsius = 273.15;  ///< [K]
-
-/// Of air at T that is saturated over water or over ice, by Magnus's formula [mmHg].
-inline double vapour_pressure(double T, bool over_ice) {
-  const double power = choose(over_ice, 9.5, 7.5) * T / (T + choose(over_ice, 265.5, 237.3));
-  return exponential(2.3026 * (power + 0.6609));
-}
-
-/// At a surface, which below 0 deg C is ice [mmHg].
-inline double saturation_vapour_pressure(double T) { return vapour_pressure(T, T < 0); }
 
 /// The temperature towards which the weather drives the surface, and how fast.
 struct Equilibrium {
