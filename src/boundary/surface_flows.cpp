@@ -21,7 +21,8 @@ double vapour_pressure_slope(double surface_temperature, double dew_point) {
 /// has made lighter rises even in a calm [W/m2/mmHg].
 double convective_wind_function(double wind, double surface_temperature, double virtual_air) {
   const double buoyancy =
-      virtual_temperature(surface_temperature, saturation_vapour_pressure(surface_temperature)) - virtual_air;
+      virtual_temperature(surface_temperature, saturation_vapour_pressure(surface_temperature)) -
+      virtual_air;
   return 3.59 * std::pow(std::max(0.0084 * wind * wind * wind, buoyancy), 0.3333333) + 4.26 * wind;
 }
 
@@ -50,7 +51,8 @@ void evaporate(Model& model, const LoopCursors& at) {
       const double wind_function = heat.evaporation_convective_formula
                                        ? convective_wind_function(wind, T, virtual_air)
                                        : forced_wind_function(wind);
-      const double heat_flux = vapour_pressure_slope(T, dew_point) * (T - dew_point) * wind_function;
+      const double heat_flux =
+          vapour_pressure_slope(T, dew_point) * (T - dew_point) * wind_function;
       // Dew adds no water.
       flow = std::max(heat_flux * surface_area(model, at.KT, I) / evaporation_heat, 0.0);
     }
