@@ -138,6 +138,22 @@ TEST(RunControl, TheButtonsFollowARunThroughStopRestartAndRun) {
   EXPECT_THAT(window.offered(), UnorderedElementsAre(button::run, button::close));
 }
 
+TEST(RunControl, ARestartedRunShowsItsStateBeforeItTakesAStep) {
+  const StillCase files;
+  files.make_endless();
+  files.set("screen_frequencies", "0.0");
+  UnseenWindow first(files);
+  ASSERT_TRUE(first.comes_to_show(field::iterations, any_number));
+  first.press(button::stop);
+  ASSERT_TRUE(first.comes_to_show(field::status, "Execution stopped at .*"));
+
+  files.set("restart_input_switch", "ON");
+  files.set("end_day", "1.0");
+  UnseenWindow second(files);
+  ASSERT_TRUE(second.comes_to_show(field::status, "Normal termination at .*"));
+  EXPECT_EQ(second.text(field::iterations), first.text(field::iterations));
+}
+
 TEST(RunControl, ARunThatFailsAtOnceLeavesRunAndCloseToPress) {
   const ScratchDirectory files;
   files.write("rso.opt", "from an earlier run");

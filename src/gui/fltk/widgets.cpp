@@ -70,8 +70,10 @@ class EditField : public Fl_Input, public ControlWidget {
   }
 
   int handle(int event) override {
-    // The Tab key asks whether a field wants the focus; a click gives it the focus first.
-    if (event == FL_FOCUS && !tab_stop_ && Fl::focus() != this) return 0;
+    // A click gives a field the focus without asking. Otherwise only the Tab key may, so that the
+    // focus does not land here when a button that had it is disabled.
+    const bool offered_focus = event == FL_FOCUS && Fl::focus() != this;
+    if (offered_focus && !(tab_stop_ && Fl::event_key() == FL_Tab)) return 0;
     if (event == FL_FOCUS || event == FL_UNFOCUS) redraw();
     return Fl_Input::handle(event);
   }
