@@ -22,6 +22,7 @@
 #include "kinetics/macrophyte_porosity.hpp"
 #include "output/aeration_output.hpp"
 #include "output/balances.hpp"
+#include "output/derived_demand.hpp"
 #include "output/output_files.hpp"
 #include "output/restart/restart_file.hpp"
 #include "output/selective_output.hpp"
@@ -159,11 +160,11 @@ void Simulation::selective_withdrawal_step() {
 }
 
 void Simulation::constituent_step() {
-  const Options& options = model_.options;
   stages_->kinetics.react(model_);
   if (options.aeration_on) aeration_source(model_);
   transport_constituents(model_, stages_->transport, stages_->junctions);
-  if (options.derived_output_active || options.habitat_on || options.envrprf_on) {
+  // The first step brings the analyses and the time series due, whatever their schedule says.
+  if (!analyses_->begun || derived_variables_wanted(model_)) {
     stages_->kinetics.compute_derived_constituents(model_);
   }
 }

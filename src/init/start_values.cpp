@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/epiphyton_cover.hpp"
 #include "model/plant_columns.hpp"
 
 namespace pelmaridon {
@@ -41,22 +42,6 @@ void start_plants(Model& model) {
       } else {
         seed_plants(model, at, I, PlantHeight::bed_layer);
       }
-    }
-  }
-}
-
-/// Epiphyton covers the strip of bed that a layer exposes and both its banks.
-void weigh_epiphyton(Model& model, const LoopCursors& at, int group) {
-  EpiphytonState& epiphyton = model.epiphyton;
-  const PerCell& width = model.geometry.cell_width;
-  for (const int I : at.segments()) {
-    const Range layers = model.grid.wet_layers(at.KT, I);
-    for (const int K : layers) {
-      const double bed = K < layers.last ? width(K, I) - width(K + 1, I) : width(K, I);
-      const double area = (bed + 2.0 * model.surface.H1(K, I)) * model.grid.segment_length(I);
-      const double mass = epiphyton.EPI(K, I, group) * area;
-      epiphyton.epiphyton_mass(K, I, group) = mass;
-      epiphyton.epiphyton_concentration(K, I, group) = mass / model.geometry.cell_volume(K, I);
     }
   }
 }
@@ -125,7 +110,8 @@ void start_water_quality(Model& model) {
   for (const LoopCursors at : each_branch(model)) {
     const List<EpiphytonPresence>& groups = model.waterbodies(at.JW).epiphyton;
     for (const int group : groups.numbers()) {
-      if (groups(group).epiphyton_group_active) weigh_epiphyton(model, at, group);
+      if (!groups(group).epiphyton_group_active) continue;
+      for (const int I : at.segments()) weigh_epiphyton(model, at.KT, I, group);
     }
   }
   for (const int I : one_to(model.dimensions.segment_count)) {

@@ -142,6 +142,14 @@ class DerivedColumn {
 
 }  // namespace
 
+void clear_derived_totals(PerCellAndGroup& derived_constituents) {
+  for (const int variable :
+       {derived::algal_net_production, derived::chlorophyll_a, derived::total_algae,
+        derived::total_suspended_solids, derived::total_oxygen_demand}) {
+    derived_constituents.slice(variable).fill(0.0);
+  }
+}
+
 void derive_constituents(WaterColumn& column, const Processes& processes,
                          const LastingRates& lasting, PerCellAndGroup& derived_constituents) {
   DerivedColumn derived(column, processes, lasting, derived_constituents);

@@ -1,6 +1,7 @@
 #include "kinetics/epiphyton.hpp"
 
 #include "kinetics/producers.hpp"
+#include "model/epiphyton_cover.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -61,19 +62,9 @@ void compute_epiphyton_rates(WaterColumn& column, const Processes& processes, La
   }
 }
 
-void derive_epiphyton_mass(const WaterColumn& column, int group, EpiphytonState& state) {
-  const Model& model = column.model;
-  const int I = column.I;
-  for (const int K : column.layers()) {
-    const double bed_and_banks = column.bed_width(K) + 2.0 * model.surface.H1(K, I);
-    const double mass = state.EPI(K, I, group) * bed_and_banks * model.grid.segment_length(I);
-    state.epiphyton_mass(K, I, group) = mass;
-    state.epiphyton_concentration(K, I, group) = mass / model.geometry.cell_volume(K, I);
-  }
-}
-
-void epiphyton_kinetics(WaterColumn& column, const Processes& processes, LastingRates& lasting,
-                        EpiphytonState& state) {
+void epiphyton_kinetics(Model& model, WaterColumn& column, const Processes& processes,
+                        LastingRates& lasting) {
+  EpiphytonState& state = model.epiphyton;
   compute_epiphyton_rates(column, processes, lasting, state);
   const EpiphytonRates& rates = lasting.epiphyton;
   for (const EpiphytonGroup& group : processes.epiphyton) {
@@ -81,10 +72,10 @@ void epiphyton_kinetics(WaterColumn& column, const Processes& processes, Lasting
     const auto net_rate =
         column.of(rates.growth_rate, number) - column.of(rates.respiration_rate, number) -
         column.of(rates.mortality_rate, number) - column.of(rates.excretion_rate, number) -
-        group.epiphyton_rate_value5 / column.of(column.model.surface.H1);
+        group.epiphyton_rate_value5 / column.of(model.surface.H1);
     const Column biomass = column.of(state.EPI, number);
-    column.store(biomass, greater(biomass + net_rate * biomass * column.model.time.DLT, 0.0));
-    derive_epiphyton_mass(column, number, state);
+    column.store(biomass, greater(biomass + net_rate * biomass * model.time.DLT, 0.0));
+    weigh_epiphyton(model, column.KT, column.I, number);
   }
 }
 

@@ -12,11 +12,8 @@ void update_epiphyton_turnover(WaterColumn& column, Processes& processes, Epiphy
 void compute_epiphyton_rates(WaterColumn& column, const Processes& processes, LastingRates& lasting,
                              EpiphytonState& state);
 
-/// Derives the mass and the concentration of one group from its biomass per area.
-void derive_epiphyton_mass(const WaterColumn& column, int group, EpiphytonState& state);
-
 /// Advances the algae that grow on the bed and the banks of a column by one step.
-void epiphyton_kinetics(WaterColumn& column, const Processes& processes, LastingRates& lasting,
-                        EpiphytonState& state);
+void epiphyton_kinetics(Model& model, WaterColumn& column, const Processes& processes,
+                        LastingRates& lasting);
 
 }  // namespace pelmaridon

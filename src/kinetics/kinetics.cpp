@@ -6,7 +6,8 @@
 #include "kinetics/epiphyton.hpp"
 #include "kinetics/flux_integrals.hpp"
 #include "kinetics/light.hpp"
-#include "kinetics/macrophytes.hpp"
+#include "kinetics/macrophyte_growth.hpp"
+#include "kinetics/macrophyte_rates.hpp"
 #include "kinetics/plankton.hpp"
 #include "kinetics/reaeration.hpp"
 #include "kinetics/sediments.hpp"
@@ -95,9 +96,9 @@ void Kinetics::react(Model& model) {
     if (column.waterbody.sediment.sediment_on) {
       sediment_kinetics(column, processes, lasting, model.sediment);
     }
-    macrophyte_kinetics(column, processes, lasting.macrophytes, model.macrophytes);
+    macrophyte_kinetics(model, column.at, column.I, processes, lasting.macrophytes);
     if (update) update_water(model, column, processes, lasting);
-    epiphyton_kinetics(column, processes, lasting, model.epiphyton);
+    epiphyton_kinetics(model, column, processes, lasting);
   };
   for (const LoopCursors at : each_branch(model)) {
     if (update || state_->processes(at.JW).bed_alive) state_->each_column(model, at, react_column);
@@ -106,6 +107,7 @@ void Kinetics::react(Model& model) {
 }
 
 void Kinetics::compute_derived_constituents(Model& model) {
+  clear_derived_totals(model.constituents.derived_constituents);
   for (const LoopCursors at : each_branch(model)) {
     state_->each_column(model, at, [&](WaterColumn& column, const Processes& processes) {
       derive_constituents(column, processes, state_->lasting,

@@ -31,8 +31,9 @@ double tissue_volume(const MacrophyteParameters& plant) {
   return 1.0 / plant.macrophyte_tissue_density;
 }
 
-/// [m2/g]
+/// [m2/g]. The divisor may be 0 for a plant whose drag is never used.
 double drag_area(const MacrophyteParameters& plant) {
+  if (plant.macrophyte_frontal_divisor == 0) return 0;
   return plant.macrophyte_drag_coefficient * plant.macrophyte_frontal_factor /
          plant.macrophyte_frontal_divisor;
 }

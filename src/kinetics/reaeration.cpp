@@ -150,7 +150,7 @@ SurfaceRenewal surface_renewal(const WaterColumn& column) {
       .velocity = flow / area,
       .depth = area / model.geometry.right_face_width(model.surface.KTI(I), I),
       .surface_width = model.geometry.cell_width(column.KT, I),
-      .slope = model.branches(column.JB).branch_channel_slope,
+      .slope = model.branches(column.at.JB).branch_channel_slope,
       .wind = wind,
   };
 }

@@ -4,12 +4,12 @@ namespace pelmaridon {
 
 void ScratchColumns::grow() { columns_.emplace_back(zeros_.extent()); }
 
-WaterColumn::WaterColumn(Model& whole, ScratchColumns& scratch, const LoopCursors& at, int segment)
+WaterColumn::WaterColumn(Model& whole, ScratchColumns& scratch, const LoopCursors& branch, int segment)
     : model(whole),
-      waterbody(whole.waterbodies(at.JW)),
-      JB(at.JB),
+      waterbody(whole.waterbodies(branch.JW)),
+      at(branch),
       I(segment),
-      KT(at.KT),
+      KT(branch.KT),
       KB(whole.grid.segment_bottom_layer(segment)),
       scratch_(scratch),
       fluxes_(whole.fluxes.kinetic_fluxes),

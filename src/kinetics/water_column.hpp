@@ -35,11 +35,11 @@ class ScratchColumns {
 /// column. The columns that this class hands out last until the next one is made.
 class WaterColumn {
  public:
-  WaterColumn(Model& whole, ScratchColumns& scratch, const LoopCursors& at, int segment);
+  WaterColumn(Model& whole, ScratchColumns& scratch, const LoopCursors& branch, int segment);
 
   const Model& model;
   const Waterbody& waterbody;
-  const int JB;
+  const LoopCursors& at;
   const int I;
   const int KT;
   const int KB;  ///< bottom layer, not above `KT`

@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t label_length = 45;
 
 // Users' scripts match these texts, so their irregular blanks stay.
-constexpr std::array<std::string_view, kinetic_flux_count> labels{
+constexpr std::array<std::string_view, flux::sod_decay> labels{
     "TISS settling in - source, kg/day",
     "TISS settling out - sink, kg/day",
     "PO4 algal respiration - source, kg/day",
@@ -83,60 +83,13 @@ constexpr std::array<std::string_view, kinetic_flux_count> labels{
     "Sediment LPOM settling - source,kg/day",
     "Sediment net settling - source/sink, kg/day",
     "SOD decay - sink, kg/day",
-    "LDOM P algal mortality - source, kg/day",
-    "LDOM P epiphyton mortality - source, kg/day",
-    "LPOM P algal production- source, kg/day",
-    "LPOM P net settling - source/sink, kg/day",
-    "RPOM P net settling - source/sink, kg/day",
-    "LDOM P algal mortality - source, kg/day",
-    "LDOM P epiphyton mortality - source, kg/day",
-    "LPOM P algal production- source, kg/day",
-    "LPOM P net settling - source/sink, kg/day",
-    "RPOM P net settling - source/sink, kg/day",
-    "Sediment P decay - sink, kg/day",
-    "Sediment algal P settling - source, kg/day",
-    "Sediment P LPOM settling - source,kg/day",
-    "Sediment net P settling - source/sink, kg/day",
-    "Sediment epiphyton P settling - source,kg/day",
-    "Sediment N decay - sink, kg/day",
-    "Sediment algal N settling - source, kg/day",
-    "Sediment N LPOM settling - source,kg/day",
-    "Sediment net N settling - source/sink, kg/day",
-    "Sediment epiphyton N settling - source,kg/day",
-    "Sediment C decay - sink, kg/day",
-    "Sediment algal C settling - source, kg/day",
-    "Sediment C LPOM settling - source,kg/day",
-    "Sediment net C settling - source/sink, kg/day",
-    "Sediment epiphyton C settling - source,kg/day",
-    "Sediment N denitrification - source, kg/day",
-    "PO4 macrophyte resp - source, kg/day",
-    "PO4 macrophyte growth - sink, kg/day",
-    "NH4 macrophyte resp - source, kg/day",
-    "NH4 macrophyte growth - sink, kg/day",
-    "LDOM macrophyte mort  - source, kg/day",
-    "LPOM macrophyte mort  - source, kg/day",
-    "RPOM macrophyte mort  - source, kg/day",
-    "DO  macrophyte production  - source, kg/day",
-    "DO  macrophyte respiration - sink, kg/day",
-    "TIC macrophyte growth/resp  - S/S, kg/day",
-    "CBOD settling - sink, kg/day",
-    "Sediment CBOD settling - source, kg/day",
-    "Sediment CBOD P settling - source, kg/day",
-    "Sediment CBOD N settling - source, kg/day",
-    "Sediment CBOD C settling - source, kg/day",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "CO2 gas exchange across air/water interface,",
 };
+constexpr std::string_view co2_label = "CO2 gas exchange across air/water interface,";
 
 }  // namespace
 
 std::string kinetic_flux_name(int number) {
-  std::string name(labels.at(number - 1));
+  std::string name(number == flux::co2_gas_exchange ? co2_label : labels.at(number - 1));
   name.resize(label_length, ' ');
   return name;
 }

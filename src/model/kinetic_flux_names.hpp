@@ -7,7 +7,8 @@
 namespace pelmaridon {
 
 /// The planes of `kinetic_fluxes`. The control file selects among the first 73; the exchange of
-/// carbon dioxide goes with them wherever pH is computed.
+/// carbon dioxide goes with them wherever pH is computed. The numbers between only hold their
+/// places in the restart file.
 namespace flux {
 enum : int {
   tiss_settling_in = 1,
@@ -83,56 +84,8 @@ enum : int {
   sediment_lpom_settling,
   sediment_net_settling,
   sod_decay,
-  ldom_p_algal_mortality,
-  ldom_p_epiphyton_mortality,
-  lpom_p_algal_production,
-  lpom_p_net_settling,
-  rpom_p_net_settling,
-  ldom_n_algal_mortality,
-  ldom_n_epiphyton_mortality,
-  lpom_n_algal_production,
-  lpom_n_net_settling,
-  rpom_n_net_settling,
-  sediment_p_decay,
-  sediment_algal_p_settling,
-  sediment_p_lpom_settling,
-  sediment_net_p_settling,
-  sediment_epiphyton_p_settling,
-  sediment_n_decay,
-  sediment_algal_n_settling,
-  sediment_n_lpom_settling,
-  sediment_net_n_settling,
-  sediment_epiphyton_n_settling,
-  sediment_c_decay,
-  sediment_algal_c_settling,
-  sediment_c_lpom_settling,
-  sediment_net_c_settling,
-  sediment_epiphyton_c_settling,
-  sediment_n_denitrification,
-  po4_macrophyte_respiration,
-  po4_macrophyte_growth,
-  nh4_macrophyte_respiration,
-  nh4_macrophyte_growth,
-  ldom_macrophyte_mortality,
-  lpom_macrophyte_mortality,
-  rpom_macrophyte_mortality,
-  do_macrophyte_production,
-  do_macrophyte_respiration,
-  tic_macrophyte,
-  cbod_settling,
-  sediment_cbod_settling,
-  sediment_cbod_p_settling,
-  sediment_cbod_n_settling,
-  sediment_cbod_c_settling,
-  sediment_burial,
-  sediment_p_burial,
-  sediment_n_burial,
-  sediment_c_burial,
-  cbod_p_settling,
-  cbod_n_settling,
-  co2_gas_exchange,
+  co2_gas_exchange = kinetic_flux_count,
 };
-static_assert(co2_gas_exchange == kinetic_flux_count);
 }  // namespace flux
 
 /// The heading of a flux in the outputs, padded with blanks to 45 characters.

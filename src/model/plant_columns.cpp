@@ -61,7 +61,7 @@ void update_plant_column_levels(Model& model, const LoopCursors& at, int I) {
   MacrophyteState& plants = model.macrophytes;
   const List<MacrophytePresence>& groups = model.waterbodies(at.JW).macrophytes;
   for (const int K : model.grid.wet_layers(at.KT, I)) {
-    for (const int J : model.grid.wet_layers(K == at.KT ? model.surface.KTI(I) : K, I)) {
+    for (const int J : beds_under(model, at.KT, K, I)) {
       double level = 0;
       for (const int group : groups.numbers()) {
         if (!groups(group).macrophyte_group_on) continue;

@@ -9,11 +9,16 @@
 
 namespace pelmaridon {
 
-/// The columns that reach into water layer K of segment I.
+/// The beds under water layer K of segment I. The surface cell also covers those above layer `KT`.
+inline Range beds_under(const Model& model, int KT, int K, int I) {
+  return model.grid.wet_layers(K > KT ? K : model.surface.KTI(I), I);
+}
+
+/// The columns that reach into that layer: all but one whose water is too shallow for plants.
 inline Range plant_columns(const Model& model, int KT, int K, int I) {
-  const int KB = model.grid.segment_bottom_layer(I);
-  if (K > KT) return {K, KB};
-  return {model.surface.KTI(I) + (model.macrophytes.macrophyte_surface_cell_used(I) ? 0 : 1), KB};
+  Range beds = beds_under(model, KT, K, I);
+  if (K <= KT && !model.macrophytes.macrophyte_surface_cell_used(I)) ++beds.first;
+  return beds;
 }
 
 /// The water over the bed of layer J within water layer K [m3].

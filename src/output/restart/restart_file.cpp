@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kinetics/flux_integrals.hpp"
 #include "output/restart/items.hpp"
 #include "output/restart/records.hpp"
 #include "output/restart/supplement.hpp"
@@ -14,15 +15,6 @@ namespace {
 
 /// Beyond this a Julian day does not fit the calendar's whole days.
 constexpr double largest_day = 1.0e9;
-
-void make_room_for_flux_integrals(Model& model) {
-  for (const Waterbody& waterbody : model.waterbodies) {
-    if (!waterbody.outputs.kinetic_flux.on) continue;
-    for (const int flux : waterbody.outputs.kinetic_flux_output_list) {
-      model.fluxes.kinetic_flux_integrals(flux) = PerCell(model.grid.shape);
-    }
-  }
-}
 
 /// Refuses restored values that would lead outside the arrays, or that no run could have written.
 class RestoredValues {
@@ -120,7 +112,7 @@ void write_restart_file(const Model& model, const Directory& directory, std::str
 
 void read_restart_file(Model& model, const Directory& directory) {
   BinaryRecordReader file(directory, model.files.restart_file_name);
-  make_room_for_flux_integrals(model);
+  make_room_for_fluxes(model);
   restart::for_each_record(model, [&file](auto list) {
     const std::size_t found = file.begin_record();
     if (const std::size_t expected = restart::record_length(list); found != expected) {

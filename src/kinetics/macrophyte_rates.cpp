@@ -1,36 +1,12 @@
-#include "kinetics/macrophytes.hpp"
+#include "kinetics/macrophyte_rates.hpp"
 
 #include <algorithm>
 
 #include "kinetics/producers.hpp"
+#include "model/plant_columns.hpp"
 
 namespace pelmaridon {
 namespace {
-
-/// The plant columns that reach into layer K, by their beds.
-Range beds_under(const WaterColumn& column, int K) {
-  return {K == column.KT ? column.model.surface.KTI(column.I) : K, column.KB};
-}
-
-/// The same without a topmost bed whose water is too shallow for plants to live in.
-Range planted_beds_under(const WaterColumn& column, int K) {
-  Range beds = beds_under(column, K);
-  if (K == column.KT && !column.model.macrophytes.macrophyte_surface_cell_used(column.I)) {
-    ++beds.first;
-  }
-  return beds;
-}
-
-/// Of the part of plant column J that lies in layer K [m3].
-double stand_volume(const WaterColumn& column, int J, int K) {
-  const Model& model = column.model;
-  const int I = column.I;
-  const double depth =
-      K > column.KT
-          ? model.surface.H2(K, I)
-          : model.surface.ELWS(I) - model.grid.layer_top_elevation(std::min(J, column.KT) + 1, I);
-  return model.macrophytes.macrophyte_bed_width(J, I) * depth * model.grid.segment_length(I);
-}
 
 /// By the plants of column J in layer K [1/m].
 double plant_extinction(const WaterColumn& column, const Processes& processes, int J, int K) {
@@ -83,7 +59,7 @@ void set_turnover(WaterColumn& column, MacrophyteGroup& group, const MacrophyteR
     growth(K) = biomass(K) = submerged(K) = 0;
     const double volume = model.geometry.layer_area(K, I) * model.grid.segment_length(I);
     if (volume <= 0) continue;
-    for (const int J : beds_under(column, K)) {
+    for (const int J : beds_under(model, column.KT, K, I)) {
       const double share = model.macrophytes.macrophyte_biomass(J, K, I, group.number) / volume;
       growth(K) += rates.growth_rate(J, K, I, group.number) * share;
       biomass(K) += share;
@@ -98,56 +74,6 @@ void set_turnover(WaterColumn& column, MacrophyteGroup& group, const MacrophyteR
   group.particulate_mortality = column.evaluate(particulate * mortality_rate * submerged);
 }
 
-/// Advances the part of plant column J that lies in layer K.
-void grow(const WaterColumn& column, const MacrophyteGroup& group, int J, int K,
-          MacrophyteRates& rates, MacrophyteState& state) {
-  const int I = column.I;
-  const int M = group.number;
-  const double DLT = column.model.time.DLT;
-  const double concentration = state.macrophyte_column_concentration(J, K, I, M);
-  double& growth_rate = rates.growth_rate(J, K, I, M);
-  if (concentration > group.macrophyte_max_concentration) growth_rate = 0;
-
-  double& production = state.macrophyte_net_production(J, K, I, M);
-  production = (growth_rate - rates.mortality_rate(K, I, M) - rates.respiration_rate(K, I, M)) *
-               concentration;
-  const double volume = stand_volume(column, J, K);
-  const double gain = production * DLT * volume;
-  double& biomass = state.macrophyte_biomass(J, K, I, M);
-
-  const bool submerged = K > column.KT;
-  const double threshold = group.macrophyte_shoot_threshold;
-  const bool shoots = submerged && gain > 0 && state.macrophyte_column_level(J, K, I) > threshold &&
-                      threshold > state.macrophyte_column_level(J, K - 1, I);
-  const double volume_above = shoots ? stand_volume(column, J, K - 1) : 0.0;
-  if (volume_above > 0) {
-    state.macrophyte_biomass(J, K - 1, I, M) += gain;
-    state.macrophyte_net_production(J, K - 1, I, M) += gain / DLT / volume_above;
-    production = 0;
-  } else if (submerged && biomass + gain < 0) {
-    production = volume > 0 ? -biomass / DLT / volume : 0.0;
-    biomass = 0;
-  } else {
-    biomass += gain;
-  }
-}
-
-void derive_concentrations(const WaterColumn& column, int M, MacrophyteState& state) {
-  const int I = column.I;
-  for (const int K : column.layers()) {
-    double layer_biomass = 0;
-    double layer_volume = 0;
-    for (const int J : planted_beds_under(column, K)) {
-      const double biomass = state.macrophyte_biomass(J, K, I, M);
-      const double volume = stand_volume(column, J, K);
-      state.macrophyte_column_concentration(J, K, I, M) = volume > 0 ? biomass / volume : 0.0;
-      layer_biomass += biomass;
-      layer_volume += volume;
-    }
-    state.macrophyte_concentration(K, I, M) = layer_volume > 0 ? layer_biomass / layer_volume : 0.0;
-  }
-}
-
 }  // namespace
 
 void add_macrophyte_shade(WaterColumn& column, const Processes& processes, Column extinction,
@@ -155,14 +81,14 @@ void add_macrophyte_shade(WaterColumn& column, const Processes& processes, Colum
   if (processes.macrophytes.empty()) return;
   const Model& model = column.model;
   const int I = column.I;
-  const Range beds = planted_beds_under(column, column.KT);
+  const Range beds = plant_columns(model, column.KT, column.KT, I);
   const double width = beds.empty() ? 0.0 : model.geometry.geometry_width(beds.first, I);
 
   const Column light = column.scratch();  // by bed: at the top of the layer in hand [W/m2]
   light.fill(std::max(surface_light(column), 0.0));
   for (const int K : column.layers()) {
     double shade = 0;  // [1/m] times the width that it covers
-    for (const int J : planted_beds_under(column, K)) {
+    for (const int J : plant_columns(model, column.KT, K, I)) {
       const double by_plants = plant_extinction(column, processes, J, K);
       shade += by_plants * model.macrophytes.macrophyte_bed_width(J, I);
 
@@ -178,6 +104,7 @@ void add_macrophyte_shade(WaterColumn& column, const Processes& processes, Colum
 
 void compute_macrophyte_rates(WaterColumn& column, Processes& processes, MacrophyteRates& rates,
                               MacrophyteLimitations& limitations) {
+  const Model& model = column.model;
   const int I = column.I;
   for (MacrophyteGroup& group : processes.macrophytes) {
     const int M = group.number;
@@ -187,7 +114,7 @@ void compute_macrophyte_rates(WaterColumn& column, Processes& processes, Macroph
         nutrient_limitation(column, processes.factors, group, limitations);
     const auto fastest = group.macrophyte_max_growth_rate * temperature.activity();
     for (const int K : column.layers()) {
-      for (const int J : planted_beds_under(column, K)) {
+      for (const int J : plant_columns(model, column.KT, K, I)) {
         const double light = rates.column_light(J, K);
         const double by_light = light > 0 ? light / (group.macrophyte_light_saturation + light) : 0;
         limitations.light(J, K, I, M) = by_light;
@@ -200,33 +127,6 @@ void compute_macrophyte_rates(WaterColumn& column, Processes& processes, Macroph
     column.store(column.of(rates.mortality_rate, M),
                  temperature.stress() * group.macrophyte_mortality_coefficient);
     set_turnover(column, group, rates);
-  }
-}
-
-void derive_macrophyte_column_level(const WaterColumn& column, const Processes& processes,
-                                    MacrophyteState& state) {
-  if (processes.macrophytes.empty()) return;
-  const int I = column.I;
-  for (const int K : column.layers()) {
-    for (const int J : beds_under(column, K)) {
-      double level = 0;
-      for (const MacrophyteGroup& group : processes.macrophytes) {
-        level += state.macrophyte_column_concentration(J, K, I, group.number);
-      }
-      state.macrophyte_column_level(J, K, I) = level;
-    }
-  }
-}
-
-void macrophyte_kinetics(const WaterColumn& column, const Processes& processes,
-                         MacrophyteRates& rates, MacrophyteState& state) {
-  for (const MacrophyteGroup& group : processes.macrophytes) {
-    // From the top down, so that a shoot climbs at most one layer in a step.
-    for (const int K : column.layers()) {
-      for (const int J : planted_beds_under(column, K)) grow(column, group, J, K, rates, state);
-    }
-    derive_concentrations(column, group.number, state);
-    derive_macrophyte_column_level(column, processes, state);
   }
 }
 
