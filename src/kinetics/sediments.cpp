@@ -26,6 +26,7 @@ class Bed {
   const LastingRates& lasting_;
   const ConstituentLayout& layout_;
   const WaterbodyKineticParameters& kinetics_;
+  ConstColumn sliding_rate_;
 
   ConstColumn epiphyton(const EpiphytonGroup& group) const {
     return column_.of(column_.model.epiphyton.epiphyton_concentration, group.number);
@@ -51,17 +52,17 @@ class Bed {
     return group.cbod_settling_velocity > 0 ? 1.0 / kinetics_.organic_oxygen_ratio : 0.0;
   }
 
-  /// What a cell receives is not rescaled to its own size, so sliding does not conserve mass.
-  ConstColumn net_downslope(ConstColumn mass) {
+  /// At which the sediment of each layer moves to the one below [1/s].
+  ConstColumn sliding_rate() {
     const double rate = column_.waterbody.sediment.sediment_downslope_rate;
     if (rate == 0) return column_.zeros();
     const ConstColumn width = column_.of(column_.model.geometry.cell_width);
     const Formula width_below{[=](int K) { return width(K + 1); }};
-    const Column leaving = column_.scratch();
-    assign(leaving, {column_.KT, column_.KB - 1},
-           rate * mass * column_.bed_per_volume() * width_below / width);
-    leaving(column_.KT - 1) = leaving(column_.KB) = 0;
-    return column_.evaluate(Formula{[=](int K) { return leaving(K - 1) - leaving(K); }});
+    const Column sliding = column_.scratch();
+    assign(sliding, {column_.KT, column_.KB - 1},
+           rate * column_.bed_per_volume() * width_below / width);
+    sliding(column_.KT - 1) = sliding(column_.KB) = 0;
+    return sliding;
   }
 
   ConstColumn sinking_algae(double ProducerParameters::*ratio) {
@@ -79,7 +80,8 @@ class Bed {
         processes_(processes),
         lasting_(lasting),
         layout_(column.model.layout),
-        kinetics_(column.waterbody.kinetics) {}
+        kinetics_(column.waterbody.kinetics),
+        sliding_rate_(sliding_rate()) {}
 
   Deposits organic_deposits() {
     const ConstColumn buried = column_.sum(processes_.epiphyton, [&](const EpiphytonGroup& group) {
@@ -131,15 +133,20 @@ class Bed {
             dead_epiphyton(&ProducerParameters::c_ratio)};
   }
 
-  /// Advances one compartment, and returns what each cell gained by sliding [g/m3/s].
-  ConstColumn advance(PerCell& compartment, const Deposits& deposits, const PerCell& loss) {
+  /// What each cell gains by sliding [g/m3/s]. What it receives is not rescaled to its own size,
+  /// so this does not conserve mass.
+  auto net_downslope(const PerCell& compartment) const {
+    const auto leaving = sliding_rate_ * column_.of(compartment);
+    return Formula{[=](int K) { return leaving(K - 1) - leaving(K); }};
+  }
+
+  /// Advances one compartment by a step.
+  void advance(PerCell& compartment, const Deposits& deposits, const PerCell& loss) {
     const Column mass = column_.of(compartment);
-    const ConstColumn slid = net_downslope(mass);
     const auto settled =
         (deposits.algae + deposits.cbod + deposits.pom()) * column_.bed_per_volume();
-    const auto gain = settled + deposits.on_bed + slid - column_.of(loss);
-    column_.store(mass, greater(mass + column_.model.time.DLT * gain, 0.0));
-    return slid;
+    const auto gain = settled + deposits.on_bed + net_downslope(compartment) - column_.of(loss);
+    column_.store(mass, column_.evaluate(greater(mass + column_.model.time.DLT * gain, 0.0)));
   }
 
   /// The stored sediment and this step's deposits each bring their own rate, weighted by mass.
@@ -177,17 +184,17 @@ void sediment_kinetics(WaterColumn& column, const Processes& processes, const La
   const PerCompartment<PerCell>& loss = lasting.sediment_loss;
 
   const Deposits organic = bed.organic_deposits();
-  const ConstColumn slid = bed.advance(sediment.SED, organic, loss.organic);
+  column.record(flux::sediment_algal_settling, organic.algae * column.bed_per_volume());
+  column.record(flux::sediment_lpom_settling, organic.pom() * column.bed_per_volume());
+  column.record(flux::sediment_net_settling, bed.net_downslope(sediment.SED));
+
+  bed.advance(sediment.SED, organic, loss.organic);
   bed.advance(sediment.SEDP, bed.nutrient_deposits(nutrients::phosphorus), loss.phosphorus);
   bed.advance(sediment.SEDN, bed.nitrogen_deposits(), loss.nitrogen);
   bed.advance(sediment.SEDC, bed.carbon_deposits(), loss.carbon);
   if (column.waterbody.sediment.dynamic_sediment_decay_on) {
     bed.update_sediment_decay_rate(organic, sediment);
   }
-
-  column.record(flux::sediment_algal_settling, organic.algae * column.bed_per_volume());
-  column.record(flux::sediment_lpom_settling, organic.pom() * column.bed_per_volume());
-  column.record(flux::sediment_net_settling, slid);
 }
 
 }  // namespace pelmaridon
