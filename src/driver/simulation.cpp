@@ -161,7 +161,7 @@ void Simulation::selective_withdrawal_step() {
 
 void Simulation::constituent_step() {
   stages_->kinetics.react(model_);
-  if (options.aeration_on) aeration_source(model_);
+  if (model_.options.aeration_on) aeration_source(model_);
   transport_constituents(model_, stages_->transport, stages_->junctions);
   // The first step brings the analyses and the time series due, whatever their schedule says.
   if (!analyses_->begun || derived_variables_wanted(model_)) {

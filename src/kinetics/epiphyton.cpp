@@ -52,8 +52,9 @@ void compute_epiphyton_rates(WaterColumn& column, const Processes& processes, La
     const ConstColumn limitation =
         growth_limitation(column, group, number, light, {}, lasting, state.limitations);
     const ConstColumn biomass = column.of(state.EPI, number);
-    const auto crowding = layerwise([](double mat, double half) { return crowding_factor(mat, half); },
-                                    biomass, group.epiphyton_biomass_half_saturation);
+    const auto crowding =
+        layerwise([](double mat, double half) { return crowding_factor(mat, half); }, biomass,
+                  group.epiphyton_biomass_half_saturation);
     column.store(column.of(rates.growth_rate, number),
                  lesser(group.growth_coefficient * temperature.activity() * limitation * crowding,
                         supply_limit(column, group, biomass)));

@@ -39,9 +39,10 @@ ConstColumn nutrient_limitation(WaterColumn& column, const KineticCellFactors& f
       limitations.phosphorus, group.macrophyte_phosphorus_half_saturation,
       group.macrophyte_sediment_phosphorus_fraction,
       factors.dissolved_phosphate_fraction * column.concentration(model.layout.phosphate_index));
-  const Column by_nitrogen = limitation(
-      limitations.nitrogen, group.macrophyte_nitrogen_half_saturation,
-      group.macrophyte_sediment_nitrogen_fraction, column.concentration(model.layout.ammonium_index));
+  const Column by_nitrogen =
+      limitation(limitations.nitrogen, group.macrophyte_nitrogen_half_saturation,
+                 group.macrophyte_sediment_nitrogen_fraction,
+                 column.concentration(model.layout.ammonium_index));
   const Column by_carbon =
       limitation(limitations.carbon, group.macrophyte_carbon_half_saturation, 0.0,
                  column.of(model.constituents.derived_constituents, derived::CO2));
@@ -121,9 +122,9 @@ void compute_macrophyte_rates(WaterColumn& column, Processes& processes, Macroph
         rates.growth_rate(J, K, I, M) = std::min(by_light, by_nutrients(K)) * fastest(K);
       }
     }
-    column.store(column.of(rates.respiration_rate, M), temperature.activity() *
-                                                           group.macrophyte_respiration_coefficient *
-                                                           processes.factors.oxygen_present);
+    column.store(column.of(rates.respiration_rate, M),
+                 temperature.activity() * group.macrophyte_respiration_coefficient *
+                     processes.factors.oxygen_present);
     column.store(column.of(rates.mortality_rate, M),
                  temperature.stress() * group.macrophyte_mortality_coefficient);
     set_turnover(column, group, rates);

@@ -43,8 +43,8 @@ class Bed {
 
   /// The particles that dying epiphyton leaves, times a ratio [g/m3/s].
   auto dead(const EpiphytonGroup& group, double ratio) const {
-    return group.pom_fraction * ratio * column_.of(lasting_.epiphyton.mortality_rate, group.number) *
-           epiphyton(group);
+    return group.pom_fraction * ratio *
+           column_.of(lasting_.epiphyton.mortality_rate, group.number) * epiphyton(group);
   }
 
   /// The ratio may be 0 in a run whose CBOD does not sink.
@@ -103,21 +103,18 @@ class Bed {
     const ConstColumn cbod = column_.sum(processes_.cbod, [&](const CbodGroup& group) {
       return sinking(group, nutrient.cbod_pool(layout_, group.number), 1.0);
     });
-    return {sinking_algae(nutrient.producer_ratio),
-            cbod,
-            column_.concentration(pools.lpom),
-            column_.concentration(pools.rpom),
-            kinetics_.pom_settling_velocity,
-            dead_epiphyton(nutrient.producer_ratio)};
+    return {sinking_algae(nutrient.producer_ratio), cbod,
+            column_.concentration(pools.lpom),      column_.concentration(pools.rpom),
+            kinetics_.pom_settling_velocity,        dead_epiphyton(nutrient.producer_ratio)};
   }
 
   /// The bed also keeps a share of the nitrate that it takes up.
   Deposits nitrogen_deposits() {
     Deposits deposits = nutrient_deposits(nutrients::nitrogen);
-    deposits.on_bed = column_.evaluate(deposits.on_bed + column_.concentration(layout_.nitrate_index) *
-                                       kinetics_.no3_sediment_fraction *
-                                       column_.of(lasting_.nitrate_uptake_velocity) *
-                                       column_.bed_per_volume());
+    deposits.on_bed = column_.evaluate(
+        deposits.on_bed +
+        column_.concentration(layout_.nitrate_index) * kinetics_.no3_sediment_fraction *
+            column_.of(lasting_.nitrate_uptake_velocity) * column_.bed_per_volume());
     return deposits;
   }
 

@@ -4,7 +4,8 @@ namespace pelmaridon {
 
 void ScratchColumns::grow() { columns_.emplace_back(zeros_.extent()); }
 
-WaterColumn::WaterColumn(Model& whole, ScratchColumns& scratch, const LoopCursors& branch, int segment)
+WaterColumn::WaterColumn(Model& whole, ScratchColumns& scratch, const LoopCursors& branch,
+                         int segment)
     : model(whole),
       waterbody(whole.waterbodies(branch.JW)),
       at(branch),

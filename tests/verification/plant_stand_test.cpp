@@ -1,0 +1,75 @@
+// Rooted plants that take room from the water, in channels that have tripped up such models.
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "fixtures/food_web.hpp"
+#include "fixtures/whole_run.hpp"
+
+namespace pelmaridon {
+namespace {
+
+Scenario planted_pool() {
+  Scenario s(Basin{.segments = 3, .layers = 4, .level = 3.7}, {.generic = 1, .macrophytes = 2});
+  s.widths([](int K, int) { return K < 4 ? 100.0 : 160.0 - 20 * K; });  // no bed in layer 2
+  simulate_food_web(s);
+  s.model.waterbodies(1).macrophytes(2).macrophyte_group_on = false;
+  s.model.groups.macrophytes(2) = {};
+  s.simulate(s.model.layout.generic_index(1), 100);
+  s.weather({.air_temperature = 20, .dew_point = 15, .sun = 250, .heat_exchange = true});
+  s.time_step(300);
+  return s;
+}
+
+TEST(PlantStand, GrowingPlantsNarrowTheirCellsAndLeaveConcentrationsAlone) {
+  const std::vector<std::pair<std::string, std::function<void(Scenario&)>>> variants{
+      {"plain", [](Scenario&) {}},
+      {"trapezoidal", [](Scenario& s) { s.model.waterbodies(1).trapezoidal_layers = true; }},
+      {"smooth bed", [](Scenario& s) { s.manning_friction(0); }},
+      {"measured extinction",
+       [](Scenario& s) {
+         s.model.waterbodies(1).light.extinction_input_on = true;
+         s.model.waterbodies(1).files.light_extinction_file_name = "extinction.npt";
+         s.files().write("extinction.npt", series_file({0.3}));
+       }},
+  };
+  for (const auto& [name, change] : variants) {
+    SCOPED_TRACE(name);
+    Scenario s = planted_pool();
+    s.model.groups.macrophytes(1).macrophyte_tissue_density = 1000;
+    s.model.waterbodies(1).balance.mass_balance_on = true;
+    change(s);
+    Simulation run(s.finish(), s.directory());
+    const Model& model = run.model();
+    const double open_width = model.geometry.geometry_width(5, 2);
+    run_until(run, 4);
+
+    const int tracer = model.layout.generic_index(1);
+    for_each_wet_cell(model, [&](int K, int I) {
+      EXPECT_NEAR(model.constituents.solved_concentration(K, I, tracer), 100, 1e-9);
+    });
+    EXPECT_NEAR(model.branches(1).masses.CMBRT(tracer) / (100 * stored_volume(model)), 1, 1e-10);
+
+    const double stand = model.macrophytes.macrophyte_concentration(5, 2, 1);
+    EXPECT_GT(stand, 10);
+    EXPECT_LT(model.geometry.geometry_width(5, 2), open_width);
+    EXPECT_NEAR(model.geometry.geometry_width(5, 2), 60 * (1 - stand / 1000), 1e-3);
+  }
+}
+
+TEST(PlantStand, AStandDenserThanItsOwnTissueLeavesSomeWaterAndOneWarning) {
+  Scenario s = planted_pool();
+  s.model.groups.macrophytes(1).macrophyte_tissue_density = 9;
+  Simulation run(s.finish(), s.directory());
+  run_steps(run, 5);
+
+  EXPECT_DOUBLE_EQ(run.model().geometry.geometry_width(5, 2), 0.6);
+  EXPECT_THAT(run.model().warnings.pending(),
+              testing::Contains(testing::StartsWith("Macrophytes fill layer")).Times(1));
+}
+
+}  // namespace
+}  // namespace pelmaridon
