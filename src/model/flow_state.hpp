@@ -55,11 +55,9 @@ struct SurfaceWindField {
 struct TurbulenceState {
   GridShape shape;
 
-  PerCell vertical_eddy_viscosity{shape};    ///< at the right face [m2/s]
-  PerCell vertical_eddy_diffusivity{shape};  ///< by the algebraic formulas, at the face [m2/s]
-  PerCell vertical_shear_squared{shape};     ///< [1/s2]
-  PerCell additional_shear_term{shape};      ///< from flow that enters at the side
-  PerCell tke_cell_viscosity{shape};         ///< by the k-epsilon closures [m2/s]
+  PerCell vertical_eddy_viscosity{shape};  ///< at the right face [m2/s]
+  PerCell vertical_shear_squared{shape};   ///< [1/s2]
+  PerCell additional_shear_term{shape};    ///< from flow that enters at the side
 
   PerCell transport_vertical_diffusivity{shape};          ///< with convection [m2/s]
   PerCell transport_vertical_diffusivity_limited{shape};  ///< capped, for explicit terms [m2/s]
