@@ -123,7 +123,8 @@ void KEpsilonClosure::derive_factors_from_above(const CellGeometry& geometry, in
 
 /// Sources and sinks are explicit, diffusion is implicit; all use the viscosity of the last step.
 void KEpsilonClosure::assemble_interior(Model& model, const LoopCursors& at, int I) {
-  const auto [k, epsilon] = turbulence_column(model.turbulence, I);
+  const Column k = turbulence_column(model.turbulence, I).k;
+  const Column epsilon = turbulence_column(model.turbulence, I).epsilon;
   const FaceVelocities flow = face_velocities(model.hydro.U, at, I, at_rest_);
   const ConstColumn viscosity = model.turbulence.vertical_eddy_viscosity.slice(I);
   const ConstColumn density = model.hydro.RHO.slice(I);

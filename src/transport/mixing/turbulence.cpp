@@ -50,7 +50,8 @@ void derive_mixing_coefficients(Model& model, const LoopCursors& at, int I, Colu
   const int KB = model.grid.segment_bottom_layer(I);
   if (KB < KT) return;
 
-  const auto [k, epsilon] = turbulence_column(model.turbulence, I);
+  const Column k = turbulence_column(model.turbulence, I).k;
+  const Column epsilon = turbulence_column(model.turbulence, I).epsilon;
 #pragma omp simd
   for (int K = KT; K <= KB; ++K) {
     k(K) = at_least(minimum_turbulent_energy, k(K));
