@@ -135,13 +135,10 @@ struct WaterbodyBalance {
   bool energy_balance_on = false;
   bool mass_balance_on = false;
 
-  double VOLSR = 0;                     ///< change of volume by the surface's movement [m3]
-  double VOLTR = 0;                     ///< the same by the flows through the boundaries [m3]
-  double waterbody_inflow_volume = 0;   ///< [m3]
-  double waterbody_outflow_volume = 0;  ///< [m3]
-  double volume_error_percent = 0;
-  double ESR = 0;  ///< heat content [deg C m3]
-  double ETR = 0;  ///< the same by the budget [deg C m3]
+  double VOLSR = 0;  ///< change of volume by the surface's movement [m3]
+  double VOLTR = 0;  ///< the same by the flows through the boundaries [m3]
+  double ESR = 0;    ///< heat content [deg C m3]
+  double ETR = 0;    ///< the same by the budget [deg C m3]
 };
 
 /// Branches that share their layers, their surface layer and their weather.

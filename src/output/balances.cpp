@@ -64,7 +64,7 @@ void warn_of_volume_error(Model& model, const PerCell& SU, const Waterbody& wate
 
 void book_volumes(Model& model, const PerCell& SU, Waterbody& waterbody) {
   WaterbodyBalance& sums = waterbody.balance;
-  sums.VOLSR = sums.VOLTR = sums.waterbody_inflow_volume = sums.waterbody_outflow_volume = 0;
+  sums.VOLSR = sums.VOLTR = 0;
   if (!sums.volume_balance_on) return;
 
   for (const int JB : waterbody.branches()) {
@@ -73,14 +73,11 @@ void book_volumes(Model& model, const PerCell& SU, Waterbody& waterbody) {
     v.VOLTBR = temporal_volume_change(v);
     sums.VOLSR += v.VOLSBR;
     sums.VOLTR += v.VOLTBR;
-    sums.waterbody_inflow_volume += v.VOLIN + v.voltrb + v.voldt + v.volpr;
-    sums.waterbody_outflow_volume -= v.VOLEV + v.volwd + v.volout;
     if (std::abs(v.VOLSBR - v.VOLTBR) > volume_tolerance && v.VOLTBR > smallest_checked_gain &&
         !model.warnings.volume_warning_given) {
       warn_of_volume_error(model, SU, waterbody, v);
     }
   }
-  sums.volume_error_percent = percent(sums.VOLTR - sums.VOLSR, sums.VOLSR);
 }
 
 // Heat

@@ -15,9 +15,4 @@ void check_balances(Model& model, const PerCell& SU);
 /// in every step: `ESBR`, `ETBR`, `ESR`, `ETR`, `CMBRS` and `MACMBRS`. Call it before reading them.
 void update_balance_totals(Model& model);
 
-/// `part` in percent of `whole`, and 0 of nothing.
-constexpr double percent(double part, double whole) {
-  return whole == 0 ? 0.0 : 100.0 * part / whole;
-}
-
 }  // namespace pelmaridon

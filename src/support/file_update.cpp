@@ -58,13 +58,6 @@ void replace_file(const Directory& directory, std::string_view name,
   }
 }
 
-bool truncate_at_line(const Directory& directory, std::string_view name, int header_lines,
-                      const std::function<bool(std::string_view)>& is_cut) {
-  return truncate_at_block(directory, name, header_lines, [&](std::string_view line) {
-    return is_cut(line) ? LineFate::cut : LineFate::keep;
-  });
-}
-
 bool truncate_at_block(const Directory& directory, std::string_view name, int header_lines,
                        const std::function<LineFate(std::string_view)>& judge) {
   const std::string path = directory.output_path(name);

@@ -15,14 +15,6 @@ namespace pelmaridon {
 void replace_file(const Directory& directory, std::string_view name,
                   const std::function<void(OutputFile&)>& write);
 
-/// Cuts a text file before the first line after its header for which `is_cut` holds, so that a
-/// continued run can append to it. A last line that lacks its line end is always dropped.
-///
-/// Returns false, changing nothing, when the file is missing, empty or ends within its header.
-[[nodiscard]] bool truncate_at_line(const Directory& directory, std::string_view name,
-                                    int header_lines,
-                                    const std::function<bool(std::string_view line)>& is_cut);
-
 /// What becomes of a line in `truncate_at_block`.
 enum class LineFate {
   keep,       ///< it stays, with all before it
@@ -30,8 +22,10 @@ enum class LineFate {
   cut,        ///< it goes, with all after it
 };
 
-/// Like `truncate_at_line`, for a file whose blocks show their date only some lines after their
-/// start. `judge` sees the lines after the header once each, in order.
+/// Cuts a text file where `judge` says, so that a continued run can append to it. The judge sees
+/// the lines after the header once each, in order. A last line without its line end always goes.
+///
+/// Returns false, changing nothing, when the file is missing, empty or ends within its header.
 [[nodiscard]] bool truncate_at_block(const Directory& directory, std::string_view name,
                                      int header_lines,
                                      const std::function<LineFate(std::string_view line)>& judge);

@@ -29,7 +29,7 @@ TEST(ReplaceFile, KeepsTheOldFileUntilTheNewOneIsWhole) {
   EXPECT_FALSE(scratch.contains("a.opt.tmp"));
 }
 
-TEST(TruncateAtLine, CutsAfterTheHeaderOnly) {
+TEST(TruncateAtBlock, CutsAfterTheHeaderOnly) {
   struct Case {
     const char* before;
     bool usable;
@@ -45,11 +45,13 @@ TEST(TruncateAtLine, CutsAfterTheHeaderOnly) {
       {"", false, ""},
   };
   const ScratchDirectory scratch;
-  const auto is_late = [](std::string_view line) { return line == "late"; };
-  EXPECT_FALSE(truncate_at_line(scratch.directory(), "a.opt", 0, is_late));
+  const auto judge = [](std::string_view line) {
+    return line == "late" ? LineFate::cut : LineFate::keep;
+  };
+  EXPECT_FALSE(truncate_at_block(scratch.directory(), "a.opt", 0, judge));
   for (const auto& [before, usable, after] : cases) {
     scratch.write("a.opt", before);
-    EXPECT_EQ(truncate_at_line(scratch.directory(), "a.opt", 2, is_late), usable) << before;
+    EXPECT_EQ(truncate_at_block(scratch.directory(), "a.opt", 2, judge), usable) << before;
     EXPECT_EQ(scratch.read("a.opt"), after);
   }
 }

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "output/balances.hpp"
 #include "output/value_list.hpp"
 
 namespace pelmaridon {
@@ -66,6 +65,9 @@ struct Comparison {
   double error = 0;
   double percent_error = 0;
 };
+
+/// `part` in percent of `whole`, and 0 of nothing.
+double percent(double part, double whole) { return whole == 0 ? 0.0 : 100.0 * part / whole; }
 
 Comparison compare_volumes(double spatial, double temporal) {
   return {spatial, temporal, temporal - spatial, percent(temporal - spatial, spatial)};
