@@ -17,7 +17,8 @@ struct OutputSchedule {
   bool on = false;
   List<double> dates;
   List<double> frequencies;  ///< [days]
-  Place frequencies_place;
+  /// Where each frequency was read; for an empty list, where its count was.
+  List<Place> frequency_places;
   int cursor = 1;            ///< the date in force; 1 also in an empty list
   double next_output_day = 0;
 
@@ -26,6 +27,9 @@ struct OutputSchedule {
     return cursor < dates.size() ? dates(cursor + 1) : std::numeric_limits<double>::infinity();
   }
   double frequency() const { return cursor <= frequencies.size() ? frequencies(cursor) : 0.0; }
+  Place frequency_place() const {
+    return cursor <= frequency_places.size() ? frequency_places(cursor) : Place{};
+  }
 
   /// Whether the clock has come to an output day, be the output on or off.
   bool reached(double JDAY) const { return JDAY >= next_output_day || JDAY >= next_date(); }

@@ -35,8 +35,7 @@ int count_profiles(const Model& model, const OutputSchedule& listed) {
       ++schedule.cursor;
     } else if (frequency <= 0) {
       if (model.options.restart_input_on) break;
-      schedule.frequencies_place.reject("frequency " + std::to_string(schedule.cursor) +
-                                        " must be above 0");
+      schedule.frequency_place().reject("the profiles need a frequency above 0");
     }
   }
   return count;

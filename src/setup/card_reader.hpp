@@ -83,6 +83,9 @@ class Row {
   /// The same, once all cards have been read.
   Row require_later(std::function<bool()> condition, std::string_view reason) const;
 
+  /// Where the field read last stands.
+  Place place() const { return in_->place(); }
+
   /// Notes where this line stands, for the messages of later stages.
   Row keep_place(Place& place) const;
 
@@ -96,7 +99,7 @@ class Row {
 };
 
 /// Reads cards one after the other. A card takes at least one data line, even with no items.
-/// Its name serves only the messages, and has to outlive the reading of the card.
+/// Its name serves only the messages.
 class CardReader {
  public:
   static constexpr int label_width = 8;
@@ -162,7 +165,7 @@ class CardReader {
   TextReader& next_line();
 
   TextReader in_;
-  std::string_view card_;
+  std::string card_;
   std::vector<DeferredCheck> deferred_;
 };
 

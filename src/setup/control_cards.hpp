@@ -33,8 +33,8 @@ void read_group_cards(CardReader& cards, Model& model);
 /// The coefficients of organic matter, nutrients, oxygen and sediments.
 void read_process_cards(CardReader& cards, Model& model);
 
-/// The names of the input and output files.
-void read_file_name_cards(CardReader& cards, Model& model);
+/// The names of the input and output files. The bathymetry files have to be in `directory`.
+void read_file_name_cards(CardReader& cards, Model& model, const Directory& directory);
 
 /// The whole of the ancillary control file, which asks for the auxiliary water-column output.
 void read_ancillary_cards(CardReader& cards, Model& model);

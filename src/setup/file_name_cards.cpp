@@ -7,6 +7,8 @@
 namespace pelmaridon {
 namespace {
 
+constexpr std::string_view blank_name = "must name a file";
+
 /// "branch inflow file" for the prefix "branch_inflow".
 std::string card_name(std::string prefix) {
   std::ranges::replace(prefix, '_', ' ');
@@ -19,8 +21,8 @@ void read_names(CardReader& cards, const std::string& prefix, auto&& items, auto
               [&](Row row, auto& item) { row.text(prefix + "_file_name", name_of(item)); });
 }
 
-void read_name(CardReader& cards, const std::string& prefix, std::string& name) {
-  cards.single(card_name(prefix)).text(prefix + "_file_name", name);
+Row read_name(CardReader& cards, const std::string& prefix, std::string& name) {
+  return cards.single(card_name(prefix)).text(prefix + "_file_name", name);
 }
 
 /// The three cards of one kind of inflow; `files_of(item)` gives an item's InflowFiles.
@@ -46,12 +48,18 @@ void read_head_names(CardReader& cards, const std::string& prefix, List<Branch>&
   read("_concentration", &BranchEnd::concentration_file_name);
 }
 
-void read_waterbody_input_names(CardReader& cards, List<Waterbody>& waterbodies) {
+void read_waterbody_input_names(CardReader& cards, List<Waterbody>& waterbodies,
+                                const Directory& directory) {
+  cards.table("geometry file", waterbodies, [&](Row row, Waterbody& w) {
+    std::string& name = w.files.geometry_file_name;
+    row.text("geometry_file_name", name)
+        .require(!name.empty(), blank_name)
+        .require(directory.has_input(name), "the file does not exist");
+  });
   const auto read = [&](const std::string& prefix, std::string WaterbodyFileNames::*name) {
     read_names(
         cards, prefix, waterbodies, [&](Waterbody & w) -> auto& { return w.files.*name; });
   };
-  read("geometry", &WaterbodyFileNames::geometry_file_name);
   read("meteorological", &WaterbodyFileNames::meteorological_file_name);
   read("light_extinction", &WaterbodyFileNames::light_extinction_file_name);
   read("vertical_profile", &WaterbodyFileNames::vertical_profile_file_name);
@@ -98,13 +106,18 @@ void read_output_names(CardReader& cards, Model& model) {
 
 }  // namespace
 
-void read_file_name_cards(CardReader& cards, Model& model) {
-  read_name(cards, "restart", model.files.restart_file_name);
-  read_name(cards, "withdrawal_flow", model.files.withdrawal_flow_file_name);
-  read_name(cards, "gate", model.files.gate_file_name);
-  read_name(cards, "wind_sheltering", model.files.wind_sheltering_file_name);
-  read_name(cards, "shade", model.files.shade_file_name);
-  read_waterbody_input_names(cards, model.waterbodies);
+void read_file_name_cards(CardReader& cards, Model& model, const Directory& directory) {
+  const auto read_input = [&cards](const std::string& prefix, std::string& name, bool needed) {
+    read_name(cards, prefix, name).require(!needed || !name.empty(), blank_name);
+  };
+  InputFileNames& files = model.files;
+  const GridDimensions& size = model.dimensions;
+  read_input("restart", files.restart_file_name, model.options.restart_input_on);
+  read_input("withdrawal_flow", files.withdrawal_flow_file_name, size.withdrawal_count > 0);
+  read_input("gate", files.gate_file_name, size.gate_count > 0);
+  read_input("wind_sheltering", files.wind_sheltering_file_name, true);
+  read_input("shade", files.shade_file_name, true);
+  read_waterbody_input_names(cards, model.waterbodies, directory);
   read_boundary_names(cards, model);
   read_output_names(cards, model);
 }

@@ -23,9 +23,11 @@ class ScheduleCards {
   /// The first two fields of a line of the control card.
   Row control(Row row, std::string_view switch_name, OutputSchedule& schedule) {
     Entry& entry = entries_.emplace_back(Entry{.schedule = &schedule});
-    return row.word(switch_name, schedule.on)
+    row.word(switch_name, schedule.on)
         .count(prefix_ + "_date_count", entry.date_count, "max_output_dates",
                model_.dimensions.max_output_dates);
+    if (entry.date_count == 0) schedule.frequency_places.push_back(row.place());
+    return row;
   }
 
   /// The third field of that line, for the kinds that list segments.
@@ -42,14 +44,18 @@ class ScheduleCards {
   }
 
   void read_dates_and_frequencies() {
-    read_lists("dates", &OutputSchedule::dates);
-    read_lists("frequencies", &OutputSchedule::frequencies);
+    read_dated_lists("dates", [&](Row row, OutputSchedule& schedule) {
+      row.real(prefix_ + "_dates", schedule.dates.push_back(0));
+    });
+    read_dated_lists("frequencies", [&](Row row, OutputSchedule& schedule) {
+      row.real(prefix_ + "_frequencies", schedule.frequencies.push_back(0));
+      schedule.frequency_places.push_back(row.place());
+    });
   }
 
   /// A listed segment has to belong to a branch if `used`(number of the schedule) holds in the end.
   void read_segments(const std::function<bool(int)>& used) {
-    const std::string card = title_ + " segments";
-    cards_.heading(card);
+    cards_.heading(title_ + " segments");
     int number = 0;
     for (const Entry& entry : entries_) {
       ++number;
@@ -81,16 +87,13 @@ class ScheduleCards {
     });
   }
 
-  void read_lists(const std::string& what, List<double> OutputSchedule::*member) {
-    const std::string card = title_ + ' ' + what;
-    cards_.heading(card);
+  /// A card in which `read(row, schedule)` reads a field for every date of every schedule.
+  void read_dated_lists(const std::string& what,
+                        const std::function<void(Row, OutputSchedule&)>& read) {
+    cards_.heading(title_ + ' ' + what);
     for (const Entry& entry : entries_) {
-      List<double>& values = entry.schedule->*member;
-      const Row line = cards_.next_row();
-      if (member == &OutputSchedule::frequencies) line.keep_place(entry.schedule->frequencies_place);
-      cards_.fields(line, one_to(entry.date_count), [&](Row row, int /*number*/) {
-        row.real(prefix_ + '_' + what, values.push_back(0));
-      });
+      cards_.fields(cards_.next_row(), one_to(entry.date_count),
+                    [&](Row row, int /*number*/) { read(row, *entry.schedule); });
     }
   }
 
@@ -158,8 +161,8 @@ void read_run_output(CardReader& cards, const Model& model, const std::string& t
                      const std::string& prefix, std::string_view switch_name,
                      OutputSchedule& output, std::vector<int>& segments) {
   ScheduleCards schedule(cards, model, title, prefix);
-  const std::string card = title + " output";
-  schedule.segment_count(schedule.control(cards.single(card), switch_name, output), segments);
+  const Row control = cards.single(title + " output");
+  schedule.segment_count(schedule.control(control, switch_name, output), segments);
   schedule.read_dates_and_frequencies();
   schedule.read_segments();
 }

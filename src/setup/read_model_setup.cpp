@@ -18,7 +18,7 @@ Model read_control_file(const Directory& directory) {
   read_constituent_cards(cards, model);
   read_group_cards(cards, model);
   read_process_cards(cards, model);
-  read_file_name_cards(cards, model);
+  read_file_name_cards(cards, model, directory);
   cards.finish();
   return model;
 }

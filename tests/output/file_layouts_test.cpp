@@ -171,10 +171,12 @@ TEST(ProfileFile, RefusesAFrequencyOfZeroOnlyWhereTheRunReachesIt) {
     OutputSchedule& profile = lake.wanted().profile;
     profile.dates.push_back(date);
     profile.frequencies.push_back(0);
-    profile.frequencies_place = {.file = "hm_con.npt", .line = 7};
+    for (const int line : {7, 8}) {
+      profile.frequency_places.push_back({.file = "hm_con.npt", .line = line});
+    }
     lake.start();
     EXPECT_EQ(error_message([&] { lake.files(); }),
-              date < 40 ? "hm_con.npt, line 7: frequency 2 must be above 0" : "no error");
+              date < 40 ? "hm_con.npt, line 8: the profiles need a frequency above 0" : "no error");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/loop_cursors.hpp"
+#include "setup/read_model_setup.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -75,7 +76,9 @@ class Opener {
   }
 
  private:
-  TextReader after_header(std::string_view name) const {
+  TextReader after_header(std::string_view name, const RecordLayout& layout) const {
+    Place{.file = std::string(control_file_name)}.require(
+        !name.empty(), "no file is named for the series of " + layout.names.front());
     TextReader file(directory_, name);
     file.skip_lines(header_lines, "the header");
     return file;
@@ -83,10 +86,12 @@ class Opener {
 
   /// The reference holds until the next file is opened.
   TimeSeries& open(std::string_view name, RecordLayout layout) {
-    return files_.pacing.emplace_back(after_header(name), std::move(layout));
+    TextReader file = after_header(name, layout);
+    return files_.pacing.emplace_back(std::move(file), std::move(layout));
   }
   TimeSeries& open_waiting(std::string_view name, RecordLayout layout) {
-    return files_.waiting.emplace_back(after_header(name), std::move(layout));
+    TextReader file = after_header(name, layout);
+    return files_.waiting.emplace_back(std::move(file), std::move(layout));
   }
 
   void open_wind_sheltering() {
