@@ -19,7 +19,7 @@ struct OutputSchedule {
   List<double> frequencies;  ///< [days]
   /// Where each frequency was read; for an empty list, where its count was.
   List<Place> frequency_places;
-  int cursor = 1;            ///< the date in force; 1 also in an empty list
+  int cursor = 1;  ///< the date in force; 1 also in an empty list
   double next_output_day = 0;
 
   /// The date after the one in force; after the last comes one that is never reached.
