@@ -58,8 +58,6 @@ void read_branch(Row row, Model& model, int JB) {
       .integer("branch_minimum_layers", branch.branch_minimum_layers)
       .real("branch_slope", branch.branch_slope)
       .real("branch_channel_slope", branch.branch_channel_slope);
-  // A segment without any wet layer cannot stay active.
-  branch.branch_minimum_layers = std::max(branch.branch_minimum_layers, 1);
 }
 
 /// One bathymetry file covers a waterbody's segments in one run, so its branches lie in that run
