@@ -65,7 +65,8 @@ void split_contents(Model& model, const LoopCursors& at, int I) {
   ConstituentField& kinetic = model.constituents.kinetic_source_sink;
   std::ranges::copy(kinetic.cell(KT + 1, I), kinetic.cell(KT, I).begin());
   move_flux_records(model, at.JW, KT + 1, KT, I);
-  if (KT < model.grid.initial_bottom_layer(I)) return;
+  // A boundary segment may show water under its own bed, which has yet to reach the other branch.
+  if (KT < model.grid.initial_bottom_layer(I) || !at.segments().contains(I)) return;
 
   // The old surface layer lay under the bed, so all of the water has moved up.
   ConstituentField& external = model.constituents.external_source_sink;
