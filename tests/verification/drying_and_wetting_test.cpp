@@ -1,0 +1,233 @@
+// A valley is drawn down until its upper segments and its junctions fall dry, and is filled again.
+// Water that is the same everywhere stays so, every budget closes, and the grid comes back as it was.
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fixtures/scenario.hpp"
+#include "fixtures/whole_run.hpp"
+#include "output/balances.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// The main branch has the segments 2 to 9, and a side branch 12 to 15. Layer K lies between the
+/// elevations 12 - K and 11 - K. Segment 4 is a hole behind a sill.
+constexpr std::array beds{0, 0, 5, 6, 9, 7, 9, 10, 11, 11, 0, 0, 6, 8, 10, 11};
+constexpr std::array deep_beds{0, 0, 8, 8, 10, 8, 9, 10, 11, 11, 0, 0, 8, 9, 10, 11};
+constexpr int junction = 3;
+constexpr double high_water = 9.3;
+constexpr double low_water = 3.3;
+constexpr double gentle_slope = 1e-5;
+constexpr double tracer_level = 100;
+
+enum class Forcing { dam, upstream_head, downstream_head };
+enum class SideBranch { none, enters, leaves };
+
+struct Valley {
+  std::string name;
+  Forcing forcing = Forcing::dam;
+  SideBranch side_branch = SideBranch::none;
+  bool own_waterbody = false;  ///< of the side branch
+  double slope = 0;
+  double side_slope = 0;
+  int minimum_layers = 1;
+  bool plants = false;
+
+  /// A river that may keep a single layer never falls dry: it borrows layers from under its bed.
+  bool borrows(double branch_slope) const { return branch_slope != 0 && minimum_layers == 1; }
+};
+
+std::vector<Basin> basins_of(const Valley& valley) {
+  std::vector<Basin> basins{
+      {.segments = 8, .length = 300, .level = high_water, .slope = valley.slope}};
+  if (valley.side_branch == SideBranch::none) return basins;
+  basins.push_back({.segments = 4,
+                    .length = 200,
+                    .level = high_water,
+                    .slope = valley.side_slope,
+                    .same_waterbody = !valley.own_waterbody});
+  return basins;
+}
+
+void add_forcing(Scenario& s, const Valley& valley, const Concentrations& load) {
+  // Down and up twice, so that whatever the first round has left behind is met again.
+  const Series level{
+      {1, high_water}, {1.5, low_water}, {2, high_water}, {2.5, low_water}, {3, high_water}};
+  s.model.branches(1).inputs.interpolate_head_boundary_on = true;
+  if (valley.forcing == Forcing::upstream_head) {
+    s.upstream_head(1, level, 4, load);
+    s.outflow(1, 2, 1);
+  } else if (valley.forcing == Forcing::downstream_head) {
+    s.inflow(1, 2, 4, load);
+    s.downstream_head(1, level, 4, load);
+  } else {
+    // Over the gate's sill, the level settles where the outflow matches the inflow.
+    s.inflow(1, Series{{1, 2}, {1.5, 30}, {2, 2}, {2.5, 30}}, 4, load);
+    Gate& gate = s.gate(s.last_segment(), 0, Series{{1, 1}, {1.5, 0}, {2, 1}, {2.5, 0}});
+    gate.lateral = false;
+    gate.gate_sill_elevation = 2.95;
+    gate.free_orifice = {20, 0.5, 1};
+    gate.free_weir = {20, 1.5};
+  }
+  if (valley.side_branch == SideBranch::enters) {
+    s.inflow(2, 1, 4, load);
+    s.discharge_into(2, junction);
+  } else if (valley.side_branch == SideBranch::leaves) {
+    s.model.branches(2).upstream.head_segment = junction;
+    s.outflow(2, 1, 1);
+  }
+}
+
+Scenario make_scenario(const Valley& valley) {
+  Scenario s(basins_of(valley), {.generic = 1, .macrophytes = 1});
+  s.widths([&](int K, int I) {
+    const bool main_branch = I <= s.last_segment(1);
+    const bool deep = valley.borrows(main_branch ? valley.slope : valley.side_slope);
+    return K > (deep ? deep_beds : beds).at(I) ? 0.0 : (main_branch ? 60.0 : 30.0) + I - 2.0 * K;
+  });
+  s.manning_friction(0.03);
+  s.time_step(30);
+  const int tracer = s.model.layout.generic_index(1);
+  s.simulate(tracer, tracer_level);
+  add_forcing(s, valley, {{tracer, tracer_level}});
+
+  // The stems take up a twentieth of the water; their drag is kept within what the step can bear.
+  s.model.groups.macrophytes(1).macrophyte_tissue_density = 1000;
+  s.model.groups.macrophytes(1).macrophyte_drag_coefficient = 0.002;
+  for (Branch& branch : s.model.branches) branch.branch_minimum_layers = valley.minimum_layers;
+  for (Waterbody& waterbody : s.model.waterbodies) {
+    waterbody.horizontal_eddy_viscosity = waterbody.horizontal_eddy_diffusivity = 1;
+    waterbody.turbulence.eddy_viscosity_formula = EddyViscosityFormula::tke;
+    waterbody.balance = {
+        .volume_balance_on = true, .energy_balance_on = true, .mass_balance_on = true};
+    waterbody.macrophytes(1) = {.macrophyte_group_on = valley.plants,
+                                .macrophyte_initial_concentration = 50};
+  }
+  return s;
+}
+
+/// What has left one branch through a head and has neither reached the other nor is on its way [m3].
+double volume_lost_at_junctions(const Model& model) {
+  double sum = 0;
+  for (const Branch& branch : model.branches) {
+    sum += branch.volumes.branch_upstream_head_volume + branch.volumes.branch_downstream_head_volume;
+    for (const double volume : branch.downstream.layer_volume) sum += volume;
+    for (const double volume : branch.upstream.layer_volume) sum -= volume;
+  }
+  return sum;
+}
+
+void expect_closed_budgets(const Model& model, const Valley& valley) {
+  const int tracer = model.layout.generic_index(1);
+  // A borrowed layer is a micrometre wide, and its water comes and goes unbooked.
+  const double tolerance = valley.slope != 0 || valley.side_slope != 0 ? 1e-7 : 1e-11;
+  for (const Branch& branch : model.branches) {
+    EXPECT_NEAR(branch.volumes.VOLSBR, branch.volumes.VOLTBR, 1e-5);
+    EXPECT_NEAR(branch.energies.ESBR / branch.energies.ETBR, 1, tolerance);
+    EXPECT_NEAR(branch.masses.CMBRS(tracer) / branch.masses.CMBRT(tracer), 1, tolerance);
+    if (!valley.plants) continue;
+    EXPECT_NEAR(branch.masses.MACMBRS(1) / branch.masses.MACMBRT(1), 1, 1e-9);
+  }
+  if (valley.side_branch != SideBranch::none) {
+    EXPECT_NEAR(volume_lost_at_junctions(model), 0, 1e-5);
+  }
+}
+
+void expect_uniform_water(const Model& model) {
+  const ConstPlane tracer =
+      model.constituents.constituent_concentration.slice(model.layout.generic_index(1));
+  EXPECT_LT(largest_departure(model, tracer, tracer_level), 1e-8);
+  EXPECT_LT(largest_departure(model, model.heat.T2, 4), 1e-8);
+}
+
+/// Every open face under the surface has its whole area and its dispersion; every closed one rests.
+void expect_sound_faces(const Model& model, const LoopCursors& at) {
+  for (const int I : at.transport_faces()) {
+    const int lowest = model.grid.right_face_bottom_layer(I);
+    EXPECT_GE(lowest, at.KT) << "face " << I;
+    for (const int K : Range{at.KT + 1, model.dimensions.layer_count - 1}) {
+      EXPECT_NEAR(model.surface.BHR2(K, I), model.geometry.right_face_layer_area(K, I), 1e-12);
+      EXPECT_TRUE(K <= lowest || model.hydro.U(K, I) == 0) << "layer " << K << ", face " << I;
+    }
+    if (!at.interior_faces().contains(I)) continue;
+    for (const int K : Range{at.KT, lowest}) {
+      EXPECT_EQ(model.turbulence.horizontal_dispersion(K, I), 1) << "layer " << K << ", face " << I;
+    }
+  }
+}
+
+class DryingAndWetting : public testing::TestWithParam<Valley> {};
+
+TEST_P(DryingAndWetting, ATracerOf100Stays100AndEveryBudgetCloses) {
+  const Valley& valley = GetParam();
+  const Scenario s = make_scenario(valley);
+  Simulation run(s.finish(), s.directory());
+  Model& model = run.model();
+  const Grid first_grid = model.grid;
+  const Branch& main_branch = model.branches(1);
+  const int& KT = model.waterbodies(1).waterbody_surface_layer;
+
+  int furthest_CUS = 0;
+  int lowest_KT = 0;
+  while (model.time.JDAY < 3 && !HasFailure()) {
+    run.step();
+    SCOPED_TRACE("step " + std::to_string(model.time.NIT));
+    update_balance_totals(model);
+    expect_uniform_water(model);
+    expect_closed_budgets(model, valley);
+    for (const LoopCursors at : each_branch(model)) expect_sound_faces(model, at);
+    furthest_CUS = std::max(furthest_CUS, main_branch.CUS);
+    lowest_KT = std::max(lowest_KT, KT);
+  }
+
+  EXPECT_EQ(lowest_KT, 9);
+  EXPECT_EQ(furthest_CUS, valley.borrows(valley.slope) ? 2 : 5 + valley.minimum_layers);
+  for (const Branch& branch : model.branches) {
+    EXPECT_EQ(branch.CUS, branch.branch_upstream_segment);
+    EXPECT_EQ(branch.upstream.current_head_segment, branch.upstream.head_segment);
+    EXPECT_EQ(branch.downstream.current_head_segment, branch.downstream.head_segment);
+  }
+  EXPECT_EQ(model.grid.segment_bottom_layer, first_grid.segment_bottom_layer);
+}
+
+using enum Forcing;
+using enum SideBranch;
+
+INSTANTIATE_TEST_SUITE_P(
+    Valleys, DryingAndWetting,
+    testing::Values(
+        Valley{.name = "BehindADam"},
+        Valley{.name = "UnderAnUpstreamHead", .forcing = upstream_head},
+        Valley{.name = "UnderADownstreamHead", .forcing = downstream_head, .minimum_layers = 2},
+        Valley{.name = "RiverThatBorrowsLayers", .forcing = downstream_head, .slope = gentle_slope},
+        Valley{.name = "RiverThatFallsDry", .slope = gentle_slope, .minimum_layers = 2},
+        Valley{.name = "RiverUnderAnUpstreamHead",
+               .forcing = upstream_head,
+               .slope = gentle_slope,
+               .minimum_layers = 2},
+        Valley{.name = "PlantedWithASideBranch", .side_branch = enters, .plants = true},
+        Valley{.name = "WithABranchThatLeaves", .side_branch = leaves},
+        Valley{.name = "WithASideRiver", .side_branch = enters, .side_slope = gentle_slope},
+        Valley{.name = "WithASideWaterbody", .side_branch = enters, .own_waterbody = true}),
+    [](const auto& test) { return test.param.name; });
+
+// The level of the junction's own segment is no longer kept, so the head must come from another.
+TEST(DryJunction, ABranchThatLeavesItIsFedFromTheStart) {
+  Scenario s = make_scenario({.side_branch = leaves});
+  s.levels([](int /*I*/) { return 4.5; });
+  Simulation run(s.finish(), s.directory());
+  run_steps(run, 30);
+
+  const Model& model = run.model();
+  ASSERT_GT(model.branches(1).CUS, junction);
+  EXPECT_LT(model.surface.ELWS(9), 4.45);
+  EXPECT_NEAR(model.surface.ELWS(15), model.surface.ELWS(6), 0.02);
+  expect_uniform_water(model);
+}
+
+}  // namespace
+}  // namespace pelmaridon
