@@ -24,7 +24,7 @@ double rectangular_surface_area(const Model& model, const LoopCursors& at, int I
 }
 
 /// The bottom width and the area of every whole layer of segment I.
-void derive_layer_areas(CellGeometry& geometry, const Waterbody& waterbody, int KB, int I) {
+void derive_layer_areas(CellGeometry& geometry, const Waterbody& waterbody, int bed, int I) {
   const PerLayer& height = waterbody.waterbody_layer_height;
   const ConstColumn width = geometry.geometry_width.slice(I);
   const Column bottom_width = geometry.layer_bottom_width.slice(I);
@@ -37,7 +37,7 @@ void derive_layer_areas(CellGeometry& geometry, const Waterbody& waterbody, int 
     area(K) = width(K) * height(K);
   }
   if (waterbody.trapezoidal_layers) {
-    bottom_width(KB) = 0.5 * width(KB);
+    bottom_width(bed) = 0.5 * width(bed);
     for (const int K : Range{2, lowest}) {
       area(K) = height(K) * 0.25 * (bottom_width(K - 1) + 2.0 * width(K) + bottom_width(K));
     }
@@ -48,7 +48,7 @@ void derive_layer_areas(CellGeometry& geometry, const Waterbody& waterbody, int 
 void derive_column(Model& model, const LoopCursors& at, int I) {
   const Waterbody& waterbody = model.waterbodies(at.JW);
   CellGeometry& geometry = model.geometry;
-  derive_layer_areas(geometry, waterbody, model.grid.segment_bottom_layer(I), I);
+  derive_layer_areas(geometry, waterbody, model.grid.initial_bottom_layer(I), I);
 
   for (const int K : one_to(geometry.shape.layers - 1)) {
     geometry.cell_area_1(K, I) = geometry.cell_area_2(K, I) = geometry.layer_area(K, I);

@@ -29,16 +29,20 @@ void update_current_head_segments(List<Branch>& branches);
 /// join it with next to no width.
 void borrow_layers(Model& model, int KT, int I);
 
-/// The height of the layers that segment I has borrowed from under its bed; 0 for none [m].
+/// The lowest layer of segment I that has not been borrowed.
+inline int real_bottom_layer(const Model& model, int I) {
+  const int bed = model.grid.initial_bottom_layer(I);
+  const int bottom = model.grid.segment_bottom_layer(I);
+  // A boundary segment at a head may also reach under its bed, but with real widths.
+  const bool borrowed =
+      bed < bottom && model.geometry.saved_geometry_width(bottom, I) == lowered_bottom_width;
+  return borrowed ? bed : bottom;
+}
+
+/// The height of the layers that segment I has borrowed; 0 for none [m].
 inline double lowered_bottom_height(const Model& model, int I) {
-  const Grid& grid = model.grid;
-  const int bed = grid.initial_bottom_layer(I);
-  const int bottom = grid.segment_bottom_layer(I);
-  // A dry segment that stands in for a head also reaches under its bed, but with real widths.
-  if (bed >= bottom || model.geometry.saved_geometry_width(bottom, I) != lowered_bottom_width) {
-    return 0;
-  }
-  return grid.layer_top_elevation(bed + 1, I) - grid.layer_top_elevation(bottom + 1, I);
+  const PerCell& top = model.grid.layer_top_elevation;
+  return top(real_bottom_layer(model, I) + 1, I) - top(model.grid.segment_bottom_layer(I) + 1, I);
 }
 
 /// The area of the surface cell and its width at the surface, from `Z` and `KTI`.

@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "model/cell_geometry.hpp"
+
 namespace pelmaridon {
 namespace {
 
 /// The first layer from 2 on whose top is not above `elevation`; the one under the bed otherwise.
-int first_layer_under(const Grid& grid, int I, double elevation) {
+int first_layer_under(const Model& model, int I, double elevation) {
+  const int bed = real_bottom_layer(model, I);
   int K = 2;
-  while (K <= grid.segment_bottom_layer(I) && grid.layer_top_elevation(K, I) > elevation) ++K;
+  while (K <= bed && model.grid.layer_top_elevation(K, I) > elevation) ++K;
   return K;
 }
 
@@ -32,12 +35,12 @@ AreaAndWidth part_of_layer(const CellGeometry& geometry, int K, int I, double he
 }
 
 AreaAndWidth section_under(const Model& model, int JW, int I, double elevation) {
-  const int full = first_layer_under(model.grid, I, elevation);
+  const int full = first_layer_under(model, I, elevation);
   const double depth = std::max(elevation - model.grid.layer_top_elevation(full, I), 0.0);
   const double height = model.waterbodies(JW).waterbody_layer_height(full - 1);
 
   double area = 0;
-  for (const int K : model.grid.wet_layers(full, I).reversed()) {
+  for (const int K : Range{full, real_bottom_layer(model, I)}.reversed()) {
     area += model.geometry.layer_area(K, I);
   }
   const AreaAndWidth part = part_of_layer(model.geometry, full - 1, I, height, depth);
@@ -70,7 +73,7 @@ void surface_elevation_from_quadratic(Model& model, int JW, int I) {
   surface.Z(I) = depression_between_sloping_sides(surface.SZ(I), surface.Z(I),
                                                   geometry.cell_width(KT, I), side_slope);
   const double elevation = model.grid.layer_top_elevation(KT, I) - surface.Z(I);
-  surface.KTI(I) = std::max(first_layer_under(model.grid, I, elevation) - 1, 2);
+  surface.KTI(I) = std::max(first_layer_under(model, I, elevation) - 1, 2);
 }
 
 }  // namespace pelmaridon

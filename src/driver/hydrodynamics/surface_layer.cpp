@@ -73,7 +73,7 @@ void update_shore_plants(Model& model, const LoopCursors& at, int I, int former_
   const int J = model.surface.KTI(I);
   bool& planted = plants.macrophyte_surface_cell_used(I);
   // A rising surface covers bare bed; a falling one comes down on the plants of the layer below.
-  if (J != former_KTI && !waterbody.trapezoidal_layers) planted = J > former_KTI;
+  if (J != former_KTI) planted = J > former_KTI;
 
   const double depth = model.surface.ELWS(I) - model.grid.layer_top_elevation(J + 1, I);
   if (planted == (depth >= macrophyte_min_surface_depth)) return;
