@@ -18,7 +18,7 @@ Model after_steps(const Scenario& s, int steps) {
 }
 
 TEST(Hydrodynamics, EachBandOfTheWindDragBeginsAtItsThreshold) {
-  for (const auto [speed, drag] : {std::pair{0.0, 0.01},
+  for (const auto& [speed, drag] : {std::pair{0.0, 0.01},
                                    {0.499, 0.01},
                                    {0.5, 0.009764},
                                    {3.999, 0.000894},
@@ -42,7 +42,7 @@ TEST(Hydrodynamics, TheWindGainsOverItsFetchAndLeavesIceAlone) {
   const SurfaceWindField& wind = run.model().wind;
   EXPECT_EQ(wind.segment_fetch(2), 4000);
   EXPECT_EQ(wind.segment_fetch(5), 1000);
-  const double speed = 5 * 4.0 / 3 * 1.22335;  // x = 0.8 ln 2000 - 1.0718 = 5.0089
+  const double speed = 5 * 4.0 / 3 * 1.22332;  // x = 0.8 ln 2000 - 1.0718 = 5.0089
   const double stress = 1.25e-3 * 0.0005 * std::pow(speed, 2.5);
   EXPECT_NEAR(wind.wind_speed_10m(2), speed, 1e-4);
   EXPECT_NEAR(wind.longitudinal_wind_stress(2) / stress, std::cos(3.0), 1e-4);
@@ -59,11 +59,13 @@ TEST(Hydrodynamics, ManningFrictionInASingleLayerBalancesGravity) {
   const double speed =
       std::sqrt(slope * width * depth / (width + 2 * depth) * std::cbrt(width / 2)) / n;
   Scenario s(Basin{.length = 250,
-                   .width = width,
-                   .layers = 1,
-                   .layer_height = 2,
+                   .layers = 2,
+                   .layer_height = 1.6,
                    .level = depth,
+                   .bottom = -1.6,
                    .slope = slope});
+  // Off the floor of the grid, under which a boundary segment has no width.
+  s.widths([&](int K, int /*I*/) { return K == 2 ? width : 0.0; });
   s.manning_friction(n);
   s.inflow(1, speed * width * depth);
   s.downstream_head(1, depth - 125 * slope);

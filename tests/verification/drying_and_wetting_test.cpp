@@ -3,12 +3,15 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
+#include "model/cell_geometry.hpp"
 #include "output/balances.hpp"
 
 namespace pelmaridon {
@@ -39,6 +42,8 @@ struct Valley {
 
   /// A river that may keep a single layer never falls dry: it borrows layers from under its bed.
   bool borrows(double branch_slope) const { return branch_slope != 0 && minimum_layers == 1; }
+
+  friend std::ostream& operator<<(std::ostream& out, const Valley& valley) { return out << valley.name; }
 };
 
 std::vector<Basin> basins_of(const Valley& valley) {
@@ -213,7 +218,26 @@ INSTANTIATE_TEST_SUITE_P(
         Valley{.name = "WithABranchThatLeaves", .side_branch = leaves},
         Valley{.name = "WithASideRiver", .side_branch = enters, .side_slope = gentle_slope},
         Valley{.name = "WithASideWaterbody", .side_branch = enters, .own_waterbody = true}),
-    [](const auto& test) { return test.param.name; });
+    testing::PrintToStringParamName());
+
+// Between sloping sides the level is corrected only to second order in its change, so the volume is
+// not exact. A borrowed layer that held water, or a bed planted twice, would be off by far more.
+TEST(SlopingSides, APlantedRiverThatBorrowsLayersKeepsItsBudgets) {
+  Scenario s = make_scenario({.slope = gentle_slope, .plants = true});
+  s.model.waterbodies(1).trapezoidal_layers = true;
+  Simulation run(s.finish(), s.directory());
+  Model& model = run.model();
+  const Branch& branch = model.branches(1);
+  const double first_volume = stored_volume(model);
+  for (const double day : {1.5, 2.0}) {
+    run_until(run, day);
+    update_balance_totals(model);
+    EXPECT_EQ(lowered_bottom_height(model, 2) > 0, day == 1.5);
+    EXPECT_NEAR(branch.volumes.VOLSBR, branch.volumes.VOLTBR, 1e-3 * first_volume);
+    EXPECT_NEAR(branch.energies.ESBR / branch.energies.ETBR, 1, 1e-7);
+    EXPECT_NEAR(branch.masses.MACMBRS(1) / branch.masses.MACMBRT(1), 1, 1e-9);
+  }
+}
 
 // The level of the junction's own segment is no longer kept, so the head must come from another.
 TEST(DryJunction, ABranchThatLeavesItIsFedFromTheStart) {
