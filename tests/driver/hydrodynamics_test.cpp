@@ -19,12 +19,12 @@ Model after_steps(const Scenario& s, int steps) {
 
 TEST(Hydrodynamics, EachBandOfTheWindDragBeginsAtItsThreshold) {
   for (const auto& [speed, drag] : {std::pair{0.0, 0.01},
-                                   {0.499, 0.01},
-                                   {0.5, 0.009764},
-                                   {3.999, 0.000894},
-                                   {4.0, 0.001},
-                                   {14.999, 0.001936},
-                                   {15.0, 0.0026}}) {
+                                    {0.499, 0.01},
+                                    {0.5, 0.009764},
+                                    {3.999, 0.000894},
+                                    {4.0, 0.001},
+                                    {14.999, 0.001936},
+                                    {15.0, 0.0026}}) {
     EXPECT_NEAR(surface_drag(speed), drag, 1e-6) << speed << " m/s";
   }
 }

@@ -100,17 +100,17 @@ TEST(Regridding, SegmentsLeaveAndReturnWithTheWaterOfTheirNeighbour) {
 
   basin.move_to(5.25);
   EXPECT_EQ(model.branches(1).CUS, 4);
-  EXPECT_EQ(basin.log,
-            "\n ************* Subtract layer 6 at Julian day = 1.000 NIT = 0  IZMIN =2 *************"
-            "\n                  Subtract segments 2 through 3");
+  EXPECT_EQ(
+      basin.log,
+      "\n ************* Subtract layer 6 at Julian day = 1.000 NIT = 0  IZMIN =2 *************"
+      "\n                  Subtract segments 2 through 3");
 
   for (const int K : {7, 8}) model.hydro.U(K, 4) = 0.3;
   basin.move_to(5.875);
   EXPECT_EQ(model.branches(1).CUS, 2);
-  EXPECT_EQ(
-      basin.log,
-      "\n *************    Add layer 6 at Julian day = 1.000   NIT = 0  IZMIN =4*************"
-      "\n                  Add segments 2 through 3");
+  EXPECT_EQ(basin.log,
+            "\n *************    Add layer 6 at Julian day = 1.000   NIT = 0  IZMIN =4*************"
+            "\n                  Add segments 2 through 3");
   EXPECT_EQ(model.surface.ELWS(2), 5.875);
   EXPECT_EQ(model.geometry.cell_volume(6, 2), 0.875 * 100 * 500);
   EXPECT_EQ(model.heat.T1(6, 2), model.heat.T1(6, 4));

@@ -117,8 +117,9 @@ TEST(StepControl, ARejectedAttemptLeavesNoTrace) {
   for (const EddyViscosityFormula formula : {mixing_length, rng, tke, tke1}) {
     for (const bool trapezoidal : {false, true}) {
       for (const int steps_before : {0, 25}) {
-        SCOPED_TRACE(testing::Message() << "formula " << static_cast<int>(formula) << ", trapezoids "
-                                        << trapezoidal << ", after " << steps_before << " steps");
+        SCOPED_TRACE(testing::Message()
+                     << "formula " << static_cast<int>(formula) << ", trapezoids " << trapezoidal
+                     << ", after " << steps_before << " steps");
         expect_no_trace_of_rejection(busy_system(formula, trapezoidal), steps_before);
       }
     }
@@ -195,14 +196,13 @@ TEST(StepControl, ANegativeSurfaceLayerIsTriedAtTheShortestStepAndThenEndsTheRun
               "negative surface layer thickness using minimum timestep at iteration 0\n"
               "Segment, Surface layer thickness, m, Flow m3/s, U(KT,I) m/s, ELWS, m\n"
               "     2                 -1.50              0.00       0.00       -1.50");
-    EXPECT_THAT(
-        run.model().warnings.pending(),
-        ElementsAre("Computational warning at Julian day = 1.000 at segment 2\n"
-                    "timestep = 100.000 water surface deviation [Z] = 9.000 m  "
-                    "layer thickness = -5.000 m",
-                    "Negative surface layer thickness in segment 2\n"
-                    "  time step reduced to 50.000 s on day 1.000 at iteration 0",
-                    HasSubstr("set DLT=DLTMIN"), HasSubstr("layer thickness = -1.500 m")));
+    EXPECT_THAT(run.model().warnings.pending(),
+                ElementsAre("Computational warning at Julian day = 1.000 at segment 2\n"
+                            "timestep = 100.000 water surface deviation [Z] = 9.000 m  "
+                            "layer thickness = -5.000 m",
+                            "Negative surface layer thickness in segment 2\n"
+                            "  time step reduced to 50.000 s on day 1.000 at iteration 0",
+                            HasSubstr("set DLT=DLTMIN"), HasSubstr("layer thickness = -1.500 m")));
   }
 }
 
@@ -257,13 +257,12 @@ TEST(StepControl, TheNextStepGrowsByATenthWithinStabilityAndTheSchedule) {
   }
   TimeControl time{.DLTMIN = 2, .time_step_fraction = 0.9};
   for (const auto [day, stable, last, next] : {
-           Case{1, 200, 150, 165},  // by growth
-           Case{1, 100, 150, 90},   // by stability
-           Case{1, 1, 150, 2},      // no less than the shortest step
-           Case{2, 900, 900, 200},  // half way between two periods
-           Case{3, 900, 900, 100},  // a period of no length lasts one step
-           Case{3, 900, 900, 40},
-           Case{9, 900, 900, 1},  // the schedule beats the shortest step
+           Case{1, 200, 150, 165},                       // by growth
+           Case{1, 100, 150, 90},                        // by stability
+           Case{1, 1, 150, 2},                           // no less than the shortest step
+           Case{2, 900, 900, 200},                       // half way between two periods
+           Case{3, 900, 900, 100},                       // a period of no length lasts one step
+           Case{3, 900, 900, 40}, Case{9, 900, 900, 1},  // the schedule beats the shortest step
        }) {
     time.JDAY = day;
     time.stable_time_step = stable;

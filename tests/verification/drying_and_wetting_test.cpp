@@ -1,5 +1,6 @@
 // A valley is drawn down until its upper segments and its junctions fall dry, and is filled again.
-// Water that is the same everywhere stays so, every budget closes, and the grid comes back as it was.
+// Water that is the same everywhere stays so, every budget closes, and the grid comes back as it
+// was.
 
 #include <array>
 #include <cmath>
@@ -43,7 +44,9 @@ struct Valley {
   /// A river that may keep a single layer never falls dry: it borrows layers from under its bed.
   bool borrows(double branch_slope) const { return branch_slope != 0 && minimum_layers == 1; }
 
-  friend std::ostream& operator<<(std::ostream& out, const Valley& valley) { return out << valley.name; }
+  friend std::ostream& operator<<(std::ostream& out, const Valley& valley) {
+    return out << valley.name;
+  }
 };
 
 std::vector<Basin> basins_of(const Valley& valley) {
@@ -115,11 +118,13 @@ Scenario make_scenario(const Valley& valley) {
   return s;
 }
 
-/// What has left one branch through a head and has neither reached the other nor is on its way [m3].
+/// What has left one branch through a head and has neither reached the other nor is on its way
+/// [m3].
 double volume_lost_at_junctions(const Model& model) {
   double sum = 0;
   for (const Branch& branch : model.branches) {
-    sum += branch.volumes.branch_upstream_head_volume + branch.volumes.branch_downstream_head_volume;
+    sum +=
+        branch.volumes.branch_upstream_head_volume + branch.volumes.branch_downstream_head_volume;
     for (const double volume : branch.downstream.layer_volume) sum += volume;
     for (const double volume : branch.upstream.layer_volume) sum -= volume;
   }
