@@ -125,12 +125,18 @@ TEST_F(OneWithdrawal, FromADrySegmentShowsTheWaterOfTheFirstWetOne) {
 }
 
 TEST_F(OneWithdrawal, KeepsItsColumnsForNegativeMeansAndDaysOfFiveDigits) {
-  lake.model.constituents.derived_constituents.slice(derived::TP).fill(-12.345);
   draw(withdrawal(), {2, 2}, 5);
-  lake.step_to(9999.999);
-  lake.step_to(10000);
+  for (const auto& [day, mean] :
+       {std::pair{9999.999, -12.345}, {10000, -0.00436}, {10001, -0.0996}, {10002, -1234.5}}) {
+    lake.model.constituents.derived_constituents.slice(derived::TP).fill(mean);
+    lake.step_to(day);
+  }
 
-  EXPECT_EQ(lake.text("dwo_2.opt", 4), "9999.999   -12.3    0.00\n10000.00   -12.3    0.00\n");
+  EXPECT_EQ(lake.text("dwo_2.opt", 4),
+            "9999.999   -12.3    0.00\n"
+            "10000.00-.44E-02    0.00\n"
+            "10001.00-.10E+00    0.00\n"
+            "10002.00-.12E+04    0.00\n");
 }
 
 }  // namespace

@@ -12,12 +12,13 @@ namespace pelmaridon {
 namespace {
 
 /// The general form keeps four of its eight columns for an exponent. Where it prints none, a minus
-/// sign may have one of them.
+/// sign may have one of them; otherwise the sign takes the place of the third digit.
 std::string three_digits(double value) {
   constexpr FieldFormat general{FieldFormat::Form::general, 8, 3};
   const std::string magnitude(trim(general.print(std::abs(value))));
   if (!(value < 0)) return magnitude;
-  return std::ssize(magnitude) < general.width ? '-' + magnitude : general.print(value);
+  if (std::ssize(magnitude) < general.width) return '-' + magnitude;
+  return Record().exponent(value, general.width, general.digits - 1).str();
 }
 
 /// The fifth digit of a day takes the place of a decimal.
