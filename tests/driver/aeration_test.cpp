@@ -101,13 +101,19 @@ TEST(Aeration, AddsItsMassWhereAndWhileItRuns) {
 
 TEST(Aeration, StirsItsCellsOnceFromTheStepAfterItStartsToTheStepAfterItStops) {
   const AeratorLine brief{.top_layer = -5, .bottom_layer = 6, .end = 1.0, .multiplier = 50};
-  const Scenario lake = aerated_lake({brief, brief});
-  Simulation run(lake.finish(), lake.directory());
-  const PerCell& diffusivity = run.model().turbulence.transport_vertical_diffusivity;
-  for (const double factor : {1.0, 50.0, 1.0}) {
-    run.step();
-    EXPECT_NEAR(diffusivity(6, 3) / diffusivity(6, 2), factor, 1e-9);
-    EXPECT_NEAR(diffusivity(7, 3) / diffusivity(7, 2), 1.0, 1e-9);
+  Scenario lake = aerated_lake({brief, brief});
+  EddyViscosityFormula& formula = lake.model.waterbodies(1).turbulence.eddy_viscosity_formula;
+  // Each family fills the diffusivity in its own way, and must leave nothing of the last step.
+  for (const auto choice : {formula, EddyViscosityFormula::tke}) {
+    formula = choice;
+    Simulation run(lake.finish(), lake.directory());
+    const PerCell& diffusivity = run.model().turbulence.transport_vertical_diffusivity;
+    for (const double factor : {1.0, 50.0, 1.0}) {
+      run.step();
+      EXPECT_NEAR(diffusivity(6, 3) / diffusivity(6, 2), factor, 1e-9);
+      EXPECT_NEAR(diffusivity(6, 4) / diffusivity(6, 2), 1.0, 1e-9);
+      EXPECT_NEAR(diffusivity(7, 3) / diffusivity(7, 2), 1.0, 1e-9);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "fixtures/food_web.hpp"
 #include "fixtures/whole_run.hpp"
+#include "model/plant_drag.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -57,6 +58,31 @@ TEST(PlantStand, GrowingPlantsNarrowTheirCellsAndLeaveConcentrationsAlone) {
     EXPECT_GT(stand, 10);
     EXPECT_LT(model.geometry.geometry_width(5, 2), open_width);
     EXPECT_NEAR(model.geometry.geometry_width(5, 2), 60 * (1 - stand / 1000), 1e-3);
+  }
+}
+
+// Stems with a frontal area a per volume of water add Cd a U^2 / 2g to the friction slope.
+TEST(PlantStand, ItsDragGoesByStemsPerVolumeHoweverThickTheSurfaceCell) {
+  constexpr double n = 0.03;
+  constexpr double radius = 8;  // so that R^(4/3) is 16
+  for (const double level : {3.7, 3.3}) {
+    Scenario s = planted_pool();
+    s.levels([level](int) { return level; });
+    s.model.groups.macrophytes(1).macrophyte_drag_coefficient = 2;
+    s.model.groups.macrophytes(1).macrophyte_tissue_density = 100;
+    const Simulation run(s.finish(), s.directory());
+    const Model& model = run.model();
+    const int KT = model.waterbodies(1).waterbody_surface_layer;
+    ASSERT_EQ(KT - model.surface.KTI(3), level < 3.5 ? 1 : 0);
+
+    for (const int K : model.grid.wet_layers(KT, 3)) {
+      const double stand = model.macrophytes.macrophyte_concentration(K, 3, 1);
+      ASSERT_GT(stand, 0) << level << ' ' << K;
+      const double frontal_area = stand * 0.25 / 50 / (1 - stand / 100);
+      const double n_eff = macrophyte_manning(model, radius, n, KT, K, 3);
+      EXPECT_NEAR((n_eff * n_eff - n * n) / 16, 2 * frontal_area / (2 * 9.81), 1e-12)
+          << level << ' ' << K;
+    }
   }
 }
 
