@@ -65,12 +65,13 @@ TEST(PlantStand, GrowingPlantsNarrowTheirCellsAndLeaveConcentrationsAlone) {
 TEST(PlantStand, ItsDragGoesByStemsPerVolumeHoweverThickTheSurfaceCell) {
   constexpr double n = 0.03;
   constexpr double radius = 8;  // so that R^(4/3) is 16
-  for (const double level : {3.7, 3.3}) {
+  for (const double level : {4.0, 3.3}) {
     Scenario s = planted_pool();
+    s.widths([](int K, int) { return 160.0 - 20 * K; });
     s.levels([level](int) { return level; });
     s.model.groups.macrophytes(1).macrophyte_drag_coefficient = 2;
     s.model.groups.macrophytes(1).macrophyte_tissue_density = 100;
-    const Simulation run(s.finish(), s.directory());
+    Simulation run(s.finish(), s.directory());
     const Model& model = run.model();
     const int KT = model.waterbodies(1).waterbody_surface_layer;
     ASSERT_EQ(KT - model.surface.KTI(3), level < 3.5 ? 1 : 0);
