@@ -1,0 +1,290 @@
+// A run that is continued from a restart file goes on as if it had never been interrupted.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "driver/run_model.hpp"
+#include "fixtures/edited_case.hpp"
+#include "fixtures/output_dates.hpp"
+#include "fixtures/paths.hpp"
+#include "fixtures/whole_run.hpp"
+#include "setup/read_model_setup.hpp"
+#include "support/number_parser.hpp"
+
+namespace pelmaridon {
+namespace {
+
+using testing::HasSubstr;
+
+Model restarting(Model model, const std::string& restart_file = "rso.opt") {
+  model.options.restart_input_on = true;
+  model.files.restart_file_name = restart_file;
+  return model;
+}
+
+/// The largest magnitude that `value(K, I)` has in the water.
+double largest(const Model& model, const auto& value) {
+  double found = 0;
+  for_each_wet_cell(model, [&](int K, int I) {
+    if (!(std::abs(value(K, I)) <= found)) found = std::abs(value(K, I));
+  });
+  return found;
+}
+
+double largest_difference(const Model& model, ConstPlane one, ConstPlane other) {
+  return largest(model, [&](int K, int I) { return one(K, I) - other(K, I); });
+}
+
+TEST(RestartContinuity, FlowAndHeatGoOnBitForBit) {
+  struct Case {
+    std::string directory;
+    std::vector<FieldEdit> edits;
+  };
+  for (const auto& [directory, edits] : {
+           Case{example_path("reservoir"), {}},
+           Case{test_data_path("estuary"), {}},
+           Case{test_data_path("cascade"), {}},
+           Case{test_data_path("channel"),
+                {{"eddy_viscosity_formula_word", "TKE1"}, {"roughness_height_factor", "24.0"}}},
+       }) {
+    SCOPED_TRACE(directory);
+    const EditedCase files(directory, edits);
+    Simulation unbroken(read_model_setup(files.directory()), files.directory());
+    run_steps(unbroken, 300);
+    unbroken.write_restart("rso.opt");
+    run_steps(unbroken, 100);
+    unbroken.close_outputs();
+
+    Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+    run_steps(continued, 100);
+    const Model& expected = unbroken.model();
+    const Model& found = continued.model();
+    EXPECT_EQ(found.time.JDAY, expected.time.JDAY);
+    EXPECT_TRUE(found.surface.Z == expected.surface.Z);
+    EXPECT_EQ(largest_difference(expected, found.hydro.U, expected.hydro.U), 0);
+    EXPECT_EQ(largest_difference(expected, found.heat.T2, expected.heat.T2), 0);
+  }
+}
+
+/// Contents by file name.
+using Results = std::map<std::string, std::string>;
+
+/// A day in a pool that has all that carries state from step to step, and writes every kind of file
+/// four times a day. The restart falls on one of these days.
+class InterruptedPool : public testing::Test {
+ protected:
+  static constexpr double restart_day = 180.5;
+  static constexpr double end_day = 181.1;
+  static constexpr const char* restart_file = "rso180.opt";
+
+  InterruptedPool() {
+    for (const FieldEdit& edit : std::initializer_list<FieldEdit>{
+             {"ice_switch", "ON"},
+             {"ice_detail_word", "SIMPLE"},
+{"initial_ice_thickness", "0.5"},
+             {"kinetics_update_interval", "7"},
+             {"restart_dates", "180.5"},
+             {"pipe_count", "1"},
+             {"pipe_upstream_segment", "       9       0   305.0   304.0     0.8    30.0   0.012     0.5 LATERAL     OFF"},
+             {"pipe_upstream_placement_word", "  COLUMN     0.0     0.0       2      15"},
+             // It starts at once, and has drawn the pool below that level by the restart.
+             {"pump_count", "1"},
+             {"pump_upstream_segment", "       8       0   308.0   180.0   999.0  312.39   300.0     4.0 LATERAL     OFF"},
+             {"pump_placement_word", "  COLUMN     0.0     0.0       2      15"},
+         }) {
+      pool.set(edit);
+    }
+    pool.set({"group_start_day", "180.0"}, "hm_selective.npt");
+    pool.set({"envrprf_start_day", "180.0"}, "hm_envirprf.npt");
+    // The aerator runs from the first day on, however much oxygen there is.
+    pool.overwrite("hm_aerate.npt", 6, 33, "   180.0   999.0     3.0    50.0    50.0");
+  }
+
+  Model set_up() const {
+    Model model = read_model_setup(directory);
+    switch_on_all_outputs(model, 180.25, 0.25);
+    return model;
+  }
+
+  static void finish(Simulation& run, double day) {
+    run_until(run, day);
+    run.write_final_reports();
+    run.close_outputs();
+  }
+
+  /// The periodic text files, as far as the operating system has them.
+  Results results() const {
+    Results found;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".opt") && !name.starts_with("rso")) found[name] = files.read(name);
+    }
+    return found;
+  }
+
+  const EditedCase pool{test_data_path("everything")};
+  const ScratchDirectory& files = pool.files();
+  const Directory& directory = pool.directory();
+};
+
+void expect_planes_within_one_percent(const Model& model, const char* kind,
+                                      const PerCellAndGroup& found, const PerCellAndGroup& expected) {
+  for (const int n : one_to(expected.extent(3))) {
+    EXPECT_LE(largest_difference(model, found.slice(n), expected.slice(n)),
+              0.01 * largest(model, expected.slice(n)))
+        << kind << ' ' << n;
+  }
+}
+
+TEST_F(InterruptedPool, EndsAsTheUnbrokenRunDoes) {
+  Simulation unbroken(set_up(), directory);
+  const Model& expected = unbroken.model();
+  run_until(unbroken, restart_day);
+  const Pump& pump = expected.structures.pumps(1);
+  ASSERT_TRUE(pump.pump_on && expected.surface.ELWS(8) < pump.pump_on_elevation);
+  ASSERT_TRUE(expected.heat.segment_ice_cover(8));
+  ASSERT_GT(expected.structures.pipes(1).flow, 1);
+  ASSERT_GT(expected.aeration.states(1).aerator_cumulative_mass, 100);
+  finish(unbroken, end_day);
+
+  Simulation continued(restarting(set_up(), restart_file), directory);
+  const Model& found = continued.model();
+  EXPECT_EQ(found.time.JDAY, restart_day);
+  finish(continued, end_day);
+
+  for (const int I : expected.branches(1).active_segments()) {
+    EXPECT_NEAR(found.surface.ELWS(I), expected.surface.ELWS(I), 0.001);
+    EXPECT_NEAR(found.heat.ICETH(I), expected.heat.ICETH(I), 0.001);
+  }
+  EXPECT_LE(largest_difference(expected, found.heat.T2, expected.heat.T2), 0.05);
+  expect_planes_within_one_percent(expected, "constituent", found.constituents.constituent_concentration,
+                                   expected.constituents.constituent_concentration);
+  expect_planes_within_one_percent(expected, "derived variable", found.constituents.derived_constituents,
+                                   expected.constituents.derived_constituents);
+  expect_planes_within_one_percent(expected, "epiphyton", found.epiphyton.EPI, expected.epiphyton.EPI);
+  expect_planes_within_one_percent(expected, "macrophyte", found.macrophytes.macrophyte_concentration,
+                                   expected.macrophytes.macrophyte_concentration);
+  EXPECT_LE(largest_difference(expected, found.sediment.SED, expected.sediment.SED),
+            0.01 * largest(expected, expected.sediment.SED));
+  EXPECT_DOUBLE_EQ(found.aeration.states(1).aerator_cumulative_mass,
+                   expected.aeration.states(1).aerator_cumulative_mass);
+  EXPECT_NEAR(found.envrprf.envrprf_time_sum / expected.envrprf.envrprf_time_sum, 1, 0.01);
+}
+
+/// The days with which lines begin.
+std::vector<double> days_of_rows(const std::vector<std::string>& lines) {
+  std::vector<double> days;
+  for (const std::string& line : lines) {
+    const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+    const std::string first = line.substr(start, line.find_first_of(" ,", start) - start);
+    const double day = parse_real(first).value_or(0);
+    if (day >= 180 && day < 182) days.push_back(day);
+  }
+  return days;
+}
+
+bool follows_time_series_days(const std::string& name) {
+  return std::ranges::any_of(std::array{"time_series", "wl.", "habitat", "aeration"},
+                             [&](const char* stem) { return name.find(stem) != name.npos; });
+}
+
+TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
+  Simulation unbroken(set_up(), directory);
+  finish(unbroken, end_day);
+  std::map<std::string, std::vector<std::string>> whole;
+  for (const auto& [name, contents] : results()) whole[name] = files.read_lines(name);
+  ASSERT_GT(whole.size(), 40U);
+
+  Simulation continued(restarting(set_up(), restart_file), directory);
+  finish(continued, end_day);
+  for (const auto& [name, expected] : whole) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> found = files.read_lines(name);
+    std::vector<double> days = days_of_rows(expected);
+    if (follows_time_series_days(name)) {
+      // Their rows come one step later from the restart on.
+      for (double& day : days) day += day >= restart_day ? 0.001 : 0.0;
+    }
+    EXPECT_THAT(days_of_rows(found), testing::Pointwise(testing::DoubleNear(1e-9), days));
+    // The lines of the vector file break by the digits of its numbers.
+    if (name != "vector_plot_1.opt") {
+      EXPECT_EQ(found.size(), expected.size());
+    }
+  }
+}
+
+TEST_F(InterruptedPool, CanBeContinuedWhereverItsFilesBrokeOff) {
+  Simulation killed(set_up(), directory);
+  run_until(killed, restart_day);
+  const Results on_disk_at_restart = results();
+  finish(killed, restart_day + 0.3);
+  const Results whole = results();
+
+  const auto left_by_restart = [&] {
+    Simulation(restarting(set_up(), restart_file), directory).close_outputs();
+    return results();
+  };
+  const Results kept = left_by_restart();
+
+  std::mt19937 random(1);
+  for (int trial = 0; trial < 20; ++trial) {
+    // From the very moment of the restart file to the end of the run.
+    const std::size_t reach = (std::size_t{1} << trial) / 2 + 1;
+    for (const auto& [name, contents] : whole) {
+      const std::size_t least = on_disk_at_restart.at(name).size();
+      const std::size_t more = random() % std::min(reach, contents.size() - least + 1);
+      files.write(name, contents.substr(0, least + more));
+    }
+    for (const auto& [name, contents] : left_by_restart()) {
+      EXPECT_TRUE(contents == kept.at(name)) << name << " in trial " << trial;
+    }
+  }
+}
+
+TEST_F(InterruptedPool, StoppedBeforeItsFirstStepGoesOnAsAFreshRun) {
+  Simulation fresh(set_up(), directory);
+  fresh.write_restart("rso.opt");
+  finish(fresh, 180.01);
+  const std::string habitat = files.read("habitat.opt");
+  const std::string temperatures = files.read("envrprf_t.dat");
+  directory.remove_output("envrprf_t.dat");
+
+  Simulation continued(restarting(set_up()), directory);
+  finish(continued, 180.01);
+  EXPECT_EQ(files.read("habitat.opt"), habitat);
+  EXPECT_EQ(files.read("envrprf_t.dat"), temperatures);
+}
+
+TEST_F(InterruptedPool, KeepsItsResultsWhenTheRestartFileIsUnusable) {
+  Simulation first(set_up(), directory);
+  run_steps(first, 5);
+  first.write_restart("rso.opt");
+  finish(first, 180.02);
+  const Results earlier = results();
+  const std::string report = files.read("envrprf_t.dat");
+  const std::string own = files.read("rso.opt");
+
+  const EditedCase other(test_data_path("still"));
+  Simulation(read_model_setup(other.directory()), other.directory()).write_restart("rso.opt");
+
+  for (const std::string& unusable :
+       {std::string(), own.substr(0, own.size() - 1), other.files().read("rso.opt")}) {
+    files.write("rso.opt", unusable);
+    RunObserver nobody;
+    const RunOutcome outcome = run_model(directory, nobody, RunStart::from_last_stop);
+    EXPECT_EQ(outcome.ending, RunOutcome::Ending::failed);
+    EXPECT_THAT(files.read("hm.err"), HasSubstr("rso.opt, record "));
+    for (const auto& [name, contents] : earlier) EXPECT_TRUE(files.read(name) == contents) << name;
+    EXPECT_EQ(files.read("envrprf_t.dat"), report);
+  }
+}
+
+}  // namespace
+}  // namespace pelmaridon
