@@ -107,6 +107,9 @@ void Simulation::start_up(const Directory& directory) {
   }
   open_displaced_heads(model_);
   stages_ = std::make_unique<Stages>(model_, std::move(flows), std::move(inputs));
+  if (options.restart_input_on) {
+    read_restart_supplement(model_, stages_->kinetics.lasting_rates(), directory);
+  }
 
   FileSet planned;
   if (options.selective_withdrawal_on) {
@@ -119,7 +122,7 @@ void Simulation::start_up(const Directory& directory) {
 
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
   if (steady_start) write_steady_start_check(*steady_start, directory);
-  stages_->porosity.apply(model_);
+  stages_->porosity.start(model_);
 
   // A restarted run counts on from the processor time of the runs before it.
   RunStatistics& run = model_.statistics;
@@ -202,7 +205,7 @@ void Simulation::write_restart(std::string_view file_name) {
   flush_outputs();
   update_balance_totals(model_);
   model_.statistics.cpu_seconds = process_cpu_seconds();
-  write_restart_file(model_, outputs_->directory, file_name);
+  write_restart_file(model_, stages_->kinetics.lasting_rates(), outputs_->directory, file_name);
 }
 
 void Simulation::write_final_reports() {

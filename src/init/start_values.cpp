@@ -29,20 +29,9 @@ void measure_plant_beds(Model& model) {
 }
 
 void start_plants(Model& model) {
-  const bool restored = model.macrophytes.restored;
-  if (!restored) {
-    model.macrophytes = {model.dimensions.shape(), model.dimensions.macrophyte_group_count};
-    for (Branch& branch : model.branches) branch.masses.MACMBRT.fill(0);
-  }
   measure_plant_beds(model);
   for (const LoopCursors at : each_branch(model)) {
-    for (const int I : at.segments()) {
-      if (restored) {
-        update_plant_column_levels(model, at, I);
-      } else {
-        seed_plants(model, at, I, PlantHeight::bed_layer);
-      }
-    }
+    for (const int I : at.segments()) seed_plants(model, at, I, PlantHeight::bed_layer);
   }
 }
 

@@ -45,6 +45,7 @@ void update_water(Model& model, WaterColumn& column, Processes& processes, Lasti
 }  // namespace
 
 struct Kinetics::State {
+  State() : scratch(0) {}
   explicit State(const Model& model) : lasting(model), scratch(model.dimensions.layer_count) {
     for (const int JW : model.waterbodies.numbers()) {
       processes.push_back(select_processes(model, JW));
@@ -65,14 +66,14 @@ struct Kinetics::State {
   ScratchColumns scratch;
 };
 
-Kinetics::Kinetics(Model& model) {
+Kinetics::Kinetics(Model& model) : state_(std::make_unique<State>()) {
   if (!model.options.constituents_active) return;
   make_room_for_fluxes(model);
   state_ = std::make_unique<State>(model);
   for (const LoopCursors at : each_branch(model)) {
     update_rates(model, at);
     if (!model.options.restart_input_on) continue;
-    // The water meets the epiphyton at the rates of the step before, which no file holds.
+    // The water meets the epiphyton at the rates of the step before, which a file may not hold.
     state_->each_column(model, at, [&](WaterColumn& column, const Processes& processes) {
       compute_epiphyton_rates(column, processes, state_->lasting, model.epiphyton);
     });
@@ -82,6 +83,8 @@ Kinetics::Kinetics(Model& model) {
 Kinetics::Kinetics(Kinetics&& other) noexcept = default;
 Kinetics& Kinetics::operator=(Kinetics&& other) noexcept = default;
 Kinetics::~Kinetics() = default;
+
+LastingRates& Kinetics::lasting_rates() { return state_->lasting; }
 
 void Kinetics::update_rates(Model& model, const LoopCursors& at) {
   state_->each_column(model, at, [&](WaterColumn& column, Processes& processes) {

@@ -6,11 +6,13 @@
 
 namespace pelmaridon {
 
+struct LastingRates;
+
 /// The chemistry and biology of the water, the sediments and the attached plants.
 class Kinetics {
  public:
   /// Selects the processes of each waterbody, gives storage to the fluxes that are read, and
-  /// computes the first rates. With water quality off, no other call is allowed.
+  /// computes the first rates. With water quality off, nothing may be computed.
   explicit Kinetics(Model& model);
   Kinetics(Kinetics&& other) noexcept;
   Kinetics& operator=(Kinetics&& other) noexcept;
@@ -26,6 +28,9 @@ class Kinetics {
   /// Fills the derived variables, all but `TISS` and the carbonate system. Nothing in the run
   /// depends on them, so only a step whose values an output or an analysis reads needs the call.
   void compute_derived_constituents(Model& model);
+
+  /// What a restart file may keep and bring back. With water quality off it holds nothing.
+  LastingRates& lasting_rates();
 
  private:
   struct State;

@@ -51,4 +51,23 @@ struct LastingRates {
   MacrophyteRates macrophytes;
 };
 
+/// Calls `visit`(arrays...) until it has seen all that last, in the order of the restart file.
+void for_lasting_arrays(auto& rates, auto& visit) {
+  visit(rates.oxygen_present, rates.dissolved_phosphate_fraction, rates.nitrate_uptake_velocity,
+        rates.cbod_cell_decay_rate);
+  auto& loss = rates.sediment_loss;
+  visit(loss.organic, loss.phosphorus, loss.nitrogen, loss.carbon);
+  for (auto* pools : {&rates.content.phosphorus, &rates.content.nitrogen}) {
+    visit(pools->ldom, pools->rdom, pools->lpom, pools->rpom);
+  }
+  const auto of_producers = [&visit](auto& kind) {
+    visit(kind.growth_rate, kind.respiration_rate, kind.excretion_rate, kind.mortality_rate);
+  };
+  of_producers(rates.algae);
+  of_producers(rates.epiphyton);
+  visit(rates.epiphyton.rising_multiplier, rates.epiphyton.falling_multiplier);
+  visit(rates.macrophytes.growth_rate, rates.macrophytes.respiration_rate,
+        rates.macrophytes.mortality_rate);
+}
+
 }  // namespace pelmaridon

@@ -49,6 +49,16 @@ void save_widths(Model& model, const LoopCursors& at) {
   }
 }
 
+/// A boundary segment takes its widths from another branch, so all must have been narrowed.
+void follow_widths(Model& model) {
+  for (const LoopCursors at : each_branch(model)) {
+    fit_boundary_widths(model, at);
+    save_widths(model, at);
+    derive_cell_areas(model, at);
+  }
+  ++model.grid.revision;
+}
+
 /// Adds the heat and mass of the water that the cells gained to what the branch began with.
 void book_area_changes(Model& model, const LoopCursors& at, const PerCell& previous_area) {
   Branch& branch = model.branches(at.JB);
@@ -68,8 +78,7 @@ void book_area_changes(Model& model, const LoopCursors& at, const PerCell& previ
 }  // namespace
 
 MacrophytePorosity::MacrophytePorosity(const Model& model)
-    : macrophyte_cell_volume_(model.macrophytes.shape),
-      budgets_hold_plants_(model.options.restart_input_on) {
+    : macrophyte_cell_volume_(model.macrophytes.shape) {
   const GridShape shape = model.macrophytes.shape;
   for (const int I : one_to(shape.segments)) {
     for (const int K : one_to(shape.layers)) {
@@ -79,25 +88,29 @@ MacrophytePorosity::MacrophytePorosity(const Model& model)
   }
 }
 
+void MacrophytePorosity::start(Model& model) {
+  if (!model.options.restart_input_on) return apply(model);
+  if (!model.options.macrophytes_active) return;
+  // The budgets of a restart file already allow for the plants.
+  if (!model.macrophytes.restored) narrow_cells(model);
+  follow_widths(model);
+}
+
 void MacrophytePorosity::apply(Model& model) {
   if (!model.options.macrophytes_active) return;
   previous_area_ = model.geometry.cell_area_1;
+  narrow_cells(model);
+  follow_widths(model);
+  for (const LoopCursors at : each_branch(model)) book_area_changes(model, at, previous_area_);
+}
+
+void MacrophytePorosity::narrow_cells(Model& model) {
   for (const LoopCursors at : each_branch(model)) {
     for (const int I : at.segments()) {
       narrow_column(model, at, I);
       update_drag_areas(model, at, I);
     }
   }
-
-  // A boundary segment takes its widths from another branch, so all must be narrowed first.
-  const bool already_booked = std::exchange(budgets_hold_plants_, false);
-  for (const LoopCursors at : each_branch(model)) {
-    fit_boundary_widths(model, at);
-    save_widths(model, at);
-    derive_cell_areas(model, at);
-    if (!already_booked) book_area_changes(model, at, previous_area_);
-  }
-  ++model.grid.revision;
 }
 
 double MacrophytePorosity::unplanted_surface_volume(const Model& model, const LoopCursors& at,

@@ -32,7 +32,7 @@ struct AeratorState {
 
 /// Empty unless `Options::aeration_on`.
 struct Aeration {
-  // From the input file, which is read before any restart file.
+  // From the input file.
   List<Aerator> aerators;
   std::string aeration_output_name;
 

@@ -126,7 +126,7 @@ struct EpiphytonState {
 struct MacrophyteState {
   GridShape shape;
   int groups = 0;
-  bool restored = false;  ///< they come from a restart file, and are not to be seeded
+  bool restored = false;  ///< from a restart file, with the widths that they leave
 
   Array<double, 4> macrophyte_column_concentration{shape.layers, shape.layers, shape.segments,
                                                    groups};  ///< [g/m3]

@@ -102,11 +102,11 @@ std::string restart_file_name(double JDAY, double frequency) {
   return name.text(".opt").str();
 }
 
-void write_restart_file(const Model& model, const Directory& directory, std::string_view name) {
-  replace_file(directory, name, [&model](OutputFile& output) {
+void write_restart_file(const Model& model, const LastingRates& rates, const Directory& directory, std::string_view name) {
+  replace_file(directory, name, [&](OutputFile& output) {
     BinaryRecordWriter file(output);
     restart::for_each_record(model, [&file](auto list) { restart::write_record(file, list); });
-    restart::write_supplement(model, file);
+    if (restart::needs_supplement(model)) restart::write_supplement(model, rates, file);
   });
 }
 
@@ -122,9 +122,14 @@ void read_restart_file(Model& model, const Directory& directory) {
     restart::Items items(restart::Read{file});
     list(items);
   });
-  restart::read_supplement(model, file);
   RestoredValues(model).check();
   model.time.kinetics_update_interval = std::max(model.time.kinetics_update_interval, 1);
+}
+
+void read_restart_supplement(Model& model, LastingRates& rates, const Directory& directory) {
+  if (!restart::needs_supplement(model)) return;
+  BinaryRecordReader file(directory, model.files.restart_file_name);
+  restart::read_supplement(model, rates, file);
 }
 
 }  // namespace pelmaridon

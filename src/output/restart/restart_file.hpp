@@ -8,17 +8,23 @@
 
 namespace pelmaridon {
 
+struct LastingRates;
+
 /// The name of the restart file of a day: "rso152.opt", or with the hundredths of the day when
 /// files are written more often than daily, "rso152_50.opt".
 std::string restart_file_name(double JDAY, double frequency);
 
 /// Writes the state at the end of a step. An older file of that name stays until the new one is
 /// whole.
-void write_restart_file(const Model& model, const Directory& directory, std::string_view name);
+void write_restart_file(const Model& model, const LastingRates& rates, const Directory& directory, std::string_view name);
 
 /// Puts the state of the run's restart file into a model that has been set up but not initialised.
-/// It must already have its aerators, and `envrprf` its classes. A file that does not fit the model
+/// `envrprf` must already have its classes. A file that does not fit the model
 /// is an input error.
 void read_restart_file(Model& model, const Directory& directory);
+
+/// Once the model is initialised, replaces the initial state of its macrophytes, pumps, selective
+/// withdrawal, aerators and wall function, and its first rates, as far as the file holds them.
+void read_restart_supplement(Model& model, LastingRates& rates, const Directory& directory);
 
 }  // namespace pelmaridon

@@ -15,12 +15,6 @@ namespace {
 
 constexpr std::string_view tag = "PELMARIDON STATE";
 
-bool is_needed(const Model& model) {
-  bool needed = false;
-  for_each_section([&](auto section) { needed = needed || !section.counts(model).empty(); });
-  return needed;
-}
-
 std::uint64_t length_of(auto section, const Model& model) {
   if (section.counts(model).empty()) return 0;
   return record_length([&](auto& items) { section.list(items, model); });
@@ -70,11 +64,16 @@ bool read_section(auto section, Model& model, BinaryRecordReader& file) {
 
 }  // namespace
 
-void write_supplement(const Model& model, BinaryRecordWriter& file) {
-  if (!is_needed(model)) return;
-  write_record(file, [&model](auto& items) {
+bool needs_supplement(const Model& model) {
+  bool needed = false;
+  for_each_feature([&](auto section) { needed = needed || !section.counts(model).empty(); });
+  return needed;
+}
+
+void write_supplement(const Model& model, const LastingRates& rates, BinaryRecordWriter& file) {
+  write_record(file, [&](auto& items) {
     items(tag, supplement_version);
-    for_each_section([&](auto section) {
+    for_each_section(rates, [&](auto section) {
       const Counts counts = section.counts(model);
       items(static_cast<std::uint32_t>(counts.size()), counts, length_of(section, model));
       if (!counts.empty()) section.list(items, model);
@@ -82,10 +81,9 @@ void write_supplement(const Model& model, BinaryRecordWriter& file) {
   });
 }
 
-void read_supplement(Model& model, BinaryRecordReader& file) {
-  if (!is_needed(model)) return;
+void read_supplement(Model& model, LastingRates& rates, BinaryRecordReader& file) {
   const bool found = find_supplement(file);
-  for_each_section([&](auto section) {
+  for_each_section(rates, [&](auto section) {
     if ((found && read_section(section, model, file)) || section.counts(model).empty()) return;
     model.warnings.write(model.files.restart_file_name + " holds no state of " +
                          std::string(section.subject) +

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kinetics/lasting_rates.hpp"
 #include "model/model.hpp"
 
 namespace pelmaridon::restart {
@@ -35,7 +36,9 @@ struct Plants {
     auto& plants = model.macrophytes;
     items(plants.macrophyte_column_concentration, plants.macrophyte_biomass,
           plants.macrophyte_net_production, plants.macrophyte_concentration,
-          plants.macrophyte_surface_cell_used);
+          plants.macrophyte_column_level, plants.macrophyte_surface_cell_used);
+    items(model.geometry.geometry_width, plants.macrophyte_drag_area,
+          plants.macrophyte_surface_drag_area);
     for (auto& branch : model.branches) items(branch.masses.MACMBRT);
   }
 };
@@ -143,13 +146,41 @@ struct WallFunction {
   }
 };
 
-/// Calls `visit`(section) for each in the order of the file.
-void for_each_section(auto visit) {
+/// Calls `visit`(section) for each of those that call for the record.
+void for_each_feature(auto visit) {
   visit(Plants{});
   visit(Pumps{});
   visit(SelectiveWithdrawal{});
   visit(Aerators{});
   visit(WallFunction{});
+}
+
+/// What the next step takes over from the last update of the kinetics. Computed anew it would be
+/// nearly the same, but plunging inflows can make tenths of a degree of that within days.
+template <class Rates>
+struct KineticRates {
+  static constexpr std::string_view subject = "the kinetic rates";
+  Rates& rates;
+
+  static Counts counts(const Model& model) {
+    if (!model.options.constituents_active) return {};
+    const KineticGroups& groups = model.groups;
+    return {groups.cbod.size(), groups.algae.size(), groups.epiphyton.size(),
+            model.macrophytes.groups};
+  }
+
+  void list(auto& items, auto& model) const {
+    for_lasting_arrays(rates, items);
+    items(model.heat.EXT, model.grid.altitude_pressure_factor, model.epiphyton.epiphyton_mass,
+          model.epiphyton.epiphyton_concentration);
+  }
+};
+
+/// Calls `visit`(section) for each in the order of the file.
+template <class Rates>
+void for_each_section(Rates& rates, auto visit) {
+  for_each_feature(visit);
+  visit(KineticRates<Rates>{rates});
 }
 
 }  // namespace pelmaridon::restart

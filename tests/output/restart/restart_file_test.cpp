@@ -8,6 +8,7 @@
 #include "fixtures/restart_records.hpp"
 #include "fixtures/scenario.hpp"
 #include "init/init_model_state.hpp"
+#include "kinetics/lasting_rates.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -48,7 +49,7 @@ class RestartFile : public ::testing::Test {
   }
 
   std::vector<std::string> write(const Model& model) const {
-    write_restart_file(model, scenario.directory(), "rso.opt");
+    write_restart_file(model, LastingRates(model), scenario.directory(), "rso.opt");
     return split_records(files.read("rso.opt"));
   }
 
@@ -57,6 +58,8 @@ class RestartFile : public ::testing::Test {
     model.options.restart_input_on = true;
     read_restart_file(model, scenario.directory());
     init_model_state(model, scenario.directory());
+    LastingRates rates(model);
+    read_restart_supplement(model, rates, scenario.directory());
     return model;
   }
 
@@ -271,7 +274,7 @@ TEST_F(RestartFile, SupplementaryStateThatIsMissingOrDoesNotFitStartsAnewWithAWa
   const auto expect_all_anew = [&] {
     files.write("rso.opt", join_records(records));
     const Model continued = restarted();
-    EXPECT_EQ(continued.warnings.pending().size(), 5U);
+    EXPECT_EQ(continued.warnings.pending().size(), 6U);
     EXPECT_TRUE(continued.macrophytes.macrophyte_biomass == seeded);
     EXPECT_FALSE(continued.selective.restored);
   };
