@@ -29,17 +29,9 @@ Model restarting(Model model, const std::string& restart_file = "rso.opt") {
   return model;
 }
 
-/// The largest magnitude that `value(K, I)` has in the water.
-double largest(const Model& model, const auto& value) {
-  double found = 0;
-  for_each_wet_cell(model, [&](int K, int I) {
-    if (!(std::abs(value(K, I)) <= found)) found = std::abs(value(K, I));
-  });
-  return found;
-}
-
-double largest_difference(const Model& model, ConstPlane one, ConstPlane other) {
-  return largest(model, [&](int K, int I) { return one(K, I) - other(K, I); });
+/// Over the cells that hold water.
+double summed_difference(const Model& model, const PerCell& one, const PerCell& other) {
+  return volume_integral(model, [&](int K, int I) { return std::abs(one(K, I) - other(K, I)); });
 }
 
 TEST(RestartContinuity, FlowAndHeatGoOnBitForBit) {
@@ -68,8 +60,8 @@ TEST(RestartContinuity, FlowAndHeatGoOnBitForBit) {
     const Model& found = continued.model();
     EXPECT_EQ(found.time.JDAY, expected.time.JDAY);
     EXPECT_TRUE(found.surface.Z == expected.surface.Z);
-    EXPECT_EQ(largest_difference(expected, found.hydro.U, expected.hydro.U), 0);
-    EXPECT_EQ(largest_difference(expected, found.heat.T2, expected.heat.T2), 0);
+    EXPECT_EQ(summed_difference(expected, found.hydro.U, expected.hydro.U), 0);
+    EXPECT_EQ(summed_difference(expected, found.heat.T2, expected.heat.T2), 0);
   }
 }
 
@@ -134,15 +126,7 @@ class InterruptedPool : public testing::Test {
   const Directory& directory = pool.directory();
 };
 
-void expect_planes_within_one_percent(const Model& model, const char* kind,
-                                      const PerCellAndGroup& found, const PerCellAndGroup& expected) {
-  for (const int n : one_to(expected.extent(3))) {
-    EXPECT_LE(largest_difference(model, found.slice(n), expected.slice(n)),
-              0.01 * largest(model, expected.slice(n)))
-        << kind << ' ' << n;
-  }
-}
-
+/// No tolerance would do: the plunging inflow of this pool magnifies any difference.
 TEST_F(InterruptedPool, EndsAsTheUnbrokenRunDoes) {
   Simulation unbroken(set_up(), directory);
   const Model& expected = unbroken.model();
@@ -159,22 +143,15 @@ TEST_F(InterruptedPool, EndsAsTheUnbrokenRunDoes) {
   EXPECT_EQ(found.time.JDAY, restart_day);
   finish(continued, end_day);
 
-  for (const int I : expected.branches(1).active_segments()) {
-    EXPECT_NEAR(found.surface.ELWS(I), expected.surface.ELWS(I), 0.001);
-    EXPECT_NEAR(found.heat.ICETH(I), expected.heat.ICETH(I), 0.001);
-  }
-  EXPECT_LE(largest_difference(expected, found.heat.T2, expected.heat.T2), 0.05);
-  expect_planes_within_one_percent(expected, "constituent", found.constituents.constituent_concentration,
-                                   expected.constituents.constituent_concentration);
-  expect_planes_within_one_percent(expected, "derived variable", found.constituents.derived_constituents,
-                                   expected.constituents.derived_constituents);
-  expect_planes_within_one_percent(expected, "epiphyton", found.epiphyton.EPI, expected.epiphyton.EPI);
-  expect_planes_within_one_percent(expected, "macrophyte", found.macrophytes.macrophyte_concentration,
-                                   expected.macrophytes.macrophyte_concentration);
-  EXPECT_LE(largest_difference(expected, found.sediment.SED, expected.sediment.SED),
-            0.01 * largest(expected, expected.sediment.SED));
-  EXPECT_DOUBLE_EQ(found.aeration.states(1).aerator_cumulative_mass,
-                   expected.aeration.states(1).aerator_cumulative_mass);
+  EXPECT_TRUE(found.surface.Z == expected.surface.Z);
+  EXPECT_TRUE(found.heat.ICETH == expected.heat.ICETH);
+  EXPECT_TRUE(found.heat.T2 == expected.heat.T2);
+  EXPECT_TRUE(found.constituents.constituent_concentration == expected.constituents.constituent_concentration);
+  EXPECT_TRUE(found.epiphyton.EPI == expected.epiphyton.EPI);
+  EXPECT_TRUE(found.macrophytes.macrophyte_biomass == expected.macrophytes.macrophyte_biomass);
+  EXPECT_TRUE(found.sediment.SED == expected.sediment.SED);
+  EXPECT_TRUE(found.branches(1).masses.CMBRT == expected.branches(1).masses.CMBRT);
+  EXPECT_EQ(found.aeration.states(1).aerator_cumulative_mass, expected.aeration.states(1).aerator_cumulative_mass);
   EXPECT_NEAR(found.envrprf.envrprf_time_sum / expected.envrprf.envrprf_time_sum, 1, 0.01);
 }
 
@@ -213,10 +190,8 @@ TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
       for (double& day : days) day += day >= restart_day ? 0.001 : 0.0;
     }
     EXPECT_THAT(days_of_rows(found), testing::Pointwise(testing::DoubleNear(1e-9), days));
-    // The lines of the vector file break by the digits of its numbers.
-    if (name != "vector_plot_1.opt") {
-      EXPECT_EQ(found.size(), expected.size());
-    }
+    const std::size_t repeated_title = name == "kinetic_flux_1.opt" ? 12 : 0;
+    EXPECT_EQ(found.size(), expected.size() + repeated_title);
   }
 }
 
