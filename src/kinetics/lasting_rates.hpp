@@ -39,10 +39,10 @@ struct LastingRates {
   LastingRates() = default;
   explicit LastingRates(const Model& model);
 
-  PerCell oxygen_present;                ///< 0 or 1
-  PerCell dissolved_phosphate_fraction;  ///< [-]
-  PerCell nitrate_uptake_velocity;       ///< into the bed [m/s]
-  PerCellAndGroup cbod_cell_decay_rate;  ///< [1/s]
+  PerCell oxygen_present;                      ///< 0 or 1
+  PerCell dissolved_phosphate_fraction;        ///< [-]
+  PerCell nitrate_uptake_velocity;             ///< into the bed [m/s]
+  PerCellAndGroup cbod_cell_decay_rate;        ///< [1/s]
   PerCompartment<PerCell> sediment_loss;       ///< by decay and burial [g/m3/s]
   PerNutrient<OrganicPools<PerCell>> content;  ///< per mass of each pool [g/g]
 

@@ -10,7 +10,8 @@ class MacrophytePorosity {
   /// Takes the model while its widths are still those without plants.
   explicit MacrophytePorosity(const Model& model);
 
-  /// Narrows the cells for the first step, or gives them the widths that a restart has brought back.
+  /// Narrows the cells for the first step, or gives them the widths that a restart has brought
+  /// back.
   void start(Model& model);
 
   /// Narrows the cells to the share that the plants leave, and renews the drag areas; only between

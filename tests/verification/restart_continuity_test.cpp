@@ -41,7 +41,7 @@ TEST(RestartContinuity, FlowAndHeatGoOnBitForBit) {
   };
   for (const auto& [directory, edits] : {
            Case{example_path("reservoir"), {}},
-           Case{test_data_path("estuary"), {}},
+           Case{example_path("estuary"), {}},
            Case{test_data_path("cascade"), {}},
            Case{test_data_path("channel"),
                 {{"eddy_viscosity_formula_word", "TKE1"}, {"roughness_height_factor", "24.0"}}},
@@ -80,15 +80,17 @@ class InterruptedPool : public testing::Test {
     for (const FieldEdit& edit : std::initializer_list<FieldEdit>{
              {"ice_switch", "ON"},
              {"ice_detail_word", "SIMPLE"},
-{"initial_ice_thickness", "0.5"},
+             {"initial_ice_thickness", "0.5"},
              {"kinetics_update_interval", "7"},
              {"restart_dates", "180.5"},
              {"pipe_count", "1"},
-             {"pipe_upstream_segment", "       9       0   305.0   304.0     0.8    30.0   0.012     0.5 LATERAL     OFF"},
+             {"pipe_upstream_segment",
+              "       9       0   305.0   304.0     0.8    30.0   0.012     0.5 LATERAL     OFF"},
              {"pipe_upstream_placement_word", "  COLUMN     0.0     0.0       2      15"},
              // It starts at once, and has drawn the pool below that level by the restart.
              {"pump_count", "1"},
-             {"pump_upstream_segment", "       8       0   308.0   180.0   999.0  312.39   300.0     4.0 LATERAL     OFF"},
+             {"pump_upstream_segment",
+              "       8       0   308.0   180.0   999.0  312.39   300.0     4.0 LATERAL     OFF"},
              {"pump_placement_word", "  COLUMN     0.0     0.0       2      15"},
          }) {
       pool.set(edit);
@@ -146,12 +148,14 @@ TEST_F(InterruptedPool, EndsAsTheUnbrokenRunDoes) {
   EXPECT_TRUE(found.surface.Z == expected.surface.Z);
   EXPECT_TRUE(found.heat.ICETH == expected.heat.ICETH);
   EXPECT_TRUE(found.heat.T2 == expected.heat.T2);
-  EXPECT_TRUE(found.constituents.constituent_concentration == expected.constituents.constituent_concentration);
+  EXPECT_TRUE(found.constituents.constituent_concentration ==
+              expected.constituents.constituent_concentration);
   EXPECT_TRUE(found.epiphyton.EPI == expected.epiphyton.EPI);
   EXPECT_TRUE(found.macrophytes.macrophyte_biomass == expected.macrophytes.macrophyte_biomass);
   EXPECT_TRUE(found.sediment.SED == expected.sediment.SED);
   EXPECT_TRUE(found.branches(1).masses.CMBRT == expected.branches(1).masses.CMBRT);
-  EXPECT_EQ(found.aeration.states(1).aerator_cumulative_mass, expected.aeration.states(1).aerator_cumulative_mass);
+  EXPECT_EQ(found.aeration.states(1).aerator_cumulative_mass,
+            expected.aeration.states(1).aerator_cumulative_mass);
   EXPECT_NEAR(found.envrprf.envrprf_time_sum / expected.envrprf.envrprf_time_sum, 1, 0.01);
 }
 

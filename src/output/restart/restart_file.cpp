@@ -102,7 +102,8 @@ std::string restart_file_name(double JDAY, double frequency) {
   return name.text(".opt").str();
 }
 
-void write_restart_file(const Model& model, const LastingRates& rates, const Directory& directory, std::string_view name) {
+void write_restart_file(const Model& model, const LastingRates& rates, const Directory& directory,
+                        std::string_view name) {
   replace_file(directory, name, [&](OutputFile& output) {
     BinaryRecordWriter file(output);
     restart::for_each_record(model, [&file](auto list) { restart::write_record(file, list); });

@@ -16,7 +16,8 @@ std::string restart_file_name(double JDAY, double frequency);
 
 /// Writes the state at the end of a step. An older file of that name stays until the new one is
 /// whole.
-void write_restart_file(const Model& model, const LastingRates& rates, const Directory& directory, std::string_view name);
+void write_restart_file(const Model& model, const LastingRates& rates, const Directory& directory,
+                        std::string_view name);
 
 /// Puts the state of the run's restart file into a model that has been set up but not initialised.
 /// `envrprf` must already have its classes. A file that does not fit the model
