@@ -14,6 +14,13 @@ double mean_of(ConstColumn values, std::span<const LayerOverlap> slices) {
   return mean;
 }
 
+/// Layers down to `lowest` that the slices do not reach face the bottom layer of their source.
+void extend_under_bed(std::vector<LayerOverlap>& slices, const LayerStack& source, int lowest) {
+  for (const int K : Range{slices.back().receiver + 1, lowest}) {
+    slices.push_back({.source = source.layers.last, .receiver = K, .weight = 1.0});
+  }
+}
+
 /// Fills cell (K, B) from slices of segment F.
 void mix_constituents(ConstituentState& state, int K, int B, int F,
                       std::span<const LayerOverlap> slices) {
@@ -37,7 +44,8 @@ void JunctionMapping::map_downstream_head_constituents(Model& model, const LoopC
   map_boundary_cells(model, Junction(model, at.JB, Side::downstream));
 }
 
-/// Cells under the far bed keep their values.
+/// Cells under the far bed keep their values, unless a head is open there: what enters through
+/// them is taken from the far bottom layer, and must be its water.
 void JunctionMapping::map_boundary_cells(Model& model, const Junction& junction) {
   const int B = junction.boundary_segment();
   const int F = junction.far_segment();
@@ -49,6 +57,9 @@ void JunctionMapping::map_boundary_cells(Model& model, const Junction& junction)
   overlap_layers(far, end, UnderBed::left_out, slices_);
   weigh_by_area(slices_, model.geometry.geometry_width.slice(F),
                 model.geometry.cell_area_2(far.layers.first, F));
+  if (junction.end().internal_head) {
+    extend_under_bed(slices_, far, model.grid.right_face_bottom_layer(junction.face()));
+  }
 
   HeatState& heat = model.heat;
   for_each_receiver(slices_, [&](int K, std::span<const LayerOverlap> slices) {
