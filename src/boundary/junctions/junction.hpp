@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "boundary/junctions/layer_overlap.hpp"
 #include "model/model.hpp"
 

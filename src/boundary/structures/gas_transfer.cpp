@@ -11,11 +11,12 @@ namespace {
 constexpr int linear_in_flow = 1;
 constexpr int exponential_in_flow = 2;
 constexpr double thousand_cubic_feet_per_cubic_metre = 0.035313;
+constexpr double greatest_saturation = 145.0;  ///< [%]
 
 /// Air that is dragged into the plunge pool supersaturates the water, up to a limit.
 double plunge_pool_oxygen(double percent_of_saturation, double saturation) {
   if (!(percent_of_saturation >= 100.0)) return saturation;
-  return std::min(percent_of_saturation, 145.0) * saturation / 100.0;
+  return std::min(percent_of_saturation, greatest_saturation) * saturation / 100.0;
 }
 
 /// The deficit above a weir over that below it (Butts and Evans 1983). The fit turns over for high

@@ -62,8 +62,9 @@ Profile present_profile(const Pipe& pipe, const Axis& axis, EndLevels levels) {
 
 void straighten_depths(Profile& profile, const Axis& axis) {
   const double fall = (profile(upstream_point) - profile(downstream_point)) * axis.cosine;
-  for (const int i : depth_points)
+  for (const int i : depth_points) {
     profile(i) = profile(upstream_point) - fall * i / downstream_point;
+  }
 }
 
 /// The equations of one sub-step, whose unknowns are the new values at the points 1 to 7.
@@ -172,8 +173,9 @@ double pipe_point_spacing(const Pipe& pipe) { return pipe.pipe_length / depth_po
 
 double pipe_max_velocity(const PipeSolverState& state) {
   double speed = 0;
-  for (const int i : velocity_points)
+  for (const int i : velocity_points) {
     speed = std::max(speed, std::abs(state.pipe_node_velocity(i)));
+  }
   return speed;
 }
 

@@ -119,8 +119,7 @@ void pass_gates(Model& model, Stream& parcel) {
     Gate& gate = model.structures.gates(n);
     set_flow(model, gate, {"gate", n},
              gate_flow(gate, weir_conditions(model, gate, open_gate_tailwater)));
-    const bool own_intake =
-        gate.gate_control == GateControl::sill_elevation && gate.gate_egt2_elevation != 0;
+    const bool own_intake = gate.gate_egt2_elevation != 0;
     couple_structure(
         model, gate, parcel,
         {.intake_elevation = own_intake ? gate.gate_egt2_elevation : gate.gate_sill_elevation,

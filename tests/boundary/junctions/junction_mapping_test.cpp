@@ -268,12 +268,14 @@ TEST(Junctions, BoundaryCellsShowTheFarWaterAtTheirOwnElevations) {
     Stack own;
     double far_slope;
     Values expected;
+    int closed_layers = 0;
   };
   // The far layers are 1 m thick, and as wide as 3 : 1 : 1 : 1.
   for (const Case& row : {
            Case{"coarser", {100, 2, 2}, 0.0, {19, 10}},
            Case{"shallower", {100, 1.5, 2}, 0.0, {136.0 / 7, 40.0 / 3}},
-           Case{"deeper", {100, 3, 3}, 0.0, {17.6, 8, 7}},
+           Case{"deeper, and closed under the far bed", {100, 3, 3}, 0.0, {17.6, 8, 7}, 1},
+           Case{"deeper, and open there", {100, 3, 3}, 0.0, {17.6, 8, 8}},
            Case{"above the far surface", {102, 1, 4}, 0.0, {20, 20, 20, 16}},
            Case{"far face 0.5 m higher", {100, 1, 2}, 0.01, {136.0 / 7, 14}},
        }) {
@@ -281,6 +283,7 @@ TEST(Junctions, BoundaryCellsShowTheFarWaterAtTheirOwnElevations) {
     Network network(row.own, {100, 1, 4});
     Model& model = network.model;
     model.surface.ELWS(4) = row.own.top;
+    model.grid.right_face_bottom_layer(4) -= row.closed_layers;
     model.branches(3).branch_slope_sine = row.far_slope;
     model.geometry.cell_area_2(KT, 13) = 3 * width;
     network.set_water(13, {20, 16, 12, 8});
