@@ -17,7 +17,9 @@ Basin pool(double level) {
 }
 
 /// The mean of a pool that is the first branch [m].
-double pool_level(const Model& model) { return (model.surface.ELWS(2) + model.surface.ELWS(3)) / 2; }
+double pool_level(const Model& model) {
+  return (model.surface.ELWS(2) + model.surface.ELWS(3)) / 2;
+}
 
 // A dh/dt = -a B sqrt(h), so sqrt(h) falls by a / 2A times the integral of the opening B.
 TEST(StructureOperation, APoolDrainsUnderAGateThatOpensAndCloses) {
