@@ -2,12 +2,17 @@
 
 #include <utility>
 
+#include "support/text.hpp"
+
 namespace pelmaridon {
 namespace {
 
 /// Keeps a message on one readable line, whatever a damaged file holds.
 std::string printable(std::string_view text) {
   constexpr std::size_t longest = 80;
+  // Blanks matter in a narrow field, but only pad a name in a wide one.
+  constexpr std::size_t narrow = 16;
+  if (text.size() > narrow) text = trim_right(text);
   std::string result;
   for (const char c : text.substr(0, longest)) {
     if (c == '\t') {

@@ -73,7 +73,8 @@ TEST(Console, AFaultInTheInputIsNamedAndLeavesEarlierResultsAlone) {
        "hm_con.npt, line 28"},
       {[](const StillCase& files) { files.write("HM_con_anc.npt", "one line\n"); },
        "HM_con_anc.npt, line 2"},
-      {without("geometry_1.npt"), "geometry_1.npt"},
+      {without("geometry_1.npt"), R"(hm_con.npt, line 760, columns 9-80, card "geometry file", )"
+                                  R"(geometry_file_name = "geometry_1.npt": the file does not)"},
       {without("graph.npt"), "graph.npt"},
       {without("vertical_profile_1.npt"), "vertical_profile_1.npt"},
       {without("meteorological_1.npt"), "meteorological_1.npt"},

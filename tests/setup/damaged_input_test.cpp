@@ -153,7 +153,7 @@ TEST(DamagedFiles, ANeededNameThatLeadsNowhereIsBlamedOnItsLine) {
   const std::string everything = test_data_path("everything");
   EXPECT_THAT(error_of(EditedCase(everything, {{"geometry_file_name", "geometry_9.npt"}})),
               AllOf(StartsWith("hm_con.npt, line 890, columns 9-80, card \"geometry file\", "
-                               "geometry_file_name = \"geometry_9.npt "),
+                               "geometry_file_name = \"geometry_9.npt\""),
                     EndsWith("the file does not exist")));
   EXPECT_THAT(
       error_of(EditedCase(everything, {{"shade_file_name", std::string(72, ' ')}})),
