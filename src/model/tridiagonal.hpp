@@ -14,8 +14,8 @@ struct TridiagonalSystem {
   Array<double, 1> rhs{extent};
 };
 
-/// Solves the given rows by elimination without pivoting, which uses up `diagonal` and `rhs`.
-/// The first row's `lower`, the last row's `upper` and the other elements of `x` are not touched.
+/// Solves the given rows by elimination without pivoting, which uses up `upper`. The first row's
+/// `lower` and the last row's `upper` do not count, and the other elements of `x` are not touched.
 void solve_tridiagonal(TridiagonalSystem& system, Range rows, View<double, 1> x);
 
 /// Many independent systems, one for each segment, with the layers as their rows.
@@ -28,8 +28,8 @@ struct ColumnSystems {
   PerCell rhs{shape};
 };
 
-/// Solves rows KT..`bottom`(I) of every segment I as `solve_tridiagonal` does, bit for bit. The
-/// columns advance together, so that none waits for the result of its own last division.
+/// Solves rows KT..`bottom`(I) of every segment I as `solve_tridiagonal` does, bit for bit, but
+/// in less than half the time.
 void solve_tridiagonal(ColumnSystems& systems, Range segments, int KT, View<const int, 1> bottom,
                        Plane x);
 

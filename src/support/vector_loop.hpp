@@ -19,28 +19,30 @@ inline double choose(bool condition, double a, double b) {
                                (std::bit_cast<std::uint64_t>(b) & ~mask));
 }
 
-/// Calls `body(n)` for `vector_width` numbers from `first` on, in vector instructions. No call may
-/// read what another writes, and the body should hold reals only: no flags, no tests of `n`.
-template <class Body>
+/// Calls `body(n)` for `width` numbers from `first` on, in vector instructions. No call may read
+/// what another writes, and the body should hold reals only: no flags, no tests of `n`.
+template <int width = vector_width, class Body>
 [[gnu::flatten]] inline void one_vector(int first, const Body& body) {
 #pragma omp simd
-  for (int n = first; n < first + vector_width; ++n) body(n);
+  for (int n = first; n < first + width; ++n) body(n);
 }
 
 /// The same for all of `numbers`.
 ///
 /// A column is only a few vectors long, so a scalar remainder would cost as much as all the rest.
-/// The last vector overlaps the one before it instead: the body may be called twice for a number,
-/// and must not read what it writes.
-template <class Body>
+/// The last vector overlaps the one before it instead: a second call of the body for a number must
+/// change nothing. A column shorter than a vector takes vectors of half the width.
+template <int width = vector_width, class Body>
 [[gnu::flatten]] inline void vector_loop(Range numbers, const Body& body) {
-  if (numbers.size() < vector_width) {
+  if (numbers.size() >= width) {
+    const int last_start = numbers.last - width + 1;
+    for (int first = numbers.first; first <= numbers.last; first += width) {
+      one_vector<width>(std::min(first, last_start), body);
+    }
+  } else if constexpr (width == vector_width) {
+    vector_loop<width / 2>(numbers, body);
+  } else {
     for (const int n : numbers) body(n);
-    return;
-  }
-  const int last_start = numbers.last - vector_width + 1;
-  for (int first = numbers.first; first <= numbers.last; first += vector_width) {
-    one_vector(std::min(first, last_start), body);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "transport/vertical_system.hpp"
 
-#include <algorithm>
-
+#include "model/column_set.hpp"
 #include "support/vector_loop.hpp"
 
 namespace pelmaridon {
@@ -13,7 +12,12 @@ void VerticalSystem::form_column(const Model& model, const LoopCursors& at, int 
   const double length = model.grid.segment_length(I);
   const int bottom = model.grid.segment_bottom_layer(I);
 
-  sinking_(at.KT - 1, I) = rising_(at.KT - 1, I) = sinking_(bottom, I) = rising_(bottom, I) = 0;
+  const double length_per_step = length / model.time.DLT;
+  vector_loop({at.KT, bottom}, [&](int K) {
+    volume_per_step_(K, I) = geometry.cell_area_1(K, I) * length_per_step;
+  });
+
+  sinking_(bottom, I) = rising_(bottom, I) = 0;
   vector_loop({at.KT, bottom - 1}, [&](int K) {
     const double area = geometry.layer_bottom_width(K, I) * length;
     const double mixing = diffusivity(K, I) / geometry.layer_centre_distance_1(K, I);
@@ -24,41 +28,28 @@ void VerticalSystem::form_column(const Model& model, const LoopCursors& at, int 
 }
 
 void VerticalSystem::factor(const Model& model, const LoopCursors& at) {
-  const Grid& grid = model.grid;
-  int deepest = 0;
-  for (const int I : at.segments()) {
-    form_column(model, at, I);
-    deepest = std::max(deepest, grid.segment_bottom_layer(I));
-  }
-  for (const int I : at.segments()) {
-    const double length_per_step = grid.segment_length(I) / model.time.DLT;
-    vector_loop(grid.wet_layers(at.KT, I), [&](int K) {
-      capacity_(K, I) = model.geometry.cell_area_1(K, I) * length_per_step;
-    });
-  }
+  for (const int I : at.segments()) form_column(model, at, I);
 
-  // The columns advance together, so that none waits for the result of its own last division.
-  for (const int K : Range{at.KT, deepest}) {
-    for (const int I : at.segments()) {
-      if (K > grid.segment_bottom_layer(I)) continue;
-      capacity_(K, I) += capacity_(K - 1, I) * share_of_lower(K - 1, I);
-      inverse_pivot_(K, I) = 1 / (capacity_(K, I) + sinking_(K, I));
-    }
-  }
+  // Each row hands a share of its capacity on to the row below.
+  const auto factor_row = [&](int K, int I, double from_above) {
+    const double capacity = volume_per_step_(K, I) + from_above;
+    inverse_pivot_(K, I) = 1 / (capacity + sinking_(K, I));
+    return capacity * rising_(K, I) * inverse_pivot_(K, I);
+  };
+  const ColumnSet columns{at.segments(), at.KT, model.grid.segment_bottom_layer};
+  columns.downward([&](int K, int I) { return factor_row(K, I, 0); }, factor_row);
 }
 
 void VerticalSystem::solve(const Grid& grid, const LoopCursors& at, PerCell& values) const {
-  for (const int I : at.segments()) {
-    double above = 0;
-    for (const int K : grid.wet_layers(at.KT, I)) {
-      const double share_of_upper = sinking_(K - 1, I) * inverse_pivot_(K, I);
-      values(K, I) = above = values(K, I) * inverse_pivot_(K, I) + share_of_upper * above;
-    }
-    double below = 0;
-    for (const int K : grid.wet_layers(at.KT, I).reversed()) {
-      values(K, I) = below = values(K, I) + share_of_lower(K, I) * below;
-    }
-  }
+  const ColumnSet columns{at.segments(), at.KT, grid.segment_bottom_layer};
+  columns.downward([&](int K, int I) { return values(K, I) *= inverse_pivot_(K, I); },
+                   [&](int K, int I, double above) {
+                     const double supply = values(K, I) + sinking_(K - 1, I) * above;
+                     return values(K, I) = supply * inverse_pivot_(K, I);
+                   });
+  columns.upward(
+      [&](int K, int I) { return values(K, I); },
+      [&](int K, int I, double below) { return values(K, I) += share_of_lower(K, I) * below; });
 }
 
 }  // namespace pelmaridon

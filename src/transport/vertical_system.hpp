@@ -27,7 +27,7 @@ namespace pelmaridon {
 class VerticalSystem {
  public:
   explicit VerticalSystem(GridShape shape)
-      : sinking_(shape), rising_(shape), inverse_pivot_(shape), capacity_(shape) {}
+      : sinking_(shape), rising_(shape), inverse_pivot_(shape), volume_per_step_(shape) {}
 
   /// Forms and factors the systems of a branch.
   void factor(const Model& model, const LoopCursors& at);
@@ -48,7 +48,7 @@ class VerticalSystem {
   PerCell sinking_;
   PerCell rising_;  ///< carries the value of the cell below into cell (K, I) [m3/s]
   PerCell inverse_pivot_;
-  PerCell capacity_;  ///< [m3/s]
+  PerCell volume_per_step_;  ///< [m3/s]
 };
 
 }  // namespace pelmaridon
