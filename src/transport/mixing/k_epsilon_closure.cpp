@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/plant_drag.hpp"
+#include "support/vector_loop.hpp"
 #include "transport/mixing/turbulence.hpp"
 
 namespace pelmaridon {
@@ -28,29 +29,6 @@ double friction_factor(const Model& model, const LoopCursors& at, int K, int I) 
   return manning_friction_factor(model, at.KT, K, I, radius);
 }
 
-/// The equations of one segment.
-struct ColumnRows {
-  ColumnRows(ColumnSystems& systems, int I)
-      : lower(systems.lower.slice(I)),
-        diagonal(systems.diagonal.slice(I)),
-        upper(systems.upper.slice(I)),
-        rhs(systems.rhs.slice(I)) {}
-
-  /// Implicit diffusion, with the shares of a difference that pass each interface in the step.
-  void diffuse(int K, double above, double below, double value) const {
-    lower(K) = -above;
-    upper(K) = -below;
-    diagonal(K) = 1.0 + above + below;
-    rhs(K) = value;
-  }
-  void fix(int K, double value) const { diffuse(K, 0.0, 0.0, value); }
-
-  Column lower;
-  Column diagonal;
-  Column upper;
-  Column rhs;
-};
-
 }  // namespace
 
 KEpsilonClosure::KEpsilonClosure(const Model& model)
@@ -62,10 +40,8 @@ KEpsilonClosure::KEpsilonClosure(const Model& model)
       wall_dissipation_(model.dimensions.shape()),
       exchange_above_(model.dimensions.shape()),
       exchange_below_(model.dimensions.shape()),
-      energy_{model.dimensions.shape()},
-      dissipation_{model.dimensions.shape()},
-      at_rest_(model.dimensions.layer_count),
-      cell_viscosity_(model.dimensions.layer_count) {
+      diffusion_(model.dimensions.shape()),
+      at_rest_(model.dimensions.layer_count) {
   for (const int JW : model.waterbodies.numbers()) {
     const PerLayer& height = model.waterbodies(JW).waterbody_layer_height;
     for (const int K : one_to(model.dimensions.layer_count - 1)) {
@@ -77,17 +53,21 @@ KEpsilonClosure::KEpsilonClosure(const Model& model)
 
 void KEpsilonClosure::advance(Model& model, const LoopCursors& at, Range segments) {
   const SegmentArray<int>& bottom = model.grid.segment_bottom_layer;
-  for (const int I : segments) {
-    if (bottom(I) < at.KT) continue;
-    update_factors(model, at, I);
-    assemble_interior(model, at, I);
-    assemble_ends(model, at, I);
-  }
-  PerCellAndGroup& state = model.turbulence.turbulence_state;
-  solve_tridiagonal(energy_, segments, at.KT, bottom, state.slice(TurbulenceState::kinetic_energy));
-  solve_tridiagonal(dissipation_, segments, at.KT, bottom,
-                    state.slice(TurbulenceState::dissipation_rate));
-  for (const int I : segments) derive_mixing_coefficients(model, at, I, cell_viscosity_);
+  const auto each_wet_segment = [&](const auto& work) {
+    for (const int I : segments) {
+      if (bottom(I) >= at.KT) work(I);
+    }
+  };
+
+  // Stage by stage, so that no segment waits for its own last power or root.
+  each_wet_segment(
+      [&](int I) { friction_factor_(at.KT, I) = friction_factor(model, at, at.KT, I); });
+  each_wet_segment([&](int I) { update_factors(model, at, I); });
+  each_wet_segment([&](int I) { assemble_interior(model, at, I); });
+  each_wet_segment([&](int I) { assemble_ends(model, at, I); });
+
+  diffusion_.solve({segments, at.KT, bottom}, model.turbulence);
+  for (const int I : segments) derive_mixing_coefficients(model, at, I);
 }
 
 void KEpsilonClosure::update_factors(const Model& model, const LoopCursors& at, int I) {
@@ -95,7 +75,6 @@ void KEpsilonClosure::update_factors(const Model& model, const LoopCursors& at, 
   const ColumnOrigin origin{grid.revision, grid.wet_layers(at.KT, I), grid.friction_coefficient(I)};
   const Range interior{at.KT + 1, origin.layers.last - 1};
 
-  friction_factor_(at.KT, I) = friction_factor(model, at, at.KT, I);
   if (origin != origin_(I)) {
     origin_(I) = origin;
     for (const int K : interior) derive_cell_factors(model, at, K, I);
@@ -134,15 +113,10 @@ void KEpsilonClosure::assemble_interior(Model& model, const LoopCursors& at, int
   const ConstColumn wall_dissipation = wall_dissipation_.slice(I);
   const ConstColumn exchange_above = exchange_above_.slice(I);
   const ConstColumn exchange_below = exchange_below_.slice(I);
-  const ColumnRows energy(energy_, I);
-  const ColumnRows dissipation(dissipation_, I);
   const double DLT = model.time.DLT;
   const int KB = model.grid.segment_bottom_layer(I);
-  constexpr double energy_share = 1.0 / energy_prandtl_number;
-  constexpr double dissipation_share = 1.0 / dissipation_prandtl_number;
 
-#pragma omp simd
-  for (int K = at.KT + 1; K < KB; ++K) {
+  vector_loop({at.KT + 1, KB - 1}, [&](int K) {
     const double speed = flow.speed(K);
     const double shear = (flow.at_centre(K) - flow.at_centre(K + 1)) * shear_factor(K);
     const double production = square(shear) * viscosity(K);
@@ -154,10 +128,8 @@ void KEpsilonClosure::assemble_interior(Model& model, const LoopCursors& at, int
 
     const double above = DLT * exchange_above(K) * viscosity(K - 1);
     const double below = DLT * exchange_below(K) * viscosity(K);
-    energy.diffuse(K, above * energy_share, below * energy_share, k(K) + DLT * k_rate);
-    dissipation.diffuse(K, above * dissipation_share, below * dissipation_share,
-                        epsilon(K) + DLT * epsilon_rate);
-  }
+    diffusion_.set_row(K, I, above, below, {k(K) + DLT * k_rate, epsilon(K) + DLT * epsilon_rate});
+  });
 }
 
 /// The surface values are set anew. The bottom values go half way to those of the bed's friction,
@@ -175,10 +147,7 @@ void KEpsilonClosure::assemble_ends(Model& model, const LoopCursors& at, int I) 
   k(KB) = (wall_energy_ratio * square(at_bed) + k(KB)) * 0.5;
   epsilon(KB) = (5.0 * cube(at_bed) / height + epsilon(KB)) * 0.5;
 
-  for (const int K : {KT, KB}) {
-    ColumnRows(energy_, I).fix(K, k(K));
-    ColumnRows(dissipation_, I).fix(K, epsilon(K));
-  }
+  for (const int K : {KT, KB}) diffusion_.fix_row(K, I, {k(K), epsilon(K)});
 }
 
 }  // namespace pelmaridon

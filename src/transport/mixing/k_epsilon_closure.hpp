@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/loop_cursors.hpp"
-#include "model/tridiagonal.hpp"
+#include "transport/mixing/turbulence_diffusion.hpp"
 
 namespace pelmaridon {
 
@@ -44,10 +44,8 @@ class KEpsilonClosure {
   PerCell exchange_above_;    ///< rate of exchange with the layer above, per viscosity [1/m2]
   PerCell exchange_below_;    ///< [1/m2]
 
-  ColumnSystems energy_;
-  ColumnSystems dissipation_;
+  TurbulenceDiffusion diffusion_;
   PerLayer at_rest_;
-  PerLayer cell_viscosity_;
 };
 
 }  // namespace pelmaridon

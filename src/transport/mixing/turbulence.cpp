@@ -1,5 +1,7 @@
 #include "transport/mixing/turbulence.hpp"
 
+#include "support/vector_loop.hpp"
+
 namespace pelmaridon {
 
 double mean_height_over_bed(const Model& model, const LoopCursors& at, int I, double here,
@@ -45,31 +47,32 @@ void set_surface_turbulence(Model& model, int KT, int I, double friction_velocit
   epsilon(KT) = (cube(wind) + cube(friction_velocity)) * 5.0 / model.surface.H1(KT, I) * dilution;
 }
 
-void derive_mixing_coefficients(Model& model, const LoopCursors& at, int I, Column cell_viscosity) {
-  const int KT = at.KT;
-  const int KB = model.grid.segment_bottom_layer(I);
-  if (KB < KT) return;
+void derive_mixing_coefficients(Model& model, const LoopCursors& at, int I) {
+  const Range layers = model.grid.wet_layers(at.KT, I);
+  if (layers.empty()) return;
 
   const Column k = turbulence_column(model.turbulence, I).k;
   const Column epsilon = turbulence_column(model.turbulence, I).epsilon;
-#pragma omp simd
-  for (int K = KT; K <= KB; ++K) {
-    k(K) = at_least(minimum_turbulent_energy, k(K));
-    epsilon(K) = at_least(minimum_dissipation_rate, epsilon(K));
-    cell_viscosity(K) = tke_cell_viscosity(k(K), epsilon(K));
-  }
+  const auto floored_k = [k](int K) { return at_least(minimum_turbulent_energy, k(K)); };
+  const auto floored_epsilon = [epsilon](int K) {
+    return at_least(minimum_dissipation_rate, epsilon(K));
+  };
+  const auto in_cell = [&](int K) { return tke_cell_viscosity(floored_k(K), floored_epsilon(K)); };
 
   const double maximum = model.waterbodies(at.JW).turbulence.maximum_vertical_viscosity;
   const Column viscosity = model.turbulence.vertical_eddy_viscosity.slice(I);
   const Column diffusivity = model.turbulence.transport_vertical_diffusivity.slice(I);
-#pragma omp simd
-  for (int K = KT; K < KB; ++K) {
-    const double mean =
-        at_least(molecular_viscosity, (cell_viscosity(K) + cell_viscosity(K + 1)) * 0.5);
+  vector_loop({layers.first, layers.last - 1}, [&](int K) {
+    const double mean = at_least(molecular_viscosity, (in_cell(K) + in_cell(K + 1)) * 0.5);
     viscosity(K) = mean < maximum ? mean : maximum;
     diffusivity(K) = eddy_diffusivity(viscosity(K));
-  }
-  viscosity(KB) = molecular_viscosity;
+  });
+  viscosity(layers.last) = molecular_viscosity;
+
+  vector_loop(layers, [&](int K) {
+    k(K) = floored_k(K);
+    epsilon(K) = floored_epsilon(K);
+  });
 }
 
 }  // namespace pelmaridon

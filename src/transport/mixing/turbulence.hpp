@@ -93,7 +93,7 @@ double surface_area_ratio(const CellGeometry& geometry, int KT, int I);
 void set_surface_turbulence(Model& model, int KT, int I, double friction_velocity);
 
 /// Raises k and epsilon of segment I to their floors, also where they are not numbers, and derives
-/// the viscosity and the diffusivity at its centre. `cell_viscosity` is work space.
-void derive_mixing_coefficients(Model& model, const LoopCursors& at, int I, Column cell_viscosity);
+/// the viscosity and the diffusivity at its centre.
+void derive_mixing_coefficients(Model& model, const LoopCursors& at, int I);
 
 }  // namespace pelmaridon

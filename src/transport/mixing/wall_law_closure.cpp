@@ -250,7 +250,7 @@ class SegmentStep {
 void WallLawClosure::advance(Model& model, const LoopCursors& at, int I) {
   if (model.grid.wet_layers(at.KT, I).empty()) return;
   SegmentStep(model, at, I, at_rest_, rows_).run();
-  derive_mixing_coefficients(model, at, I, cell_viscosity_);
+  derive_mixing_coefficients(model, at, I);
 }
 
 }  // namespace pelmaridon

@@ -9,8 +9,7 @@ namespace pelmaridon {
 /// k and epsilon along, and `TKEBC` chooses what holds at the surface.
 class WallLawClosure {
  public:
-  explicit WallLawClosure(int layer_count)
-      : rows_{layer_count}, at_rest_(layer_count), cell_viscosity_(layer_count) {}
+  explicit WallLawClosure(int layer_count) : rows_{layer_count}, at_rest_(layer_count) {}
 
   /// Advances k and epsilon of segment I by one step, and sets the viscosity and the diffusivity at
   /// its centre. The segments of a branch have to be taken in downstream order.
@@ -19,7 +18,6 @@ class WallLawClosure {
  private:
   TridiagonalSystem rows_;
   PerLayer at_rest_;
-  PerLayer cell_viscosity_;
 };
 
 }  // namespace pelmaridon
