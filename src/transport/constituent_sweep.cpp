@@ -1,5 +1,6 @@
 #include "transport/constituent_sweep.hpp"
 
+#include <array>
 #include <span>
 
 #include "support/vector_loop.hpp"
@@ -10,11 +11,12 @@ namespace {
 
 static_assert(ConstituentField::vector_lanes % vector_width == 0);
 
+/// Rounding down changes nothing, but tells the compiler that no scalar remainder is needed.
 template <class Body>
 void each_lane(std::size_t lanes, const Body& body) {
-  for (int first = 0; first < static_cast<int>(lanes); first += vector_width) {
-    one_vector(first, body);
-  }
+  const int count = static_cast<int>(lanes / vector_width * vector_width);
+#pragma omp simd
+  for (int lane = 0; lane < count; ++lane) body(lane);
 }
 
 /// Calls `visit(n, member)` for every real of a face, numbered from 1.
@@ -51,11 +53,13 @@ StencilCells cells_along_flow(const Face& face, const Cell& cell) {
 
 /// The second half of the vertical solution.
 void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSystem& vertical) {
-  for (const int K : Range{layers.first, layers.last - 1}.reversed()) {
-    const double share = vertical.share_of_lower(K, I);
-    const std::span<double> here = solved.cell(K, I);
-    const std::span<const double> below = solved.cell(K + 1, I);
-    each_lane(solved.lanes(), [&](int lane) { here[lane] += share * below[lane]; });
+  for (std::size_t first = 0; first < solved.lanes(); first += vector_width) {
+    std::array<double, vector_width> below{};
+    for (const int K : layers.reversed()) {
+      const double share = vertical.share_of_lower(K, I);
+      const std::span<double> here = solved.cell(K, I).subspan(first);
+      one_vector(0, [&](int lane) { below[lane] = here[lane] += share * below[lane]; });
+    }
   }
 }
 
@@ -85,9 +89,10 @@ ConstituentSweep::ConstituentSweep(const Model& model)
       from_above_(model.constituents.start_concentration.lanes()) {}
 
 /// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell.
+/// A loop for each of its two faces lets the weights of that face stay in registers.
 template <TransportScheme scheme>
-void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
-                                  const VerticalSystem& vertical) {
+[[gnu::flatten]] void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
+                                                   const VerticalSystem& vertical) {
   ConstituentState& state = model.constituents;
   const ConstituentField& start = state.start_concentration;
   const double length = model.grid.segment_length(I);
@@ -112,13 +117,14 @@ void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
     const std::span from_above(from_above_.data(), start.lanes());
     each_lane(start.lanes(), [&](int lane) {
       const double to_right = total_flux<scheme>(right, row[lane]);
-      const double downward = advective_flux<scheme>(lower, column[lane]);
-      const double gain = (from_left[lane] - to_right) + (from_above[lane] - downward) +
-                          (external[lane] + kinetic[lane] * volume);
-      const double value = (old[lane] * old_volume_per_step + gain) * inverse_pivot;
-      solved[lane] = value;
+      solved[lane] = old[lane] * old_volume_per_step + (from_left[lane] - to_right) +
+                     (external[lane] + kinetic[lane] * volume);
       from_left[lane] = to_right;
-      from_above[lane] = downward + sinking * value;
+    });
+    each_lane(start.lanes(), [&](int lane) {
+      const double downward = advective_flux<scheme>(lower, column[lane]);
+      solved[lane] = (solved[lane] + (from_above[lane] - downward)) * inverse_pivot;
+      from_above[lane] = downward + sinking * solved[lane];
     });
   }
 }

@@ -107,10 +107,10 @@ Face weigh_face(const FaceMotion& motion, const Stencil& lengths, double DLT, do
   // shorter of the two lengths there.
   const auto [far, upstream, downstream] = lengths;
   const double span = behind + ahead;
-  const double reciprocal = 1 / (span * behind * ahead);
-  const double per_ahead = span * behind * reciprocal;
+  const double per_ahead = 1 / ahead;
+  const double reciprocal = 1 / (span * behind);
   const double shorter = std::min(upstream, downstream);
-  const Sides bend{-ahead * reciprocal, behind * reciprocal};
+  const Sides bend{-reciprocal, behind * per_ahead * reciprocal};
   const Sides slope{0.5 * (upstream - downstream) * shorter * bend.behind,
                     0.5 * (far + 3 * upstream) * shorter * bend.ahead};
 
