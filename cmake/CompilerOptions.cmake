@@ -47,6 +47,10 @@ if(PELMARIDON_SANITIZE)
   add_link_options(${sanitizers})
 endif()
 
+if(PELMARIDON_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(PELMARIDON_SANITIZE_THREADS)
   add_compile_options(-fsanitize=thread)
   add_link_options(-fsanitize=thread)

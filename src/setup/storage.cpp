@@ -7,6 +7,7 @@
 #include "model/model.hpp"
 
 #if __has_include(<unistd.h>)
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -61,6 +62,12 @@ bool fits_in_memory(double bytes) {
   const auto pages = static_cast<double>(sysconf(_SC_PHYS_PAGES));
   const auto page_size = static_cast<double>(sysconf(_SC_PAGESIZE));
   if (pages > 0 && page_size > 0) available = std::min(available, pages * page_size);
+  // A batch scheduler may grant a job less than the machine has.
+  for (const auto resource : {RLIMIT_AS, RLIMIT_RSS}) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0) continue;
+    available = std::min(available, static_cast<double>(limit.rlim_cur));
+  }
 #endif
   return bytes <= available;
 }

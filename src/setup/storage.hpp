@@ -18,7 +18,7 @@ double outlet_bytes(const GridDimensions& dimensions, int count);
 /// What the macrophytes add to it once a group is on [bytes].
 double macrophyte_bytes(const GridDimensions& dimensions);
 
-/// Whether the machine has that much memory.
+/// Whether the machine has that much memory, and lets this process use it.
 bool fits_in_memory(double bytes);
 
 /// The reason given when it has not.
