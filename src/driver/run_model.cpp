@@ -55,6 +55,11 @@ class Run {
       stage();
     } catch (const std::bad_alloc&) {
       record("The machine has not enough memory for this model");
+    } catch (const InputError& error) {
+      record(notes_.explain(error, directory_));
+    } catch (const NumericalError& error) {
+      record(error.what());
+      computation_failed_ = true;
     } catch (const std::exception& error) {
       record(error.what());
     }
@@ -62,7 +67,7 @@ class Run {
 
   void start_up(RunStart start) {
     diagnostics_.remove_earlier_files();
-    Model& model = model_.emplace(read_model_setup(directory_));
+    Model& model = model_.emplace(read_model_setup(directory_, notes_));
     if (start == RunStart::from_last_stop) {
       model.options.restart_input_on = true;
       model.files.restart_file_name = stop_restart_file_name;
@@ -108,12 +113,14 @@ class Run {
         // The statistics repeat the end text, so whatever can still change it comes before them.
         attempt([&] { simulation_->write_final_reports(); });
         attempt([&] { simulation_->flush_outputs(); });
+        if (!failed()) attempt([&] { simulation_->require_finite_outputs(); });
         attempt([&] { simulation_->write_run_statistics(outcome_.stop_message); });
       }
       attempt([&] { simulation_->close_outputs(); });
     }
     attempt([&] { diagnostics_.close_warnings(); });
     if (!failed()) return;
+    if (computation_failed_) outcome_.error_text += notes_.doubts();
 
     if (model_) {
       const PerCell no_step_taken;
@@ -126,9 +133,11 @@ class Run {
   const Directory& directory_;
   RunObserver& observer_;
   DiagnosticFiles diagnostics_;
+  SetupNotes notes_;
   std::optional<Model> model_;
   std::optional<Simulation> simulation_;
   RunOutcome outcome_;
+  bool computation_failed_ = false;
 };
 
 }  // namespace

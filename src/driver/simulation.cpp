@@ -212,6 +212,8 @@ void Simulation::write_final_reports() {
   if (analyses_->performance) analyses_->performance->write_reports(model_, outputs_->directory);
 }
 
+void Simulation::require_finite_outputs() const { outputs_->files.require_finite(); }
+
 void Simulation::flush_outputs() { outputs_->files.flush(); }
 
 void Simulation::write_run_statistics(std::string_view stop_message) {

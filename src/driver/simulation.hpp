@@ -36,6 +36,7 @@ class Simulation {
   // The end of a run, in this order.
   void write_final_reports();
   void flush_outputs();
+  void require_finite_outputs() const;
   void write_run_statistics(std::string_view stop_message);
   void close_outputs();
 

@@ -33,7 +33,7 @@ Record computational_warning(const TimeControl& time) {
     report.tab(48).fixed(model.hydro.U(at.KT, near), 10, 2);
     report.tab(60).fixed(model.surface.ELWS(near), 10, 2);
   }
-  throw RunError(report.str());
+  throw NumericalError(report.str());
 }
 
 void report_negative_thickness(Model& model, const LoopCursors& at, int I) {

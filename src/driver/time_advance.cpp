@@ -90,12 +90,12 @@ void keep_water_quality(Model& model, const LoopCursors& at) {
 
 void advance_clock(TimeControl& time) {
   if (!(time.elapsed_seconds + time.DLT > time.elapsed_seconds)) {
-    throw RunError(Record()
-                       .text("A time step of ")
-                       .scaled_exponent(time.DLT, 0, 3)
-                       .text(" s no longer moves the clock on day ")
-                       .fixed(time.JDAY, 0, 3)
-                       .str());
+    throw NumericalError(Record()
+                             .text("A time step of ")
+                             .scaled_exponent(time.DLT, 0, 3)
+                             .text(" s no longer moves the clock on day ")
+                             .fixed(time.JDAY, 0, 3)
+                             .str());
   }
   ++time.NIT;
   time.elapsed_seconds += time.DLT;

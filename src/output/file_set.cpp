@@ -45,6 +45,10 @@ void FileSet::flush() {
   for (Entry& entry : entries_) entry.file.flush();
 }
 
+void FileSet::require_finite() const {
+  for (const Entry& entry : entries_) entry.file.require_finite();
+}
+
 void FileSet::close() {
   std::exception_ptr first_failure;
   for (Entry& entry : entries_) {

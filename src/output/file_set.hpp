@@ -42,6 +42,9 @@ class FileSet {
   /// Hands all that has been written to the operating system.
   void flush();
 
+  /// Throws a NumericalError for the first file that was given a number that is not finite.
+  void require_finite() const;
+
   /// Closes every file, and then reports the first that could not be completed.
   void close();
 

@@ -185,6 +185,8 @@ void OutputFiles::append_to_snapshot(int JW, const Record& lines) {
 
 void OutputFiles::flush() { writers_->files.flush(); }
 
+void OutputFiles::require_finite() const { writers_->files.require_finite(); }
+
 void OutputFiles::close() { writers_->files.close(); }
 
 }  // namespace pelmaridon

@@ -1,6 +1,7 @@
 #include "setup/bathymetry.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "setup/topology.hpp"
@@ -28,6 +29,7 @@ class FixedList {
     in_.require(condition, reason);
     return *this;
   }
+  Place place() const { return in_.place(); }
 
  private:
   TextReader& in_;
@@ -43,8 +45,10 @@ struct LabelledRecord : FreeRecord {
 /// the last layer hold no water, so whatever they are given passes.
 class BathymetryReader {
  public:
-  BathymetryReader(Model& model, int JW)
+  BathymetryReader(Model& model, int JW, SetupNotes& notes)
       : model_(model),
+        notes_(notes),
+        manning_friction_(model.waterbodies(JW).manning_friction),
         heights_(model.waterbodies(JW).waterbody_layer_height),
         segments_(waterbody_segments(model, model.waterbodies(JW))),
         layers_(one_to(model.dimensions.layer_count)) {}
@@ -77,26 +81,49 @@ class BathymetryReader {
 
   bool holds_water(int I) const { return branch_of_segment(model_.branches, I) != 0; }
 
+  /// Notes the value read last as a likely cause of a failure, unless the condition holds.
+  void expect(const auto& values, bool condition, std::string_view reason) {
+    if (!condition) notes_.doubt(values.place(), reason);
+  }
+
+  template <class Values>
+  Values& read_real(Values& values, const std::string& name, double& value) {
+    values.real(name, value);
+    expect(values, !SetupNotes::is_huge(value), SetupNotes::huge);
+    return values;
+  }
+
   template <class Values>
   void read_segment_lists(TextReader& in) {
     Values lengths(in, "segment_length");
     for (const int I : segments_) {
       double& length = model_.grid.segment_length(I);
-      lengths.real(of_segment("segment_length", I), length)
+      read_real(lengths, of_segment("segment_length", I), length)
           .require(length > 0 || !holds_water(I), "must be above 0");
     }
     const auto read = [&](const std::string& name, PerSegment& field) {
       Values values(in, name);
-      for (const int I : segments_) values.real(of_segment(name, I), field(I));
+      for (const int I : segments_) read_real(values, of_segment(name, I), field(I));
     };
     read("ELWS", model_.surface.ELWS);
     read("segment_orientation", model_.grid.segment_orientation);
-    read("friction_coefficient", model_.grid.friction_coefficient);
+    read_friction(Values(in, "friction_coefficient"));
+  }
+
+  /// Manning's n lies far below 1, and a Chezy coefficient far above.
+  void read_friction(auto values) {
+    for (const int I : segments_) {
+      double& friction = model_.grid.friction_coefficient(I);
+      read_real(values, of_segment("friction_coefficient", I), friction);
+      const bool fits = manning_friction_ ? std::abs(friction) < 1 : friction == 0 || friction > 1;
+      expect(values, fits || !holds_water(I),
+             manning_friction_ ? "is large for Manning's n" : "is small for a Chezy coefficient");
+    }
   }
 
   template <class Values>
   void read_height(Values& values, int K) {
-    values.real("waterbody_layer_height of layer " + std::to_string(K), heights_(K))
+    read_real(values, "waterbody_layer_height of layer " + std::to_string(K), heights_(K))
         .require(heights_(K) > 0 || K == layers_.first || K == layers_.last, "must be above 0");
   }
 
@@ -104,8 +131,12 @@ class BathymetryReader {
   template <class Values>
   void read_width(Values& values, int K, int I) {
     const Column widths = model_.geometry.geometry_width.slice(I);
-    values.real(of_segment("geometry_width", I) + " in layer " + std::to_string(K), widths(K));
+    read_real(values, of_segment("geometry_width", I) + " in layer " + std::to_string(K),
+              widths(K));
     if (K == 2 && holds_water(I)) values.require(widths(K) > 0, "must be above 0 in layer 2");
+    if (K > 2 && holds_water(I)) {
+      expect(values, widths(K) <= 0 || widths(K) <= widths(K - 1), "is wider than the layer above");
+    }
     if (K == layers_.last && holds_water(I)) {
       const bool has_bed = std::any_of(&widths(2), widths.end(), [](double w) { return w <= 0; });
       values.require(has_bed, "must be 0: the last layer lies under the bed");
@@ -113,6 +144,8 @@ class BathymetryReader {
   }
 
   Model& model_;
+  SetupNotes& notes_;
+  bool manning_friction_;
   PerLayer& heights_;
   Range segments_;
   Range layers_;
@@ -120,8 +153,8 @@ class BathymetryReader {
 
 }  // namespace
 
-void read_bathymetry(TextReader& in, Model& model, int JW) {
-  BathymetryReader reader(model, JW);
+void read_bathymetry(TextReader& in, Model& model, int JW, SetupNotes& notes) {
+  BathymetryReader reader(model, JW, notes);
   if (in.next_line("title").line().starts_with('$')) {
     reader.read_comma_separated(in);
   } else {

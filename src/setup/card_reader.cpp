@@ -34,7 +34,15 @@ Row Row::integer(std::string_view name, int& value) const {
 
 Row Row::real(std::string_view name, double& value, int implied_decimals) const {
   value = in_->real(field(name), TextReader::field_width, implied_decimals);
-  return *this;
+  return expect(!SetupNotes::is_huge(value), SetupNotes::huge);
+}
+
+Row Row::positive(std::string_view name, double& value) const {
+  return real(name, value).expect(value > 0, "is not above 0");
+}
+
+Row Row::fraction(std::string_view name, double& value) const {
+  return real(name, value).expect(value >= 0 && value <= 1, "is not between 0 and 1");
 }
 
 Row Row::count(std::string_view name, int& value) const {
@@ -48,7 +56,8 @@ Row Row::count(std::string_view name, int& value, std::string_view extent_name, 
 }
 
 Row Row::per_day(std::string_view name, double& per_second) const {
-  per_second = in_->real(field(name)) / seconds_per_day;
+  real(name, per_second);
+  per_second /= seconds_per_day;
   return *this;
 }
 
@@ -94,6 +103,17 @@ Row Row::text(std::string_view name, std::string& value) const {
   return *this;
 }
 
+Row Row::input_file(std::string_view name, std::string& file_name) const {
+  text(name, file_name);
+  file_name = notes_->input_file(file_name, place());
+  return *this;
+}
+
+Row Row::expect(bool condition, std::string_view reason) const {
+  if (!condition) notes_->doubt(place(), reason);
+  return *this;
+}
+
 Row Row::require(bool condition, std::string_view reason) const {
   in_->require(condition, reason);
   return *this;
@@ -116,7 +136,7 @@ void CardReader::heading(std::string_view card) {
 
 TextReader& CardReader::next_line() { return in_.next_line(describe_card(card_)); }
 
-Row CardReader::next_row() { return {next_line().skip(label_width), card_, deferred_}; }
+Row CardReader::next_row() { return {next_line().skip(label_width), card_, deferred_, notes_}; }
 
 void CardReader::finish() const {
   for (const DeferredCheck& check : deferred_) check.place.require(check.holds(), check.reason);

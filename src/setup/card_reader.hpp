@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/waterbody.hpp"
+#include "setup/setup_notes.hpp"
 #include "support/text_reader.hpp"
 
 namespace pelmaridon {
@@ -29,8 +30,9 @@ struct DeferredCheck {
 /// A word counts only when it is right-justified and in capitals.
 class Row {
  public:
-  Row(TextReader& in, std::string_view card, std::vector<DeferredCheck>& deferred)
-      : in_(&in), card_(card), deferred_(&deferred) {}
+  Row(TextReader& in, std::string_view card, std::vector<DeferredCheck>& deferred,
+      SetupNotes& notes)
+      : in_(&in), card_(card), deferred_(&deferred), notes_(&notes) {}
 
   Row integer(std::string_view name, int& value) const;
   Row real(std::string_view name, double& value, int implied_decimals = 0) const;
@@ -77,6 +79,16 @@ class Row {
   /// The 72 columns after the label, without their trailing blanks.
   Row text(std::string_view name, std::string& value) const;
 
+  /// The same columns as the name of an input file, which the run may or may not need.
+  Row input_file(std::string_view name, std::string& file_name) const;
+
+  /// A real that makes sense only above 0, or only between 0 and 1. Others are doubted.
+  Row positive(std::string_view name, double& value) const;
+  Row fraction(std::string_view name, double& value) const;
+
+  /// Notes the field read last as a likely cause of a failure, unless the condition holds.
+  Row expect(bool condition, std::string_view reason) const;
+
   /// Rejects the field read last unless the condition holds.
   Row require(bool condition, std::string_view reason) const;
 
@@ -96,6 +108,7 @@ class Row {
   TextReader* in_;
   std::string_view card_;
   std::vector<DeferredCheck>* deferred_;
+  SetupNotes* notes_;
 };
 
 /// Reads cards one after the other. A card takes at least one data line, even with no items.
@@ -105,6 +118,9 @@ class CardReader {
   static constexpr int label_width = 8;
 
   explicit CardReader(TextReader in) : in_(std::move(in)) {}
+
+  /// What has been noted about the cards so far.
+  SetupNotes& notes() { return notes_; }
 
   /// Passes over the free lines with which a file begins.
   void skip_lines(int count) { in_.skip_lines(count, "opening lines"); }
@@ -167,6 +183,7 @@ class CardReader {
   TextReader in_;
   std::string card_;
   std::vector<DeferredCheck> deferred_;
+  SetupNotes notes_;
 };
 
 }  // namespace pelmaridon

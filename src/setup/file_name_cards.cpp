@@ -18,11 +18,7 @@ std::string card_name(std::string prefix) {
 /// A card with a line for each item, whose name goes to `name_of(item)`.
 void read_names(CardReader& cards, const std::string& prefix, auto&& items, auto name_of) {
   cards.table(card_name(prefix), items,
-              [&](Row row, auto& item) { row.text(prefix + "_file_name", name_of(item)); });
-}
-
-Row read_name(CardReader& cards, const std::string& prefix, std::string& name) {
-  return cards.single(card_name(prefix)).text(prefix + "_file_name", name);
+              [&](Row row, auto& item) { row.input_file(prefix + "_file_name", name_of(item)); });
 }
 
 /// The three cards of one kind of inflow; `files_of(item)` gives an item's InflowFiles.
@@ -90,9 +86,14 @@ void read_boundary_names(CardReader& cards, Model& model) {
 
 void read_output_names(CardReader& cards, Model& model) {
   const auto read = [&](const std::string& prefix, WaterbodyOutput WaterbodyOutputs::*kind) {
-    read_names(
-        cards, prefix,
-        model.waterbodies, [&](Waterbody & w) -> auto& { return (w.outputs.*kind).file_name; });
+    // There are kinetic fluxes only with water quality.
+    const bool possible =
+        kind != &WaterbodyOutputs::kinetic_flux || model.options.constituents_active;
+    cards.table(card_name(prefix), model.waterbodies, [&](Row row, Waterbody& w) {
+      WaterbodyOutput& output = w.outputs.*kind;
+      row.text(prefix + "_file_name", output.file_name)
+          .require(!(possible && output.on && output.file_name.empty()), blank_name);
+    });
   };
   read("snapshot", &WaterbodyOutputs::snapshot);
   read("profile", &WaterbodyOutputs::profile);
@@ -100,23 +101,23 @@ void read_output_names(CardReader& cards, Model& model) {
   read("contour", &WaterbodyOutputs::contour);
   read("spreadsheet", &WaterbodyOutputs::spreadsheet);
   read("kinetic_flux", &WaterbodyOutputs::kinetic_flux);
-  read_name(cards, "time_series", model.outputs.time_series_file_name);
+  cards.single("time series file")
+      .text("time_series_file_name", model.outputs.time_series_file_name);
   cards.single("unused file");
 }
 
 }  // namespace
 
 void read_file_name_cards(CardReader& cards, Model& model, const Directory& directory) {
-  const auto read_input = [&cards](const std::string& prefix, std::string& name, bool needed) {
-    read_name(cards, prefix, name).require(!needed || !name.empty(), blank_name);
+  const auto read_input = [&cards](const std::string& prefix, std::string& name) {
+    cards.single(card_name(prefix)).input_file(prefix + "_file_name", name);
   };
   InputFileNames& files = model.files;
-  const GridDimensions& size = model.dimensions;
-  read_input("restart", files.restart_file_name, model.options.restart_input_on);
-  read_input("withdrawal_flow", files.withdrawal_flow_file_name, size.withdrawal_count > 0);
-  read_input("gate", files.gate_file_name, size.gate_count > 0);
-  read_input("wind_sheltering", files.wind_sheltering_file_name, true);
-  read_input("shade", files.shade_file_name, true);
+  read_input("restart", files.restart_file_name);
+  read_input("withdrawal_flow", files.withdrawal_flow_file_name);
+  read_input("gate", files.gate_file_name);
+  read_input("wind_sheltering", files.wind_sheltering_file_name);
+  read_input("shade", files.shade_file_name);
   read_waterbody_input_names(cards, model.waterbodies, directory);
   read_boundary_names(cards, model);
   read_output_names(cards, model);

@@ -76,10 +76,10 @@ void read_numbered_curve(Row row, const std::string& family, TemperatureCurve& c
       .real(family + "_temperature_2", curve.rising.upper_temperature)
       .real(family + "_temperature_3", curve.falling.lower_temperature)
       .real(family + "_temperature_4", curve.falling.upper_temperature)
-      .real(family + "_rate_fraction_1", curve.rising.lower_fraction)
-      .real(family + "_rate_fraction_2", curve.rising.upper_fraction)
-      .real(family + "_rate_fraction_3", curve.falling.lower_fraction)
-      .real(family + "_rate_fraction_4", curve.falling.upper_fraction);
+      .fraction(family + "_rate_fraction_1", curve.rising.lower_fraction)
+      .fraction(family + "_rate_fraction_2", curve.rising.upper_fraction)
+      .fraction(family + "_rate_fraction_3", curve.falling.lower_fraction)
+      .fraction(family + "_rate_fraction_4", curve.falling.upper_fraction);
 }
 
 /// The same fields, under the names that they have for zooplankton and macrophytes.
@@ -88,10 +88,10 @@ void read_named_curve(Row row, const std::string& family, TemperatureCurve& curv
       .real(family + "_rising_upper_temperature", curve.rising.upper_temperature)
       .real(family + "_falling_lower_temperature", curve.falling.lower_temperature)
       .real(family + "_falling_upper_temperature", curve.falling.upper_temperature)
-      .real(family + "_rising_lower_fraction", curve.rising.lower_fraction)
-      .real(family + "_rising_upper_fraction", curve.rising.upper_fraction)
-      .real(family + "_falling_lower_fraction", curve.falling.lower_fraction)
-      .real(family + "_falling_upper_fraction", curve.falling.upper_fraction);
+      .fraction(family + "_rising_lower_fraction", curve.rising.lower_fraction)
+      .fraction(family + "_rising_upper_fraction", curve.rising.upper_fraction)
+      .fraction(family + "_falling_lower_fraction", curve.falling.lower_fraction)
+      .fraction(family + "_falling_upper_fraction", curve.falling.upper_fraction);
 }
 
 void read_algae(CardReader& cards, List<AlgalGroupParameters>& groups) {
@@ -218,7 +218,7 @@ void read_macrophytes(CardReader& cards, List<MacrophyteParameters>& groups) {
   });
   cards.table("macrophyte drag", groups, [](Row row, MacrophyteParameters& m) {
     row.real("macrophyte_drag_coefficient", m.macrophyte_drag_coefficient)
-        .real("macrophyte_tissue_density", m.macrophyte_tissue_density)
+        .positive("macrophyte_tissue_density", m.macrophyte_tissue_density)
         .real("macrophyte_frontal_divisor", m.macrophyte_frontal_divisor)
         .real("macrophyte_frontal_factor", m.macrophyte_frontal_factor);
   });

@@ -11,8 +11,8 @@ constexpr int reaeration_decimals = 2;
 void read_limb(Row row, const std::string& process, TemperatureLimb& limb) {
   row.real(process + "_temperature_1", limb.lower_temperature)
       .real(process + "_temperature_2", limb.upper_temperature)
-      .real(process + "_rate_fraction_1", limb.lower_fraction)
-      .real(process + "_rate_fraction_2", limb.upper_fraction);
+      .fraction(process + "_rate_fraction_1", limb.lower_fraction)
+      .fraction(process + "_rate_fraction_2", limb.upper_fraction);
 }
 
 /// A card with a line of kinetic coefficients for each waterbody.
@@ -48,7 +48,7 @@ void read_organic_matter(CardReader& cards, Model& model) {
 void read_cbod(CardReader& cards, List<CbodGroupParameters>& groups) {
   cards.table("CBOD rates", groups, [](Row row, CbodGroupParameters& c) {
     row.per_day("cbod_decay_rate", c.cbod_decay_rate)
-        .real("cbod_temperature_coefficient", c.cbod_temperature_coefficient)
+        .positive("cbod_temperature_coefficient", c.cbod_temperature_coefficient)
         .real("cbod_oxygen_factor", c.cbod_oxygen_factor)
         .per_day("cbod_settling_velocity", c.cbod_settling_velocity);
   });
@@ -98,7 +98,7 @@ void read_oxygen_ratios(CardReader& cards, Model& model) {
   KineticGroups& groups = model.groups;
   kinetic_table(cards, "decay oxygen ratios", model, [](Row row, Coefficients& k) {
     row.real("nitrification_oxygen_ratio", k.nitrification_oxygen_ratio)
-        .real("organic_oxygen_ratio", k.organic_oxygen_ratio);
+        .positive("organic_oxygen_ratio", k.organic_oxygen_ratio);
   });
   cards.table("algal oxygen ratios", groups.algae, [](Row row, ProducerParameters& p) {
     row.real("algal_respiration_oxygen_ratio", p.respiration_oxygen_ratio)

@@ -8,7 +8,7 @@
 namespace pelmaridon {
 namespace {
 
-Model read_control_file(const Directory& directory) {
+Model read_control_file(const Directory& directory, SetupNotes& notes) {
   CardReader cards({directory, control_file_name});
   Model model = read_dimension_cards(cards);
   read_time_cards(cards, model);
@@ -20,13 +20,19 @@ Model read_control_file(const Directory& directory) {
   read_process_cards(cards, model);
   read_file_name_cards(cards, model, directory);
   cards.finish();
+  notes = cards.notes();
   return model;
 }
 
 }  // namespace
 
 Model read_model_setup(const Directory& directory) {
-  Model model = read_control_file(directory);
+  SetupNotes unused;
+  return read_model_setup(directory, unused);
+}
+
+Model read_model_setup(const Directory& directory, SetupNotes& notes) {
+  Model model = read_control_file(directory, notes);
   if (directory.has_input(ancillary_control_file_name)) {
     CardReader cards({directory, ancillary_control_file_name});
     read_ancillary_cards(cards, model);
@@ -34,7 +40,7 @@ Model read_model_setup(const Directory& directory) {
   }
   for (const int JW : model.waterbodies.numbers()) {
     TextReader bathymetry(directory, model.waterbodies(JW).files.geometry_file_name);
-    read_bathymetry(bathymetry, model, JW);
+    read_bathymetry(bathymetry, model, JW, notes);
   }
   derive_settings(model);
 

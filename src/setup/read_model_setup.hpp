@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "model/model.hpp"
+#include "setup/setup_notes.hpp"
 #include "support/directory.hpp"
 
 namespace pelmaridon {
@@ -16,5 +17,8 @@ inline constexpr std::string_view name_table_file_name = "graph.npt";
 /// the lists of constituents and outputs are built, and everything knows its branch and waterbody.
 /// Throws an InputError for a value that cannot be read or that the run could not survive.
 Model read_model_setup(const Directory& directory);
+
+/// The same, with the `notes` that help to explain a later failure.
+Model read_model_setup(const Directory& directory, SetupNotes& notes);
 
 }  // namespace pelmaridon

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "setup/control_cards.hpp"
@@ -45,6 +46,7 @@ void read_branch(Row row, Model& model, int JB) {
   Branch& branch = model.branches(JB);
   read_branch_extent(row.keep_place(branch.place), model, JB);
 
+  constexpr std::string_view too_steep = "is 45 degrees or steeper";
   int& up = branch.upstream.head_segment;
   int& down = branch.downstream.head_segment;
   row.integer("branch_upstream_head_segment", up)
@@ -57,7 +59,9 @@ void read_branch(Row row, Model& model, int JB) {
       .unused_integer()
       .integer("branch_minimum_layers", branch.branch_minimum_layers)
       .real("branch_slope", branch.branch_slope)
-      .real("branch_channel_slope", branch.branch_channel_slope);
+      .expect(std::abs(branch.branch_slope) < 1, too_steep)
+      .real("branch_channel_slope", branch.branch_channel_slope)
+      .expect(std::abs(branch.branch_channel_slope) < 1, too_steep);
 }
 
 /// One bathymetry file covers a waterbody's segments in one run, so its branches lie in that run
@@ -186,7 +190,7 @@ void read_ice_cover(Row row, Waterbody& w) {
 void read_transport(Row row, Waterbody& w) {
   row.choice("transport_scheme_word", w.transport_scheme,
              {{"UPWIND", TransportScheme::upwind}, {"ULTIMATE", TransportScheme::ultimate}})
-      .real("transport_time_weight", w.transport_time_weight);
+      .fraction("transport_time_weight", w.transport_time_weight);
 }
 
 void read_hydraulic_coefficients(Row row, Waterbody& w) {

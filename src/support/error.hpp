@@ -12,6 +12,12 @@ class RunError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A computation that has become unstable, or has given a number that is not finite.
+class NumericalError : public RunError {
+ public:
+  using RunError::RunError;
+};
+
 /// Where a value stands in an input file. Keep it beside a value that can only be checked later.
 /// Members that are 0 or empty are not known, and are left out of messages.
 struct Place {

@@ -28,7 +28,15 @@ OutputFile::OutputFile(const Directory& directory, std::string_view name, const 
   if (!file_) fail("open");
 }
 
-void OutputFile::write(const Record& record) { write_line(record.str()); }
+void OutputFile::write(const Record& record) {
+  finite_ = finite_ && record.finite();
+  write_line(record.str());
+}
+
+void OutputFile::require_finite() const {
+  if (finite_) return;
+  throw NumericalError(name_ + R"( holds results that are not finite: look for "NaN" and "Inf")");
+}
 
 void OutputFile::write_line(std::string_view text) {
   write_bytes(std::as_bytes(std::span(text)));

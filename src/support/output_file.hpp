@@ -41,6 +41,9 @@ class OutputFile {
   /// Flushes and closes. Does nothing when not open.
   void close();
 
+  /// Throws a NumericalError if a record has held a number that is not finite.
+  void require_finite() const;
+
   /// Whether the file can be written to.
   [[nodiscard]] bool is_open() const { return file_ != nullptr; }
 
@@ -57,6 +60,7 @@ class OutputFile {
   [[noreturn]] void fail(std::string_view action) const;
 
   std::string name_;
+  bool finite_ = true;
   std::unique_ptr<std::FILE, QuietClose> file_;
 };
 

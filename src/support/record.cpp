@@ -60,6 +60,7 @@ Record& Record::general(double value, int width, int digits) {
 }
 
 Record& Record::number(double value, const FieldFormat& format) {
+  if (!std::isfinite(value)) finite_ = false;
   return text(format.print(value));
 }
 
@@ -90,7 +91,10 @@ Record& Record::item(std::string_view value) {
 Record& Record::item(std::int64_t value) { return item(std::to_string(value)); }
 
 Record& Record::item(double value) {
-  if (!std::isfinite(value)) return item(FieldFormat{.width = 0}.print(value));
+  if (!std::isfinite(value)) {
+    finite_ = false;
+    return item(FieldFormat{.width = 0}.print(value));
+  }
   std::array<char, 32> buffer;
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return item(to_upper({buffer.data(), result.ptr}));

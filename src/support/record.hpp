@@ -119,7 +119,11 @@ class Record {
   /// The lines, separated by "\n", without a line end after the last.
   [[nodiscard]] const std::string& str() const { return text_; }
 
+  /// Whether every number in them is finite.
+  [[nodiscard]] bool finite() const { return finite_; }
+
  private:
+  bool finite_ = true;
   std::string text_;
   std::size_t line_start_ = 0;  ///< index in text_ of column 1 of the current line
   std::size_t position_ = 0;    ///< index at which the next character goes; may lie past the end

@@ -25,7 +25,7 @@ template <class Source>
       .text(" is no longer a finite number in layer ")
       .integer(layer);
   message.text(" of segment ").integer(I).text(" at day ").fixed(model.time.JDAY, 0, 3);
-  throw RunError(message.str());
+  throw NumericalError(message.str());
 }
 
 std::string concentration_name(const Model& model, int constituent) {

@@ -1,12 +1,6 @@
 // Tries the damages of some files of a case, and prints a line for each run:
 // "ok", "refused" or "FAULT", the damage, and what there is to say, with tabs between them.
 
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +10,11 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "fuzz/trial.hpp"
@@ -54,7 +53,9 @@ void limit_resources() {
 using Runs = std::vector<std::vector<Damage>>;
 
 void report(const std::vector<Damage>& damages, const Verdict& verdict) {
-  std::string line = !verdict.fault.empty() ? "FAULT" : verdict.error_text.empty() ? "ok" : "refused";
+  std::string line = !verdict.fault.empty()       ? "FAULT"
+                     : verdict.error_text.empty() ? "ok"
+                                                  : "refused";
   line += '\t';
   for (const Damage& damage : damages) line += damage.describe() + ' ';
   line += '\t' + verdict.fault + '\t' + verdict.error_text;
@@ -130,6 +131,7 @@ bool run_campaign(const std::vector<std::string>& arguments) {
   std::mt19937 random(std::stoi(arguments[5]));
 
   const EditedCase original(case_path(arguments[0]));
+  supply_optional_series(original);
   shorten_run(original, steps);
   std::vector<Damage> all =
       list_damages(original.files(), arguments[1], {arguments.begin() + options, arguments.end()});

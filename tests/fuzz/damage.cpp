@@ -24,20 +24,13 @@ Texts awkward_numbers(bool whole) {
 }
 
 std::vector<Texts> word_families() {
-  return {{"ON", "OFF"},
-          {"FRESH", "SALT"},
-          {"STEPPED", "TRAP"},
-          {"TERM", "ET"},
-          {"DETAIL", "SIMPLE"},
-          {"UPWIND", "QUICKEST", "ULTIMATE"},
-          {"MANN", "CHEZY"},
-          {"TKE", "TKE1", "NICK", "RNG", "PARAB", "HMN"},
-          {"IMP", "EXP"},
-          {"POINT", "LINE"},
-          {"DOWN", "LAT"},
-          {"DISTR", "DENSITY", "SPECIFY"},
-          {"B", "FLOW", "ZGT"},
-          {"RIVER", "LAKE", "ESTUARY"}};
+  return {{"ON", "OFF"},        {"FRESH", "SALT"},
+          {"STEPPED", "TRAP"},  {"TERM", "ET"},
+          {"DETAIL", "SIMPLE"}, {"UPWIND", "QUICKEST", "ULTIMATE"},
+          {"MANN", "CHEZY"},    {"TKE", "TKE1", "NICK", "RNG", "PARAB", "HMN"},
+          {"IMP", "EXP"},       {"POINT", "LINE"},
+          {"DOWN", "LAT"},      {"DISTR", "DENSITY", "SPECIFY"},
+          {"B", "FLOW", "ZGT"}, {"RIVER", "LAKE", "ESTUARY"}};
 }
 
 /// A field, as the damage that would leave it as it is.
@@ -90,7 +83,8 @@ std::vector<Damage> replace_fields(const ScratchDirectory& files, const std::str
         if (comma_separated) {
           damage.text = text;
         } else {
-          damage.text = (field.length == field_width ? right_justify : pad_right)(text, field.length);
+          damage.text =
+              (field.length == field_width ? right_justify : pad_right)(text, field.length);
         }
       }
     }

@@ -2,13 +2,12 @@
 
 // What the libFuzzer entry points share.
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <sys/resource.h>
 
 #include "fixtures/scratch_directory.hpp"
 

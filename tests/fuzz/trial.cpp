@@ -7,6 +7,7 @@
 
 #include "driver/run_model.hpp"
 #include "fixtures/paths.hpp"
+#include "fixtures/series.hpp"
 #include "fixtures/whole_run.hpp"
 #include "setup/read_model_setup.hpp"
 #include "support/record.hpp"
@@ -58,12 +59,12 @@ class Watcher : public RunObserver {
   std::string spoiled_;
 };
 
-/// An input file, or the day of the run.
+/// A file, or the day of the run.
 bool says_where(std::string_view message) {
   const auto has = [message](std::string_view text) {
     return message.find(text) != std::string_view::npos;
   };
-  return has(".npt") || has(".opt") || has(" day ");
+  return has(".npt") || has(".opt") || has(" day ") || has("Could not open");
 }
 
 /// The first line of a text output that holds a value that is not finite, with the file's name.
@@ -85,6 +86,23 @@ std::string spoiled_output(const ScratchDirectory& files) {
 
 std::string case_path(const std::string& name) {
   return fs::exists(test_data_path(name)) ? test_data_path(name) : example_path(name);
+}
+
+void supply_optional_series(const EditedCase& copy) {
+  const auto supply = [&copy](const std::string& name, double value) {
+    if (!copy.files().contains(name)) copy.files().write(name, series_file({value}));
+  };
+  const auto supply_inflow = [&](const InflowFiles& files, double flow) {
+    supply(files.flow_file_name, flow);
+    supply(files.temperature_file_name, 12.0);
+    supply(files.concentration_file_name, 1.0);
+  };
+  const Model model = read_model_setup(copy.directory());
+  for (const Waterbody& w : model.waterbodies) supply(w.files.light_extinction_file_name, 0.5);
+  for (const Branch& branch : model.branches) {
+    supply_inflow(branch.inputs.precipitation_files, 1.0e-7);
+    supply_inflow(branch.inputs.distributed_tributary_files, 0.5);
+  }
 }
 
 void shorten_run(const EditedCase& copy, int steps) {

@@ -13,6 +13,10 @@ namespace pelmaridon {
 /// The directory of the case of that name, be it test data or an example.
 std::string case_path(const std::string& name);
 
+/// Adds the series of rain, distributed inflow and light extinction that the case names but
+/// lacks, so that their options can be switched on.
+void supply_optional_series(const EditedCase& copy);
+
 /// Brings the end day forward to `steps` of the longest step, and makes every output, restart
 /// files too, fall due twice in that time.
 void shorten_run(const EditedCase& copy, int steps);

@@ -66,7 +66,8 @@ TEST(Bathymetry, BothLayoutsGiveTheSameGrid) {
     model.branches(1).branch_upstream_segment = 2;
     model.branches(1).branch_downstream_segment = 3;
     TextReader in = TextReader::from_text("bathymetry", text);
-    read_bathymetry(in, model, 1);
+    SetupNotes notes;
+    read_bathymetry(in, model, 1, notes);
 
     const auto values = [](const auto& array) { return std::vector(array.begin(), array.end()); };
     EXPECT_TRUE(in.at_end());

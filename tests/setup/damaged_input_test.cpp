@@ -156,8 +156,8 @@ TEST(DamagedFiles, ANeededNameThatLeadsNowhereIsBlamedOnItsLine) {
                                "geometry_file_name = \"geometry_9.npt\""),
                     EndsWith("the file does not exist")));
   EXPECT_THAT(
-      error_of(EditedCase(everything, {{"shade_file_name", std::string(72, ' ')}})),
-      AllOf(StartsWith("hm_con.npt, line 887, columns 9-80"), EndsWith("must name a file")));
+      error_of(EditedCase(everything, {{"geometry_file_name", std::string(72, ' ')}})),
+      AllOf(StartsWith("hm_con.npt, line 890, columns 9-80"), EndsWith("must name a file")));
 
   const EditedCase copy(everything);
   copy.remove("graph.npt");

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "model/loop_cursors.hpp"
-#include "setup/read_model_setup.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -76,9 +75,7 @@ class Opener {
   }
 
  private:
-  TextReader after_header(std::string_view name, const RecordLayout& layout) const {
-    Place{.file = std::string(control_file_name)}.require(
-        !name.empty(), "no file is named for the series of " + layout.names.front());
+  TextReader after_header(std::string_view name) const {
     TextReader file(directory_, name);
     file.skip_lines(header_lines, "the header");
     return file;
@@ -86,11 +83,11 @@ class Opener {
 
   /// The reference holds until the next file is opened.
   TimeSeries& open(std::string_view name, RecordLayout layout) {
-    TextReader file = after_header(name, layout);
+    TextReader file = after_header(name);
     return files_.pacing.emplace_back(std::move(file), std::move(layout));
   }
   TimeSeries& open_waiting(std::string_view name, RecordLayout layout) {
-    TextReader file = after_header(name, layout);
+    TextReader file = after_header(name);
     return files_.waiting.emplace_back(std::move(file), std::move(layout));
   }
 

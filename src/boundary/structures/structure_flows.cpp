@@ -54,8 +54,8 @@ void add_outlet_slots(Model& model, List<Structure>& structures, std::string_vie
 
 [[noreturn]] void fail(const Model& model, const HydraulicStructure& structure, Name name,
                        std::string_view reason) {
-  throw RunError(structure.place.describe() + ": " + name.text() + " " + std::string(reason) +
-                 " on day " + Record().fixed(model.time.JDAY, 0, 3).str());
+  throw NumericalError(structure.place.describe() + ": " + name.text() + " " + std::string(reason) +
+                       " on day " + Record().fixed(model.time.JDAY, 0, 3).str());
 }
 
 /// No water comes back from outside the model.

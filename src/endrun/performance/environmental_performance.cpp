@@ -41,6 +41,7 @@ void write_report(const Directory& directory, std::string_view name, const Recor
   OutputFile file = OutputFile::create(directory, name);
   file.write(report);
   file.close();
+  file.require_finite();
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "setup/setup_notes.hpp"
+
+#include <cmath>
+
+#include "support/text.hpp"
+
+namespace pelmaridon {
+namespace {
+
+constexpr std::size_t most_doubts = 10;
+constexpr double smallest_huge_value = 1.0e7;
+
+}  // namespace
+
+void SetupNotes::doubt(const Place& place, std::string_view reason) {
+  if (doubts_.size() < most_doubts) doubts_.push_back(place.describe().append(": ").append(reason));
+}
+
+bool SetupNotes::is_huge(double value) { return std::abs(value) >= smallest_huge_value; }
+
+std::string SetupNotes::doubts() const {
+  std::string text = doubts_.empty() ? "" : "Input values that may be the cause:\n";
+  for (const std::string& doubt : doubts_) text += "  " + doubt + '\n';
+  return text;
+}
+
+std::string SetupNotes::input_file(const std::string& name, const Place& place) {
+  std::string key = name.empty() ? "<no name on line " + std::to_string(place.line) + '>' : name;
+  input_files_.try_emplace(key, place);
+  return key;
+}
+
+std::string SetupNotes::explain(const InputError& error, const Directory& directory) const {
+  const auto found = input_files_.find(error.place().file);
+  if (found == input_files_.end() || directory.has_input(found->first)) return error.what();
+
+  Place naming = found->second;
+  const bool blank = trim(naming.text).empty();
+  naming.text.clear();
+  return blank ? naming.describe() + ": must name a file"
+               : error.what() + ("; it is named in " + naming.describe());
+}
+
+}  // namespace pelmaridon

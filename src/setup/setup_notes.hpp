@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/directory.hpp"
+#include "support/error.hpp"
+
+namespace pelmaridon {
+
+/// What the set-up readers remember, so that a later failure can be traced to a line of the input.
+/// Whether a run opens a file, or survives an odd value, shows only when it gets that far.
+class SetupNotes {
+ public:
+  /// Notes a value that is accepted, but is a likely cause should the computation fail.
+  void doubt(const Place& place, std::string_view reason);
+
+  /// Whether a number is larger than any length, rate or coefficient of a real case.
+  static bool is_huge(double value);
+  static constexpr std::string_view huge = "is very large";
+
+  /// The first few of those values, a line for each under a heading; empty if there are none.
+  [[nodiscard]] std::string doubts() const;
+
+  /// Notes where an input file is named, and gives the name under which to open it. For a blank
+  /// name that is one which no file has, and by which `explain` knows the line.
+  [[nodiscard]] std::string input_file(const std::string& name, const Place& place);
+
+  /// The message of the error; for a file that is not there, with the line that names it.
+  [[nodiscard]] std::string explain(const InputError& error, const Directory& directory) const;
+
+ private:
+  std::vector<std::string> doubts_;
+  std::map<std::string, Place> input_files_;
+};
+
+}  // namespace pelmaridon
