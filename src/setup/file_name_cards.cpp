@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "setup/control_cards.hpp"
@@ -85,14 +86,17 @@ void read_boundary_names(CardReader& cards, Model& model) {
 }
 
 void read_output_names(CardReader& cards, Model& model) {
+  std::set<std::string> taken;
   const auto read = [&](const std::string& prefix, WaterbodyOutput WaterbodyOutputs::*kind) {
     // There are kinetic fluxes only with water quality.
     const bool possible =
         kind != &WaterbodyOutputs::kinetic_flux || model.options.constituents_active;
     cards.table(card_name(prefix), model.waterbodies, [&](Row row, Waterbody& w) {
       WaterbodyOutput& output = w.outputs.*kind;
-      row.text(prefix + "_file_name", output.file_name)
-          .require(!(possible && output.on && output.file_name.empty()), blank_name);
+      row.text(prefix + "_file_name", output.file_name);
+      if (!possible || !output.on) return;
+      row.require(!output.file_name.empty(), blank_name)
+          .require(taken.insert(output.file_name).second, "another output has the same name");
     });
   };
   read("snapshot", &WaterbodyOutputs::snapshot);

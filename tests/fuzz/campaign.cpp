@@ -2,6 +2,7 @@
 // "ok", "refused" or "FAULT", the damage, and what there is to say, with tabs between them.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -18,12 +19,14 @@
 #include <vector>
 
 #include "fuzz/trial.hpp"
+#include "support/number_parser.hpp"
+#include "support/text_reader.hpp"
 
 namespace pelmaridon {
 namespace {
 
 constexpr const char* usage = R"(usage: damage_campaign CASE KIND TOGETHER RUNS STEPS SEED FILE...
-  KIND      lines, fields, words, or settings (fields and words)
+  KIND      lines, fields, words, or settings (words, and numbers of a modest size)
   TOGETHER  the most damages in one run; with 1, none is tried twice
   RUNS      the most runs
   STEPS     the length of a run
@@ -108,6 +111,16 @@ bool try_all(const EditedCase& original, const Runs& runs, int steps) {
   return progress.sound;
 }
 
+/// Runs with several damages get far only if none of them is refused at first sight.
+std::vector<Damage> modest_numbers(std::vector<Damage> damages) {
+  std::erase_if(damages, [](const Damage& damage) {
+    constexpr double immodest = 100;
+    return damage.length > TextReader::field_width ||
+           std::abs(parse_real(damage.text).value_or(immodest)) >= immodest;
+  });
+  return damages;
+}
+
 std::vector<Damage> list_damages(const ScratchDirectory& files, const std::string& kind,
                                  const std::vector<std::string>& names) {
   std::vector<Damage> all;
@@ -116,7 +129,8 @@ std::vector<Damage> list_damages(const ScratchDirectory& files, const std::strin
   };
   for (const std::string& name : names) {
     if (kind == "lines") add(line_damages(files, name));
-    if (kind == "fields" || kind == "settings") add(field_damages(files, name));
+    if (kind == "fields") add(field_damages(files, name));
+    if (kind == "settings") add(modest_numbers(field_damages(files, name)));
     if (kind == "words" || kind == "settings") add(word_flips(files, name));
   }
   return all;

@@ -59,6 +59,8 @@ TEST(DamagedSetupFindings, TheErrorLeadsToTheLine) {
       {{{"tributary_temperature_file_name", blank}},
        {"hm_con.npt, line 920, columns 9-80", "must name a file"}},
       {{{"snapshot_file_name", blank}}, {"snapshot_file_name = ", "must name a file"}},
+      {{{"profile_file_name", pad_right("snapshot_1.opt", 72)}},
+       {"profile_file_name = ", "another output has the same name"}},
       {{{"meteorological_file_name", pad_right("absent", 72)}},
        {"absent: the file does not exist; it is named in hm_con.npt, line 893"}},
       {{{"restart_input_switch", "ON"}}, {"rso.opt: ", "it is named in hm_con.npt, line 875"}},
