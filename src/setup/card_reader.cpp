@@ -37,10 +37,6 @@ Row Row::real(std::string_view name, double& value, int implied_decimals) const 
   return expect(!SetupNotes::is_huge(value), SetupNotes::huge);
 }
 
-Row Row::positive(std::string_view name, double& value) const {
-  return real(name, value).expect(value > 0, "is not above 0");
-}
-
 Row Row::fraction(std::string_view name, double& value) const {
   return real(name, value).expect(value >= 0 && value <= 1, "is not between 0 and 1");
 }
@@ -120,7 +116,12 @@ Row Row::require(bool condition, std::string_view reason) const {
 }
 
 Row Row::require_later(std::function<bool()> condition, std::string_view reason) const {
-  deferred_->push_back({in_->place(), std::move(condition), std::string(reason)});
+  pending_->deferred.push_back({in_->place(), std::move(condition), std::string(reason)});
+  return *this;
+}
+
+Row Row::require_if_used(bool condition, UseOfValue used, std::string_view reason) const {
+  if (!condition) pending_->unusable.push_back({in_->place(), std::move(used), std::string(reason)});
   return *this;
 }
 
@@ -136,10 +137,16 @@ void CardReader::heading(std::string_view card) {
 
 TextReader& CardReader::next_line() { return in_.next_line(describe_card(card_)); }
 
-Row CardReader::next_row() { return {next_line().skip(label_width), card_, deferred_, notes_}; }
+Row CardReader::next_row() { return {next_line().skip(label_width), card_, pending_, notes_}; }
 
 void CardReader::finish() const {
-  for (const DeferredCheck& check : deferred_) check.place.require(check.holds(), check.reason);
+  for (const DeferredCheck& check : pending_.deferred) check.place.require(check.holds(), check.reason);
+}
+
+void CardReader::check_used_values(const Model& model) const {
+  for (const UnusableValue& value : pending_.unusable) {
+    value.place.require(!value.used(model), value.reason);
+  }
 }
 
 }  // namespace pelmaridon

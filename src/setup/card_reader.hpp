@@ -23,6 +23,23 @@ struct DeferredCheck {
   std::string reason;
 };
 
+struct Model;
+
+/// Whether a run, with all its settings derived, uses some value.
+using UseOfValue = std::function<bool(const Model&)>;
+
+/// A value that is an error only in a run that uses it.
+struct UnusableValue {
+  Place place;
+  UseOfValue used;
+  std::string reason;
+};
+
+struct PendingChecks {
+  std::vector<DeferredCheck> deferred;
+  std::vector<UnusableValue> unusable;
+};
+
 /// The data line in hand. Each call reads the next field, so a chain reads like the card:
 ///
 ///     row.word("ice_switch", ice.on).real("ice_albedo", ice.albedo);
@@ -30,9 +47,8 @@ struct DeferredCheck {
 /// A word counts only when it is right-justified and in capitals.
 class Row {
  public:
-  Row(TextReader& in, std::string_view card, std::vector<DeferredCheck>& deferred,
-      SetupNotes& notes)
-      : in_(&in), card_(card), deferred_(&deferred), notes_(&notes) {}
+  Row(TextReader& in, std::string_view card, PendingChecks& pending, SetupNotes& notes)
+      : in_(&in), card_(card), pending_(&pending), notes_(&notes) {}
 
   Row integer(std::string_view name, int& value) const;
   Row real(std::string_view name, double& value, int implied_decimals = 0) const;
@@ -82,8 +98,7 @@ class Row {
   /// The same columns as the name of an input file, which the run may or may not need.
   Row input_file(std::string_view name, std::string& file_name) const;
 
-  /// A real that makes sense only above 0, or only between 0 and 1. Others are doubted.
-  Row positive(std::string_view name, double& value) const;
+  /// A real that makes sense only between 0 and 1. Others are doubted.
   Row fraction(std::string_view name, double& value) const;
 
   /// Notes the field read last as a likely cause of a failure, unless the condition holds.
@@ -94,6 +109,9 @@ class Row {
 
   /// The same, once all cards have been read.
   Row require_later(std::function<bool()> condition, std::string_view reason) const;
+
+  /// The same, but only if the run turns out to use the field.
+  Row require_if_used(bool condition, UseOfValue used, std::string_view reason) const;
 
   /// Where the field read last stands.
   Place place() const { return in_->place(); }
@@ -107,7 +125,7 @@ class Row {
 
   TextReader* in_;
   std::string_view card_;
-  std::vector<DeferredCheck>* deferred_;
+  PendingChecks* pending_;
   SetupNotes* notes_;
 };
 
@@ -175,6 +193,9 @@ class CardReader {
   /// Makes the checks that had to wait for later cards.
   void finish() const;
 
+  /// Makes those that had to wait until the settings of the model were derived.
+  void check_used_values(const Model& model) const;
+
  private:
   static constexpr auto ignore_field = [](Row /*row*/, const auto& /*item*/) {};
 
@@ -182,7 +203,7 @@ class CardReader {
 
   TextReader in_;
   std::string card_;
-  std::vector<DeferredCheck> deferred_;
+  PendingChecks pending_;
   SetupNotes notes_;
 };
 

@@ -1,5 +1,7 @@
+#include <array>
 #include <string>
 
+#include "setup/coefficient_checks.hpp"
 #include "setup/control_cards.hpp"
 #include "setup/storage.hpp"
 
@@ -29,8 +31,9 @@ void read_light_extinction(CardReader& cards, Model& model) {
   });
 }
 
-void read_generic_constituent(Row row, GenericConstituentParameters& g) {
-  row.real("generic_temperature_coefficient", g.generic_temperature_coefficient)
+void read_generic_constituent(Row row, GenericConstituentParameters& g, int constituent) {
+  row.real("generic_temperature_coefficient", g.generic_temperature_coefficient);
+  check_temperature_coefficient(row, g, constituent)
       .per_day("generic_zero_order_decay", g.generic_zero_order_decay)
       .per_day("generic_first_order_decay", g.generic_first_order_decay)
       .per_day("generic_settling_velocity", g.generic_settling_velocity);
@@ -71,27 +74,32 @@ Row read_ammonium_preference(Row row, const std::string& family, ProducerParamet
       .real(family + "_nh4_preference_half_saturation", p.nh4_preference_half_saturation);
 }
 
-void read_numbered_curve(Row row, const std::string& family, TemperatureCurve& curve) {
-  row.real(family + "_temperature_1", curve.rising.lower_temperature)
-      .real(family + "_temperature_2", curve.rising.upper_temperature)
-      .real(family + "_temperature_3", curve.falling.lower_temperature)
-      .real(family + "_temperature_4", curve.falling.upper_temperature)
-      .fraction(family + "_rate_fraction_1", curve.rising.lower_fraction)
-      .fraction(family + "_rate_fraction_2", curve.rising.upper_fraction)
-      .fraction(family + "_rate_fraction_3", curve.falling.lower_fraction)
-      .fraction(family + "_rate_fraction_4", curve.falling.upper_fraction);
-}
+/// The fields of a temperature curve, without the name of the family.
+using CurveFields = std::array<const char*, 8>;
+constexpr CurveFields numbered_fields{"_temperature_1",   "_temperature_2",   "_temperature_3",
+                                      "_temperature_4",   "_rate_fraction_1", "_rate_fraction_2",
+                                      "_rate_fraction_3", "_rate_fraction_4"};
+constexpr CurveFields named_fields{"_rising_lower_temperature",  "_rising_upper_temperature",
+                                   "_falling_lower_temperature", "_falling_upper_temperature",
+                                   "_rising_lower_fraction",     "_rising_upper_fraction",
+                                   "_falling_lower_fraction",    "_falling_upper_fraction"};
 
-/// The same fields, under the names that they have for zooplankton and macrophytes.
-void read_named_curve(Row row, const std::string& family, TemperatureCurve& curve) {
-  row.real(family + "_rising_lower_temperature", curve.rising.lower_temperature)
-      .real(family + "_rising_upper_temperature", curve.rising.upper_temperature)
-      .real(family + "_falling_lower_temperature", curve.falling.lower_temperature)
-      .real(family + "_falling_upper_temperature", curve.falling.upper_temperature)
-      .fraction(family + "_rising_lower_fraction", curve.rising.lower_fraction)
-      .fraction(family + "_rising_upper_fraction", curve.rising.upper_fraction)
-      .fraction(family + "_falling_lower_fraction", curve.falling.lower_fraction)
-      .fraction(family + "_falling_upper_fraction", curve.falling.upper_fraction);
+void read_curves(CardReader& cards, const std::string& family, const CurveFields& fields,
+                 auto& groups, LimbsOfGroup limbs) {
+  const std::string card = family + " temperature curves";
+  cards.table(card, groups.numbers(), [&](Row row, int g) {
+    auto& [rising, falling] = groups(g).temperature_curve;
+    row.real(family + fields[0], rising.lower_temperature)
+        .real(family + fields[1], rising.upper_temperature)
+        .real(family + fields[2], falling.lower_temperature)
+        .real(family + fields[3], falling.upper_temperature)
+        .real(family + fields[4], rising.lower_fraction)
+        .real(family + fields[5], rising.upper_fraction);
+    check_limb(row, rising, [limbs, g](const Model& model) { return limbs(model, g).rising; })
+        .real(family + fields[6], falling.lower_fraction)
+        .real(family + fields[7], falling.upper_fraction);
+    check_limb(row, falling, [limbs, g](const Model& model) { return limbs(model, g).falling; });
+  });
 }
 
 void read_algae(CardReader& cards, List<AlgalGroupParameters>& groups) {
@@ -99,13 +107,11 @@ void read_algae(CardReader& cards, List<AlgalGroupParameters>& groups) {
     read_life_rates(row, "algal", a).per_day("algal_settling_velocity", a.algal_settling_velocity);
     read_half_saturations(row, "algal", a).real("algal_light_saturation", a.light_saturation);
   });
-  cards.table("algal temperature curves", groups, [](Row row, AlgalGroupParameters& a) {
-    read_numbered_curve(row, "algal", a.temperature_curve);
-  });
+  read_curves(cards, "algal", numbered_fields, groups, algal_limbs);
   cards.table("algal composition", groups, [](Row row, AlgalGroupParameters& a) {
     read_composition(row, "algal", a)
-        .real("algal_chlorophyll_ratio", a.algal_chlorophyll_ratio)
-        .real("algal_pom_fraction", a.pom_fraction);
+        .real("algal_chlorophyll_ratio", a.algal_chlorophyll_ratio);
+    check_chlorophyll_ratio(row, a).real("algal_pom_fraction", a.pom_fraction);
     read_ammonium_preference(row, "algal", a);
   });
 }
@@ -133,9 +139,7 @@ void read_epiphyton(CardReader& cards, List<EpiphytonGroupParameters>& groups) {
         .real("epiphyton_biomass_half_saturation", e.epiphyton_biomass_half_saturation);
     read_ammonium_preference(row, "epiphyton", e);
   });
-  cards.table("epiphyton temperature curves", groups, [](Row row, EpiphytonGroupParameters& e) {
-    read_numbered_curve(row, "epiphyton", e.temperature_curve);
-  });
+  read_curves(cards, "epiphyton", numbered_fields, groups, epiphyton_limbs);
   cards.table("epiphyton composition", groups, [](Row row, EpiphytonGroupParameters& e) {
     read_composition(row, "epiphyton", e)
         .unused_real()
@@ -167,9 +171,7 @@ void read_zooplankton(CardReader& cards, KineticGroups& groups) {
   cards.matrix("zooplankton preference for zooplankton", grazers.numbers(), grazers.numbers(),
                read_prey, preference_wrap);
 
-  cards.table("zooplankton temperature curves", grazers, [](Row row, ZooplanktonParameters& z) {
-    read_named_curve(row, "zooplankton", z.temperature_curve);
-  });
+  read_curves(cards, "zooplankton", named_fields, grazers, zooplankton_limbs);
   cards.table("zooplankton composition", grazers, [](Row row, ZooplanktonParameters& z) {
     row.real("zooplankton_phosphorus_fraction", z.zooplankton_phosphorus_fraction)
         .real("zooplankton_nitrogen_fraction", z.zooplankton_nitrogen_fraction)
@@ -216,15 +218,14 @@ void read_macrophytes(CardReader& cards, List<MacrophyteParameters>& groups) {
     row.real("macrophyte_shoot_threshold", m.macrophyte_shoot_threshold)
         .real("macrophyte_max_concentration", m.macrophyte_max_concentration);
   });
-  cards.table("macrophyte drag", groups, [](Row row, MacrophyteParameters& m) {
+  cards.table("macrophyte drag", groups.numbers(), [&](Row row, int g) {
+    MacrophyteParameters& m = groups(g);
     row.real("macrophyte_drag_coefficient", m.macrophyte_drag_coefficient)
-        .positive("macrophyte_tissue_density", m.macrophyte_tissue_density)
-        .real("macrophyte_frontal_divisor", m.macrophyte_frontal_divisor)
-        .real("macrophyte_frontal_factor", m.macrophyte_frontal_factor);
+        .real("macrophyte_tissue_density", m.macrophyte_tissue_density);
+    check_tissue_density(row, m, g).real("macrophyte_frontal_divisor", m.macrophyte_frontal_divisor);
+    check_frontal_divisor(row, m, g).real("macrophyte_frontal_factor", m.macrophyte_frontal_factor);
   });
-  cards.table("macrophyte temperature curves", groups, [](Row row, MacrophyteParameters& m) {
-    read_named_curve(row, "macrophyte", m.temperature_curve);
-  });
+  read_curves(cards, "macrophyte", named_fields, groups, macrophyte_limbs);
   cards.table("macrophyte composition", groups, [](Row row, MacrophyteParameters& m) {
     row.real("macrophyte_phosphorus_fraction", m.macrophyte_phosphorus_fraction)
         .real("macrophyte_nitrogen_fraction", m.macrophyte_nitrogen_fraction)
@@ -237,7 +238,9 @@ void read_macrophytes(CardReader& cards, List<MacrophyteParameters>& groups) {
 void read_group_cards(CardReader& cards, Model& model) {
   KineticGroups& groups = model.groups;
   read_light_extinction(cards, model);
-  cards.table("generic constituents", groups.generic, read_generic_constituent);
+  cards.table("generic constituents", groups.generic.numbers(), [&](Row row, int g) {
+    read_generic_constituent(row, groups.generic(g), model.layout.generic_index(g));
+  });
   cards.table("suspended solids", groups.solids, read_suspended_solids);
   read_algae(cards, groups.algae);
   read_epiphyton_presence(cards, model);

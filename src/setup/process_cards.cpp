@@ -1,5 +1,6 @@
 #include <string>
 
+#include "setup/coefficient_checks.hpp"
 #include "setup/control_cards.hpp"
 
 namespace pelmaridon {
@@ -8,11 +9,13 @@ namespace {
 /// In the reals of the reaeration card alone, digits without a point are hundredths.
 constexpr int reaeration_decimals = 2;
 
-void read_limb(Row row, const std::string& process, TemperatureLimb& limb) {
+void read_limb(Row row, const std::string& process, TemperatureLimb& limb, const Waterbody& waterbody,
+               bool (*uses)(const Model&, const Waterbody&)) {
   row.real(process + "_temperature_1", limb.lower_temperature)
       .real(process + "_temperature_2", limb.upper_temperature)
-      .fraction(process + "_rate_fraction_1", limb.lower_fraction)
-      .fraction(process + "_rate_fraction_2", limb.upper_fraction);
+      .real(process + "_rate_fraction_1", limb.lower_fraction)
+      .real(process + "_rate_fraction_2", limb.upper_fraction);
+  check_limb(row, limb, [uses, &waterbody](const Model& model) { return uses(model, waterbody); });
 }
 
 /// A card with a line of kinetic coefficients for each waterbody.
@@ -40,15 +43,16 @@ void read_organic_matter(CardReader& cards, Model& model) {
         .real("organic_c_ratio", k.organic_c_ratio)
         .real("organic_si_ratio", k.organic_si_ratio);
   });
-  kinetic_table(cards, "organic decay curve", model, [](Row row, Coefficients& k) {
-    read_limb(row, "organic_decay", k.organic_decay_limb);
+  cards.table("organic decay curve", model.waterbodies, [](Row row, Waterbody& w) {
+    read_limb(row, "organic_decay", w.kinetics.organic_decay_limb, w, uses_organic_decay);
   });
 }
 
 void read_cbod(CardReader& cards, List<CbodGroupParameters>& groups) {
   cards.table("CBOD rates", groups, [](Row row, CbodGroupParameters& c) {
     row.per_day("cbod_decay_rate", c.cbod_decay_rate)
-        .positive("cbod_temperature_coefficient", c.cbod_temperature_coefficient)
+        .real("cbod_temperature_coefficient", c.cbod_temperature_coefficient);
+    check_temperature_coefficient(row, c)
         .real("cbod_oxygen_factor", c.cbod_oxygen_factor)
         .per_day("cbod_settling_velocity", c.cbod_settling_velocity);
   });
@@ -68,16 +72,16 @@ void read_nutrients(CardReader& cards, Model& model) {
     row.real("nh4_sod_release_fraction", k.nh4_sod_release_fraction)
         .per_day("nitrification_rate", k.nitrification_rate);
   });
-  kinetic_table(cards, "nitrification curve", model, [](Row row, Coefficients& k) {
-    read_limb(row, "nitrification", k.nitrification_limb);
+  cards.table("nitrification curve", model.waterbodies, [](Row row, Waterbody& w) {
+    read_limb(row, "nitrification", w.kinetics.nitrification_limb, w, uses_nitrification);
   });
   kinetic_table(cards, "nitrate", model, [](Row row, Coefficients& k) {
     row.per_day("denitrification_rate", k.denitrification_rate)
         .per_day("no3_sediment_uptake_rate", k.no3_sediment_uptake_rate)
         .real("no3_sediment_fraction", k.no3_sediment_fraction);
   });
-  kinetic_table(cards, "denitrification curve", model, [](Row row, Coefficients& k) {
-    read_limb(row, "denitrification", k.denitrification_limb);
+  cards.table("denitrification curve", model.waterbodies, [](Row row, Waterbody& w) {
+    read_limb(row, "denitrification", w.kinetics.denitrification_limb, w, uses_denitrification);
   });
   kinetic_table(cards, "silica", model, [](Row row, Coefficients& k) {
     row.real("dsi_sod_release_fraction", k.dsi_sod_release_fraction)
@@ -96,9 +100,10 @@ void read_nutrients(CardReader& cards, Model& model) {
 
 void read_oxygen_ratios(CardReader& cards, Model& model) {
   KineticGroups& groups = model.groups;
-  kinetic_table(cards, "decay oxygen ratios", model, [](Row row, Coefficients& k) {
-    row.real("nitrification_oxygen_ratio", k.nitrification_oxygen_ratio)
-        .positive("organic_oxygen_ratio", k.organic_oxygen_ratio);
+  cards.table("decay oxygen ratios", model.waterbodies, [](Row row, Waterbody& w) {
+    row.real("nitrification_oxygen_ratio", w.kinetics.nitrification_oxygen_ratio)
+        .real("organic_oxygen_ratio", w.kinetics.organic_oxygen_ratio);
+    check_organic_oxygen_ratio(row, w);
   });
   cards.table("algal oxygen ratios", groups.algae, [](Row row, ProducerParameters& p) {
     row.real("algal_respiration_oxygen_ratio", p.respiration_oxygen_ratio)
@@ -133,7 +138,7 @@ void read_sediment(CardReader& cards, Model& model) {
         .word("dynamic_sediment_decay_switch", sediment.dynamic_sediment_decay_on);
   });
   cards.table("sediment decay curve", model.waterbodies, [](Row row, Waterbody& w) {
-    read_limb(row, "sediment_decay", w.sediment.sediment_decay_limb);
+    read_limb(row, "sediment_decay", w.sediment.sediment_decay_limb, w, uses_sediment_decay);
   });
   cards.list("sediment oxygen demand", model.sediment.SOD,
              [](Row row, double& demand) { row.per_day("SOD", demand); });

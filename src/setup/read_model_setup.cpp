@@ -8,8 +8,7 @@
 namespace pelmaridon {
 namespace {
 
-Model read_control_file(const Directory& directory, SetupNotes& notes) {
-  CardReader cards({directory, control_file_name});
+Model read_control_file(CardReader& cards, const Directory& directory) {
   Model model = read_dimension_cards(cards);
   read_time_cards(cards, model);
   read_waterbody_cards(cards, model);
@@ -20,7 +19,6 @@ Model read_control_file(const Directory& directory, SetupNotes& notes) {
   read_process_cards(cards, model);
   read_file_name_cards(cards, model, directory);
   cards.finish();
-  notes = cards.notes();
   return model;
 }
 
@@ -32,7 +30,9 @@ Model read_model_setup(const Directory& directory) {
 }
 
 Model read_model_setup(const Directory& directory, SetupNotes& notes) {
-  Model model = read_control_file(directory, notes);
+  CardReader control({directory, control_file_name});
+  Model model = read_control_file(control, directory);
+  notes = control.notes();
   if (directory.has_input(ancillary_control_file_name)) {
     CardReader cards({directory, ancillary_control_file_name});
     read_ancillary_cards(cards, model);
@@ -43,6 +43,7 @@ Model read_model_setup(const Directory& directory, SetupNotes& notes) {
     read_bathymetry(bathymetry, model, JW, notes);
   }
   derive_settings(model);
+  control.check_used_values(model);
 
   TextReader name_table(directory, name_table_file_name);
   read_name_table(name_table, model);
