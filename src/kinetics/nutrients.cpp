@@ -13,16 +13,19 @@ struct NutrientSlots {
 };
 
 constexpr NutrientSlots phosphate_slots{
-    flux::po4_algal_respiration,     flux::po4_algal_growth,     flux::po4_algal_net,
-    flux::po4_epiphyton_respiration, flux::po4_epiphyton_growth, flux::po4_epiphyton_net,
-    flux::po4_pom_decay,             flux::po4_dom_decay,        flux::po4_om_decay,
-    flux::po4_sediment_decay,        flux::po4_sod_release};
+    flux::po4_algal_respiration, flux::po4_algal_growth,
+    flux::po4_algal_net,         flux::po4_epiphyton_respiration,
+    flux::po4_epiphyton_growth,  flux::po4_epiphyton_net,
+    flux::po4_pom_decay,         flux::po4_dom_decay,
+    flux::po4_om_decay,          flux::po4_sediment_decay,
+    flux::po4_sod_release};
 
-constexpr NutrientSlots ammonium_slots{
-    flux::nh4_algal_respiration,     flux::nh4_algal_growth,     flux::nh4_algal_net,
-    flux::nh4_epiphyton_respiration, flux::nh4_epiphyton_growth, flux::nh4_epiphyton_net,
-    flux::nh4_pom_decay,             flux::nh4_dom_decay,        flux::nh4_om_decay,
-    flux::nh4_sediment_decay,        flux::nh4_sod_release};
+constexpr NutrientSlots ammonium_slots{flux::nh4_algal_respiration, flux::nh4_algal_growth,
+                                       flux::nh4_algal_net,         flux::nh4_epiphyton_respiration,
+                                       flux::nh4_epiphyton_growth,  flux::nh4_epiphyton_net,
+                                       flux::nh4_pom_decay,         flux::nh4_dom_decay,
+                                       flux::nh4_om_decay,          flux::nh4_sediment_decay,
+                                       flux::nh4_sod_release};
 
 /// A group that nitrogen cannot limit fixes its own, and takes none from the water.
 auto nitrogen_uptake(const auto& group) {
@@ -36,7 +39,8 @@ auto net_from_producers(WaterColumn& column, const Processes& processes, const N
     return group.respiration * (group.*nutrient.producer_ratio);
   };
   const auto net_of = [&](const auto& groups, int respiration_slot, int growth_slot, int net_slot) {
-    if (column.records(respiration_slot)) column.record(respiration_slot, column.sum(groups, release));
+    if (column.records(respiration_slot))
+      column.record(respiration_slot, column.sum(groups, release));
     if (column.records(growth_slot)) column.record(growth_slot, column.sum(groups, uptake));
     const ConstColumn net =
         column.sum(groups, [&](const auto& group) { return release(group) - uptake(group); });

@@ -28,8 +28,9 @@ void ldom_kinetics(WaterColumn& column, const Processes& processes) {
   const auto remains = [](const auto& group) { return dissolved_remains(group); };
   const ConstColumn algae = column.sum(processes.algae, remains);
   const ConstColumn epiphyton = column.sum(processes.epiphyton, remains);
-  const ConstColumn macrophytes = column.sum(
-      processes.macrophytes, [](const MacrophyteGroup& group) { return group.dissolved_mortality; });
+  const ConstColumn macrophytes =
+      column.sum(processes.macrophytes,
+                 [](const MacrophyteGroup& group) { return group.dissolved_mortality; });
 
   column.record(flux::ldom_algal_mortality, algae);
   column.record(flux::ldom_epiphyton_mortality, epiphyton);

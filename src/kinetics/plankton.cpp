@@ -55,8 +55,9 @@ void compute_losses(WaterColumn& column, const Processes& processes, Zooplankton
       [](double oxygen) { return oxygen < hypoxia_threshold ? hypoxia_mortality_factor : 1.0; },
       column.concentration(column.model.layout.dissolved_oxygen_index));
 
-  group.respiration = column.evaluate(temperature.rising * group.zooplankton_respiration_coefficient *
-                                      processes.factors.oxygen_present * awake);
+  group.respiration =
+      column.evaluate(temperature.rising * group.zooplankton_respiration_coefficient *
+                      processes.factors.oxygen_present * awake);
   group.mortality = column.evaluate(greater(1.0 - temperature.falling, least_mortality_share) *
                                     group.zooplankton_mortality_coefficient * hypoxia * awake);
 }

@@ -28,9 +28,10 @@ ConstColumn growth_limitation(WaterColumn& column, const ProducerParameters& pro
     if (limits && half_saturation != 0) column.store(factor, monod(nutrient, half_saturation));
     return factor;
   };
-  const Column by_phosphorus = limitation(
-      limitations.phosphorus, limiting.phosphorus, producer.p_half_saturation,
-      column.of(lasting.dissolved_phosphate_fraction) * column.concentration(layout.phosphate_index));
+  const Column by_phosphorus =
+      limitation(limitations.phosphorus, limiting.phosphorus, producer.p_half_saturation,
+                 column.of(lasting.dissolved_phosphate_fraction) *
+                     column.concentration(layout.phosphate_index));
   const Column by_nitrogen = limitation(
       limitations.nitrogen, limiting.nitrogen, producer.n_half_saturation,
       column.concentration(layout.ammonium_index) + column.concentration(layout.nitrate_index));

@@ -69,7 +69,8 @@ void add_resuspension(const WaterColumn& column, double critical_shear, Column s
   const int I = column.I;
   const WindWaves waves = wind_waves(column);
   for (const int K : column.layers()) {
-    const double excess = wave_shear(waves, model.geometry.layer_bottom_depth(K, I)) - critical_shear;
+    const double excess =
+        wave_shear(waves, model.geometry.layer_bottom_depth(K, I)) - critical_shear;
     if (!(excess > 0)) break;  // the shear only fades with depth
     const double erosion = erosion_coefficient * excess * excess * excess / model.time.DLT;
     source(K) += erosion * model.grid.segment_length(I) * column.bed_width(K) /

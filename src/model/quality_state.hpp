@@ -91,7 +91,7 @@ struct ConstituentState {
 };
 
 /// The processes behind the kinetic sources and sinks. A plane has storage only where an output
-/// or the sediments read it, and is empty otherwise.
+/// reads it, and is empty otherwise. Nothing in the run depends on them.
 struct KineticFluxes {
   List<PerCell> kinetic_fluxes{kinetic_flux_count};          ///< [g/m3/s]
   List<PerCell> kinetic_flux_integrals{kinetic_flux_count};  ///< since the last flux output [g]

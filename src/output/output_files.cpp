@@ -36,7 +36,7 @@ bool take_auxiliary_due(OutputSchedule& schedule, double JDAY) {
   return true;
 }
 
-/// The fluxes themselves stay: the sediments read some of them in the next step.
+/// The fluxes themselves stay: they hold until the next update of the kinetics.
 void begin_flux_interval(Model& model, int JW) {
   WaterbodyOutputs& outputs = model.waterbodies(JW).outputs;
   outputs.flux_accumulation_time = 0;

@@ -121,7 +121,8 @@ Row Row::require_later(std::function<bool()> condition, std::string_view reason)
 }
 
 Row Row::require_if_used(bool condition, UseOfValue used, std::string_view reason) const {
-  if (!condition) pending_->unusable.push_back({in_->place(), std::move(used), std::string(reason)});
+  if (!condition)
+    pending_->unusable.push_back({in_->place(), std::move(used), std::string(reason)});
   return *this;
 }
 
@@ -140,7 +141,8 @@ TextReader& CardReader::next_line() { return in_.next_line(describe_card(card_))
 Row CardReader::next_row() { return {next_line().skip(label_width), card_, pending_, notes_}; }
 
 void CardReader::finish() const {
-  for (const DeferredCheck& check : pending_.deferred) check.place.require(check.holds(), check.reason);
+  for (const DeferredCheck& check : pending_.deferred)
+    check.place.require(check.holds(), check.reason);
 }
 
 void CardReader::check_used_values(const Model& model) const {

@@ -70,7 +70,8 @@ Row check_organic_oxygen_ratio(Row row, const Waterbody& waterbody) {
 
 Row check_tissue_density(Row row, const MacrophyteParameters& plant, int group) {
   const auto takes_room = [group](const Model& model) {
-    return in_some_waterbody(model, [&](const Waterbody& w) { return has_plants(model, w, group); });
+    return in_some_waterbody(model,
+                             [&](const Waterbody& w) { return has_plants(model, w, group); });
   };
   return row.require_if_used(plant.macrophyte_tissue_density != 0, takes_room, not_zero);
 }

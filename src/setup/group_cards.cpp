@@ -109,8 +109,7 @@ void read_algae(CardReader& cards, List<AlgalGroupParameters>& groups) {
   });
   read_curves(cards, "algal", numbered_fields, groups, algal_limbs);
   cards.table("algal composition", groups, [](Row row, AlgalGroupParameters& a) {
-    read_composition(row, "algal", a)
-        .real("algal_chlorophyll_ratio", a.algal_chlorophyll_ratio);
+    read_composition(row, "algal", a).real("algal_chlorophyll_ratio", a.algal_chlorophyll_ratio);
     check_chlorophyll_ratio(row, a).real("algal_pom_fraction", a.pom_fraction);
     read_ammonium_preference(row, "algal", a);
   });
@@ -222,7 +221,8 @@ void read_macrophytes(CardReader& cards, List<MacrophyteParameters>& groups) {
     MacrophyteParameters& m = groups(g);
     row.real("macrophyte_drag_coefficient", m.macrophyte_drag_coefficient)
         .real("macrophyte_tissue_density", m.macrophyte_tissue_density);
-    check_tissue_density(row, m, g).real("macrophyte_frontal_divisor", m.macrophyte_frontal_divisor);
+    check_tissue_density(row, m, g).real("macrophyte_frontal_divisor",
+                                         m.macrophyte_frontal_divisor);
     check_frontal_divisor(row, m, g).real("macrophyte_frontal_factor", m.macrophyte_frontal_factor);
   });
   read_curves(cards, "macrophyte", named_fields, groups, macrophyte_limbs);

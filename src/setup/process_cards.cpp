@@ -9,8 +9,8 @@ namespace {
 /// In the reals of the reaeration card alone, digits without a point are hundredths.
 constexpr int reaeration_decimals = 2;
 
-void read_limb(Row row, const std::string& process, TemperatureLimb& limb, const Waterbody& waterbody,
-               bool (*uses)(const Model&, const Waterbody&)) {
+void read_limb(Row row, const std::string& process, TemperatureLimb& limb,
+               const Waterbody& waterbody, bool (*uses)(const Model&, const Waterbody&)) {
   row.real(process + "_temperature_1", limb.lower_temperature)
       .real(process + "_temperature_2", limb.upper_temperature)
       .real(process + "_rate_fraction_1", limb.lower_fraction)

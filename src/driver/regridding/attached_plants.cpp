@@ -26,11 +26,6 @@ double surface_cell_substrate(const Model& model, int KT, int I) {
          model.grid.segment_length(I);
 }
 
-/// Every bed that is under water, planted or not.
-Range wet_beds(const Model& model, int I) {
-  return {model.surface.KTI(I), model.grid.segment_bottom_layer(I)};
-}
-
 }  // namespace
 
 void split_epiphyton(Model& model, int KT, int I) {
@@ -64,7 +59,7 @@ void split_macrophytes(Model& model, const LoopCursors& at, int I) {
   const Waterbody& waterbody = model.waterbodies(at.JW);
   MacrophyteState& plants = model.macrophytes;
   const int KT = at.KT;
-  for (const int J : wet_beds(model, I)) {
+  for (const int J : beds_under(model, KT, KT, I)) {
     plants.macrophyte_column_level(J, KT, I) = plants.macrophyte_column_level(J, KT + 1, I);
     for (const int group : waterbody.macrophytes.numbers()) {
       if (!waterbody.macrophytes(group).macrophyte_group_on) continue;
@@ -84,13 +79,13 @@ void merge_macrophytes(Model& model, const LoopCursors& at, int I) {
   const Waterbody& waterbody = model.waterbodies(at.JW);
   MacrophyteState& plants = model.macrophytes;
   const int KT = at.KT;
-  for (const int J : wet_beds(model, I)) {
+  for (const int J : beds_under(model, KT, KT, I)) {
     plants.macrophyte_column_level(J, KT - 1, I) = plants.macrophyte_column_level(J, KT, I) = 0;
   }
   for (const int group : waterbody.macrophytes.numbers()) {
     if (!waterbody.macrophytes(group).macrophyte_group_on) continue;
     double lower_mass = 0;
-    for (const int J : wet_beds(model, I)) {
+    for (const int J : beds_under(model, KT, KT, I)) {
       double& biomass = plants.macrophyte_biomass(J, KT, I, group);
       if (J < KT) biomass = 0;
       lower_mass += biomass;
