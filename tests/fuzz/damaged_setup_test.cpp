@@ -68,9 +68,8 @@ TEST(DamagedSetupFindings, TheErrorLeadsToTheLine) {
        {"snapshot_1.opt holds results that are not finite",
         R"(zooplankton_carbon_fraction = "   1E308": is very large)"}},
       {{{"algal_rate_fraction_2", "99.0"}},
-       {"no longer a finite number in layer",
-        R"(algal_rate_fraction_2 = "    99.0": is not between 0 and 1)"}},
-      {{{"organic_oxygen_ratio", "0.0"}}, {R"(organic_oxygen_ratio = "     0.0": is not above 0)"}},
+       {R"(algal_rate_fraction_2 = "    99.0": completes no temperature curve)"}},
+      {{{"organic_oxygen_ratio", "0.0"}}, {R"(organic_oxygen_ratio = "     0.0": must not be 0)"}},
       {{{"friction_word", "CHEZY"}},
        {"Unstable water surface",
         R"(geometry_1.npt, line 16, columns 9-16, friction_coefficient of segment 2 = "    0.03": )"
