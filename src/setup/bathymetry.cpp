@@ -89,7 +89,8 @@ class BathymetryReader {
   template <class Values>
   Values& read_real(Values& values, const std::string& name, double& value) {
     values.real(name, value);
-    expect(values, !SetupNotes::is_huge(value), SetupNotes::huge);
+    const std::string_view oddity = SetupNotes::odd_size(value);
+    expect(values, oddity.empty(), oddity);
     return values;
   }
 
@@ -100,6 +101,7 @@ class BathymetryReader {
       double& length = model_.grid.segment_length(I);
       read_real(lengths, of_segment("segment_length", I), length)
           .require(length > 0 || !holds_water(I), "must be above 0");
+      expect(lengths, length >= 1 || !holds_water(I), "is shorter than a metre");
     }
     const auto read = [&](const std::string& name, PerSegment& field) {
       Values values(in, name);

@@ -34,7 +34,8 @@ Row Row::integer(std::string_view name, int& value) const {
 
 Row Row::real(std::string_view name, double& value, int implied_decimals) const {
   value = in_->real(field(name), TextReader::field_width, implied_decimals);
-  return expect(!SetupNotes::is_huge(value), SetupNotes::huge);
+  const std::string_view oddity = SetupNotes::odd_size(value);
+  return expect(oddity.empty(), oddity);
 }
 
 Row Row::fraction(std::string_view name, double& value) const {

@@ -8,7 +8,8 @@ namespace pelmaridon {
 namespace {
 
 constexpr std::size_t most_doubts = 10;
-constexpr double smallest_huge_value = 1.0e7;
+constexpr double huge = 1.0e7;
+constexpr double tiny = 1.0e-15;
 
 }  // namespace
 
@@ -16,7 +17,10 @@ void SetupNotes::doubt(const Place& place, std::string_view reason) {
   if (doubts_.size() < most_doubts) doubts_.push_back(place.describe().append(": ").append(reason));
 }
 
-bool SetupNotes::is_huge(double value) { return std::abs(value) >= smallest_huge_value; }
+std::string_view SetupNotes::odd_size(double value) {
+  if (std::abs(value) >= huge) return "is very large";
+  return value != 0 && std::abs(value) <= tiny ? "is very small" : "";
+}
 
 std::string SetupNotes::doubts() const {
   std::string text = doubts_.empty() ? "" : "Input values that may be the cause:\n";

@@ -17,9 +17,8 @@ class SetupNotes {
   /// Notes a value that is accepted, but is a likely cause should the computation fail.
   void doubt(const Place& place, std::string_view reason);
 
-  /// Whether a number is larger than any length, rate or coefficient of a real case.
-  static bool is_huge(double value);
-  static constexpr std::string_view huge = "is very large";
+  /// Why no length, rate or coefficient of a real case has such a size; empty if one may.
+  static std::string_view odd_size(double value);
 
   /// The first few of those values, a line for each under a heading; empty if there are none.
   [[nodiscard]] std::string doubts() const;

@@ -47,12 +47,16 @@ void read_branch(Row row, Model& model, int JB) {
   read_branch_extent(row.keep_place(branch.place), model, JB);
 
   constexpr std::string_view too_steep = "is 45 degrees or steeper";
+  constexpr std::string_view in_own_branch = "lies in the branch itself";
+  const Range own{branch.branch_upstream_segment, branch.branch_downstream_segment};
   int& up = branch.upstream.head_segment;
   int& down = branch.downstream.head_segment;
   row.integer("branch_upstream_head_segment", up)
       .require_later([&all, &up] { return is_head_code(all, up) || is_outflow_code(all, up); },
                      "must be 0, -1, a segment of a branch, or minus the last segment of a branch")
+      .expect(!own.contains(up), in_own_branch)
       .integer("branch_downstream_head_segment", down)
+      .expect(!own.contains(down), in_own_branch)
       .require_later([&all, &down] { return is_head_code(all, down); },
                      "must be 0, -1 or a segment of a branch")
       .unused_integer()

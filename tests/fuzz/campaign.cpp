@@ -114,7 +114,7 @@ bool try_all(const EditedCase& original, const Runs& runs, int steps) {
 /// Runs with several damages get far only if none of them is refused at first sight.
 std::vector<Damage> modest_numbers(std::vector<Damage> damages) {
   std::erase_if(damages, [](const Damage& damage) {
-    constexpr double immodest = 100;
+    constexpr double immodest = 900;
     return damage.length > TextReader::field_width ||
            std::abs(parse_real(damage.text).value_or(immodest)) >= immodest;
   });

@@ -2,25 +2,37 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "support/number_parser.hpp"
+#include "support/record.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
 
 using enum Damage::Kind;
-using Texts = std::vector<std::string_view>;
+using Texts = std::vector<std::string>;
 
 constexpr int field_width = 8;
 constexpr int format_width = 9;
 constexpr int name_width = 72;
 
-Texts awkward_numbers(bool whole) {
-  if (whole) return {"", "-1", "1", "2", "3", "7", "-9", "999", "99999999", "-9999999", "abc"};
-  return {"",    "0.0",  "-1.0",  "1.0",   "-999.0", "9999.0", "1.0E-6", "1E-300",
-          "1E9", "1E30", "-1E30", "1E308", "-1E308", "NaN",    "abc"};
+Texts awkward_integers(int value) {
+  Texts texts{"", "-1", "1", "2", "3", "7", "25", "-9", "999", "99999999", "-9999999", "abc"};
+  for (const int near : {value - 1, value + 1, -value}) texts.push_back(std::to_string(near));
+  return texts;
+}
+
+Texts awkward_reals(double value) {
+  Texts texts{"",    "0.0",  "-1.0",  "1.0",   "-999.0", "9999.0", "1.0E-6", "1E-300",
+              "1E9", "1E30", "-1E30", "1E308", "-1E308", "NaN",    "abc"};
+  if (value == 0) return texts;
+  for (const double factor : {0.1, 0.98, 1.02, 10.0}) {
+    texts.push_back(Record().scaled_exponent(factor * value, field_width, 2).str());
+  }
+  return texts;
 }
 
 std::vector<Texts> word_families() {
@@ -77,7 +89,7 @@ std::vector<Damage> replace_fields(const ScratchDirectory& files, const std::str
   int number = 0;
   for (const std::string& line : lines) {
     for (const Field& field : split(file, ++number, line, comma_separated)) {
-      for (const std::string_view text : replacements(field)) {
+      for (const std::string& text : replacements(field)) {
         if (text == trim(field.text)) continue;
         Damage& damage = damages.emplace_back(field);
         if (comma_separated) {
@@ -98,8 +110,10 @@ Texts awkward_values(const Field& field) {
   if (text.starts_with('(')) {
     return {"", "(I10)", "(F0.0)", "(F10.99)", "(E1.9)", "(G10.0)", "(9PE10.3)", "(%s%n)"};
   }
-  if (text.empty() || !parse_real(text)) return {};
-  return awkward_numbers(parse_integer(text).has_value());
+  if (text.empty()) return {};
+  if (const std::optional<int> whole = parse_integer(text)) return awkward_integers(*whole);
+  if (const std::optional<double> real = parse_real(text)) return awkward_reals(*real);
+  return {};
 }
 
 Texts words_of_its_kind(const Field& field) {
