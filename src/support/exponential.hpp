@@ -25,8 +25,8 @@ inline double exponential(double x) {
   const double r4 = r2 * r2;
   const double low = (1.0 / 2 + r * (1.0 / 6)) + r2 * (1.0 / 24 + r * (1.0 / 120));
   const double middle = (1.0 / 720 + r * (1.0 / 5040)) + r2 * (1.0 / 40320 + r * (1.0 / 362880));
-  const double high = (1.0 / 3628800 + r * (1.0 / 39916800)) +
-                      r2 * (1.0 / 479001600 + r * (1.0 / 6227020800));
+  const double high =
+      (1.0 / 3628800 + r * (1.0 / 39916800)) + r2 * (1.0 / 479001600 + r * (1.0 / 6227020800));
   const double series = 1.0 + (r + r2 * (low + r4 * (middle + r4 * high)));
 
   // Adding 2^52 moves the biased exponent of 2^n into the lowest bits.

@@ -1,8 +1,8 @@
 #include "boundary/boundary_flows.hpp"
 
-#include <gtest/gtest.h>
-
 #include <numeric>
+
+#include <gtest/gtest.h>
 
 #include "fixtures/two_pools.hpp"
 

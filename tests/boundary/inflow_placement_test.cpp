@@ -1,8 +1,8 @@
 #include "boundary/inflow_placement.hpp"
 
-#include <gtest/gtest.h>
-
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "fixtures/two_pools.hpp"
 
@@ -62,9 +62,12 @@ TEST(InflowPlacement, ABandIsSharedByAreaWithinTheWetLayers) {
     Shares shares;
   };
   const Case cases[] = {
-      {8.0, 6.5, {{4, 0.75}, {5, 0.25}}},  {8.5, 6.5, {{4, 0.75}, {5, 0.25}}},
-      {7.6, 7.4, {{5, 1}}},                {50, 40, {{2, 1}}},
-      {2.0, -9, {{10, 0.5}, {11, 0.5}}},  {0.5, 0.2, {{11, 1}}},
+      {8.0, 6.5, {{4, 0.75}, {5, 0.25}}},
+      {8.5, 6.5, {{4, 0.75}, {5, 0.25}}},
+      {7.6, 7.4, {{5, 1}}},
+      {50, 40, {{2, 1}}},
+      {2.0, -9, {{10, 0.5}, {11, 0.5}}},
+      {0.5, 0.2, {{11, 1}}},
       {-5, -9, {{11, 1}}},
   };
   Model model = two_pools::make({.tributary_count = 1});

@@ -1,8 +1,8 @@
 #include "boundary/structures/pipe_flow.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "boundary/structures/pipe_section.hpp"
 

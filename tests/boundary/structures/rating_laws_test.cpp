@@ -1,8 +1,8 @@
 #include "boundary/structures/rating_laws.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "boundary/structures/gas_transfer.hpp"
 
@@ -32,7 +32,8 @@ TEST(RatingLaws, Spillway) {
       {"submerged and backward", {{11, 15}}, -6},
       {"spilling backward", {{1, 14}}, -16},
   };
-  for (const Case& c : cases) EXPECT_NEAR(spillway_flow(spillway, c.water), c.flow, 1e-12) << c.name;
+  for (const Case& c : cases)
+    EXPECT_NEAR(spillway_flow(spillway, c.water), c.flow, 1e-12) << c.name;
 
   spillway.submerged.coefficient = 0;
   EXPECT_EQ(spillway_flow(spillway, {{14, 13.9}}), 16);
@@ -97,8 +98,8 @@ TEST(RatingLaws, APumpSwitchesWithHysteresisWithinItsPeriod) {
   const struct {
     double day, level;
     bool runs;
-  } history[] = {{9, 6, false}, {10, 4, false}, {10, 5, true}, {12, 4, true}, {13, 3, false},
-                 {14, 4, false}, {15, 6, true},  {20, 6, false}};
+  } history[] = {{9, 6, false},  {10, 4, false}, {10, 5, true}, {12, 4, true},
+                 {13, 3, false}, {14, 4, false}, {15, 6, true}, {20, 6, false}};
   for (const auto& [day, level, runs] : history) {
     EXPECT_EQ(switch_pump(pump, level, day), runs) << day;
     EXPECT_EQ(pump.pump_on, runs) << day;

@@ -1,6 +1,6 @@
-#include <gmock/gmock.h>
-
 #include <limits>
+
+#include <gmock/gmock.h>
 
 #include "boundary/boundary_flows.hpp"
 #include "boundary/structures/end_levels.hpp"
