@@ -17,7 +17,8 @@ inline double exponential(double x) {
   x = x > 709.0 ? 709.0 : x;
 
   // e^x = 2^n e^r with |r| <= ln(2) / 2.
-  const double n = std::rint(x * log2_e);
+  constexpr double rounder = 0x1.8p52;  // leaves a sum no bits for a fraction
+  const double n = (x * log2_e + rounder) - rounder;
   const double r = (x - n * ln2_head) - n * ln2_tail;
 
   // The Taylor series from r^2 to r^13, in pairs of terms that do not wait for each other.

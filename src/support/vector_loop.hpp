@@ -14,9 +14,14 @@ inline constexpr int vector_width = 8;
 /// `condition ? a : b` without a branch. Given real branches, the compiler copies what follows
 /// them into each arm, and a vector loop must then work out all the copies.
 inline double choose(bool condition, double a, double b) {
+#if defined(__SSE2__) && !defined(__SSE4_2__)
+  // The x86-64 baseline cannot form the mask in vector instructions, so the copies cost less.
+  return condition ? a : b;
+#else
   const std::uint64_t mask = -static_cast<std::uint64_t>(condition);
   return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) |
                                (std::bit_cast<std::uint64_t>(b) & ~mask));
+#endif
 }
 
 /// Calls `body(n)` for `width` numbers from `first` on, in vector instructions. No call may read
