@@ -103,7 +103,7 @@ void TimeSeriesOutput::write(const Model& model) const {
   if (!K) return;
   Record row = day_field.line(model.time.JDAY);
   for_each_column(model, JW_, *K, I_, [&](std::string_view, double value, const FieldFormat& as) {
-    row.text(trim_right(as.print(value)), column_width);
+    row.printed(trim_right(as.print(value)), column_width);
   });
   file_->write(row);
 }

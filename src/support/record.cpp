@@ -64,6 +64,13 @@ Record& Record::number(double value, const FieldFormat& format) {
   return text(format.print(value));
 }
 
+Record& Record::printed(std::string_view number, int width) {
+  for (const std::string_view word : {"NaN", "Inf"}) {
+    if (number.find(word) != std::string_view::npos) finite_ = false;
+  }
+  return text(number, width);
+}
+
 Record& Record::skip(int count) {
   position_ += std::max(count, 0);
   return *this;

@@ -59,6 +59,9 @@ class Record {
   /// A number in a format chosen at run time.
   Record& number(double value, const FieldFormat& format);
 
+  /// A text that holds a number printed by a FieldFormat, placed like `text(value, width)`.
+  Record& printed(std::string_view number, int width);
+
   // Position
 
   /// Moves `count` columns to the right.

@@ -84,6 +84,14 @@ TEST(DamagedSetupFindings, TheErrorLeadsToTheLine) {
   }
 }
 
+TEST(DamagedSetupFindings, AScaleThatOverflowsInATableIsNoSuccess) {
+  const EditedCase copy(case_path("everything"));
+  shorten_run(copy, steps);
+  copy.overwrite("graph.npt", 8, 54, "   1E308");  // the density
+  EXPECT_THAT(judge_run(copy.files(), step_limit).error_text,
+              testing::StartsWith("snapshot_1.opt holds results that are not finite"));
+}
+
 TEST(DamagedSetupFindings, ADoubtfulValueIsNeitherRefusedNorBlamedForAMissingFile) {
   const EditedCase copy(case_path("everything"), {{"ice_extinction", "1E30"}});
   shorten_run(copy, steps);

@@ -47,5 +47,13 @@ TEST(Record, FreeFormatItemsEachFollowABlank) {
   EXPECT_EQ(record.str(), " New date 2.5 3 F x 1E-30 NaN");
 }
 
+TEST(Record, KnowsANumberThatIsNotFiniteFromWordsThatLookLikeOne) {
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(Record().text("Infinity Lake").printed("N 0.25", 10).fixed(1e300, 4, 1).finite());
+  EXPECT_FALSE(Record().fixed(infinity, 2, 0).finite());
+  EXPECT_FALSE(Record().item(-infinity).finite());
+  EXPECT_FALSE(Record().printed("P NaN", 10).finite());
+}
+
 }  // namespace
 }  // namespace pelmaridon

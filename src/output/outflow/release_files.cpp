@@ -24,7 +24,7 @@ Record header(Record heading, const std::vector<std::string>& labels) {
 
 Record row(Record day, const std::vector<int>& numbers, const Array<double, 1>& values,
            ValueText text_of) {
-  for (const int n : numbers) day.text(text_of(values(n)), column_width);
+  for (const int n : numbers) day.printed(text_of(values(n)), column_width);
   return day;
 }
 

@@ -5,6 +5,7 @@
 #include "output/day_field.hpp"
 #include "output/listed_segments.hpp"
 #include "output/value_list.hpp"
+#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -54,7 +55,8 @@ void LayerTables::write_rows(const std::vector<int>& columns, int bottom_layer,
   for (const int K : Range{KT_, bottom_layer}) {
     rows.new_line().skip(1).integer(K, 4);
     rows.fixed(model_.geometry.layer_middle_depth(K, reference_segment_), 8, 2);
-    for (const int column : columns) rows.padded(cell(K, column), cell_width);
+    for (const int column : columns)
+      rows.printed(pad_right(cell(K, column), cell_width), cell_width);
   }
   write(rows);
 }
