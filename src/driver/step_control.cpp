@@ -8,6 +8,7 @@
 #include "model/loop_cursors.hpp"
 #include "support/error.hpp"
 #include "support/record.hpp"
+#include "support/vector_loop.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -123,8 +124,7 @@ void compute_renewal_rates(const Model& model, const LoopCursors& at, int I, Col
   const double column_rate = column_exchange_rate(model, at, I);
   const int bottom = model.grid.segment_bottom_layer(I);
 
-#pragma omp simd
-  for (int K = at.KT; K <= bottom; ++K) {
+  vector_loop({at.KT, bottom}, [&](int K) {
     const double along = std::abs(U(K, I)) * BHR1(K, I) + std::abs(U(K, I - 1)) * BHR1(K, I - 1);
     const double vertical =
         std::abs(W(K, I)) * width(K, I) + std::abs(W(K - 1, I)) * width(K - 1, I);
@@ -132,7 +132,7 @@ void compute_renewal_rates(const Model& model, const LoopCursors& at, int I, Col
     const double cell_stability_flow = 0.5 * (along + vertical * length + stored * filling +
                                               std::abs(model.hydro.cell_flow_source_sink(K, I)));
     rate(K) = cell_stability_flow / (geometry.cell_area_1(K, I) * length) + column_rate;
-  }
+  });
   if (!waterbody.timestep_diffusion_limit_on ||
       waterbody.turbulence.implicit_vertical_viscosity_on) {
     return;

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "model/fields.hpp"
+#include "support/vector_loop.hpp"
 
 namespace pelmaridon {
 
@@ -105,8 +106,7 @@ auto greater(A a, B b) requires Operands<A, B> {
 /// Stores a term in the given layers. The term may read `target` in the same layer, but no other.
 template <Term T>
 void assign(Column target, Range layers, T term) {
-#pragma omp simd
-  for (int K = layers.first; K <= layers.last; ++K) target(K) = in_layer(term, K);
+  vector_store(target, layers, [&term](int K) { return in_layer(term, K); });
 }
 
 }  // namespace pelmaridon

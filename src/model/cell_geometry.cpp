@@ -171,11 +171,13 @@ void update_layer_depths(CellGeometry& geometry, const PerCell& thickness, int K
   const ConstColumn H = thickness.slice(I);
   const Column bottom = geometry.layer_bottom_depth.slice(I);
   const Column middle = geometry.layer_middle_depth.slice(I);
-  bottom(KT) = H(KT) > lowered_height ? H(KT) - lowered_height : H(KT);
-  middle(KT) = 0.5 * bottom(KT);
+  double to_bottom = bottom(KT) = H(KT) > lowered_height ? H(KT) - lowered_height : H(KT);
+  double to_middle = middle(KT) = 0.5 * to_bottom;
   for (const int K : Range{KT + 1, geometry.shape.layers}) {
-    bottom(K) = bottom(K - 1) + H(K);
-    middle(K) = middle(K - 1) + (H(K - 1) + H(K)) * 0.5;
+    to_bottom += H(K);
+    to_middle += (H(K - 1) + H(K)) * 0.5;
+    bottom(K) = to_bottom;
+    middle(K) = to_middle;
   }
 }
 

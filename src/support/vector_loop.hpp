@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -48,6 +49,23 @@ template <int width = vector_width, class Body>
     vector_loop<width / 2>(numbers, body);
   } else {
     for (const int n : numbers) body(n);
+  }
+}
+
+/// `target(n) = value(n)` for all of `numbers`, where `value(n)` may read `target(n)`: the last
+/// vector, which overlaps the one before it, is computed first and stored last.
+template <int width = vector_width, class Target, class Value>
+[[gnu::flatten]] inline void vector_store(const Target& target, Range numbers, const Value& value) {
+  if (numbers.size() >= width) {
+    const int last_start = numbers.last - width + 1;
+    std::array<double, width> last;
+    one_vector<width>(0, [&](int n) { last[n] = value(last_start + n); });
+    for (int first = numbers.first; first < last_start; first += width) {
+      one_vector<width>(first, [&](int n) { target(n) = value(n); });
+    }
+    one_vector<width>(0, [&](int n) { target(last_start + n) = last[n]; });
+  } else {
+    for (const int n : numbers) target(n) = value(n);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "driver/hydrodynamics/momentum.hpp"
 
+#include "support/vector_loop.hpp"
+
 namespace pelmaridon {
 namespace {
 
@@ -7,7 +9,7 @@ double mean(double a, double b) { return 0.5 * (a + b); }
 
 /// What a velocity carries: the value on the side it comes from. At rest, the first.
 double upwind(double velocity, double before, double after) {
-  return velocity >= 0 ? before : after;
+  return choose(velocity >= 0, before, after);
 }
 
 /// The stress on top of each cell of a face: what is left of the wind's, and the viscous shear
@@ -20,7 +22,7 @@ void compute_top_shear(Model& model, const LoopCursors& at, int I) {
   PerCell& top = model.hydro.top_shear_stress;
 
   top(at.KT, I) = wind * width(model.surface.KTI(I), I);
-  for (const int K : lower_layers) top(K, I) = decay(K - 1, I) * wind * width(K, I);
+  vector_loop(lower_layers, [&](int K) { top(K, I) = decay(K - 1, I) * wind * width(K, I); });
   if (model.waterbodies(at.JW).turbulence.implicit_vertical_viscosity_on) return;
 
   const PerCell& U = model.hydro.U;
@@ -39,7 +41,8 @@ void add_shear_from_below(Model& model, int KT, int I) {
   PerCell& bottom = model.hydro.bottom_shear_stress;
   const int lowest = model.grid.right_face_bottom_layer(I);
 
-  for (const int K : Range{KT, lowest - 1}) bottom(K, I) += top(K + 1, I);
+  vector_store(bottom.slice(I), {KT, lowest - 1},
+               [&](int K) { return bottom(K, I) + top(K + 1, I); });
   bottom(lowest, I) += model.wind.longitudinal_wind_stress(I) *
                        model.wind.wind_stress_decay(lowest, I) *
                        mean(width(lowest, I), width(lowest - 1, I));
@@ -54,7 +57,7 @@ void compute_longitudinal_exchange(Model& model, const LoopCursors& at, int I) {
   const double per_next_length = 1.0 / grid.segment_length(I + 1);
   const double viscosity = model.waterbodies(at.JW).horizontal_eddy_viscosity;
 
-  for (const int K : grid.face_layers(at.KT, I)) {
+  vector_loop(grid.face_layers(at.KT, I), [&](int K) {
     const double before = U(K, I - 1);
     const double here = U(K, I);
     const double after = U(K, I + 1);
@@ -69,18 +72,18 @@ void compute_longitudinal_exchange(Model& model, const LoopCursors& at, int I) {
     model.hydro.horizontal_momentum_diffusion(K, I) =
         ((after - here) * right_area * per_next_length - (here - before) * left_area * per_length) *
         viscosity * per_spacing;
-  }
+  });
 }
 
 void compute_vertical_advection(Model& model, int KT, int I) {
   const PerCell& U = model.hydro.U;
   const PerCell& W = model.hydro.W;
   const PerCell& width = model.geometry.right_face_width;
-  for (const int K : Range{KT, model.grid.segment_bottom_layer(I) - 1}) {
+  vector_loop({KT, model.grid.segment_bottom_layer(I) - 1}, [&](int K) {
     const double sinking = mean(W(K, I + 1), W(K, I));
     model.hydro.vertical_momentum_advection(K, I) =
         mean(width(K, I), width(K + 1, I)) * sinking * upwind(sinking, U(K, I), U(K + 1, I));
-  }
+  });
 }
 
 void compute_slope_gravity(Model& model, const LoopCursors& at) {

@@ -1,5 +1,7 @@
 #include "driver/hydrodynamics/surface_solution.hpp"
 
+#include "support/vector_loop.hpp"
+
 namespace pelmaridon {
 namespace {
 
@@ -124,7 +126,7 @@ void SurfaceSolution::integrate_face(const Model& model, const LoopCursors& at, 
              hydro.junction_momentum_longitudinal(K, I);
   }
   // Gravity counts down to an active segment's own bed, also where the next one is shallower.
-  if (I >= at.CUS) {
+  if (I >= at.CUS && model.branches(at.JB).branch_channel_slope_sine != 0) {
     for (const int K : model.grid.wet_layers(at.KT + open_layers.size(), I)) {
       force += hydro.slope_gravity_term(K, I);
     }
@@ -135,9 +137,9 @@ void SurfaceSolution::integrate_face(const Model& model, const LoopCursors& at, 
 
 void SurfaceSolution::integrate_columns(const Model& model, const LoopCursors& at) {
   for (const int I : at.transport_segments()) {
-    for (const int K : model.grid.wet_layers(at.KT, I)) {
+    vector_loop(model.grid.wet_layers(at.KT, I), [&](int K) {
       area_over_density_(K, I) = model.geometry.cell_area_2(K, I) / model.hydro.RHO(K, I);
-    }
+    });
   }
   // The surface does not drive the flow through a flow boundary.
   for (const int I : {at.CUS - 1, at.DS}) {

@@ -1,6 +1,7 @@
 #include "driver/hydrodynamics/velocities.hpp"
 
 #include "boundary/inflow_placement.hpp"
+#include "support/vector_loop.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -86,7 +87,9 @@ void compute_vertical_velocities(Model& model, const LoopCursors& at) {
       W(K, I) = sinking;
     }
     const double length = model.grid.segment_length(I);
-    for (const int K : interfaces) W(K, I) /= length * model.geometry.layer_bottom_width(K, I);
+    vector_store(W.slice(I), interfaces, [&](int K) {
+      return W(K, I) / (length * model.geometry.layer_bottom_width(K, I));
+    });
     W(bottom, I) = 0;
   }
 }
@@ -104,9 +107,7 @@ void VelocitySolution::advance_interior_faces(Model& model, const LoopCursors& a
   const WaterSurface& surface = model.surface;
   const double DLT = model.time.DLT;
   for (const int I : at.interior_faces()) {
-    const int lowest = model.grid.right_face_bottom_layer(I);
-#pragma omp simd
-    for (int K = at.KT; K <= lowest; ++K) {
+    vector_store(hydro.U.slice(I), model.grid.face_layers(at.KT, I), [&](int K) {
       const double force =
           hydro.top_shear_stress(K, I) - hydro.bottom_shear_stress(K, I) -
           hydro.vertical_momentum_advection(K, I) + hydro.vertical_momentum_advection(K - 1, I) -
@@ -114,8 +115,8 @@ void VelocitySolution::advance_interior_faces(Model& model, const LoopCursors& a
           hydro.horizontal_pressure_gradient(K, I) + hydro.slope_gravity_term(K, I) +
           hydro.junction_momentum_longitudinal(K, I) / surface.H2(K, I);
       const double flow = surface.BHR2(K, I) * hydro.U(K, I) + DLT * force;
-      hydro.U(K, I) = open_(K, I) * flow / surface.BHR1(K, I);
-    }
+      return open_(K, I) * flow / surface.BHR1(K, I);
+    });
   }
 }
 
@@ -127,15 +128,14 @@ void VelocitySolution::apply_implicit_viscosity(Model& model, const LoopCursors&
 
   conductance_(at.KT - 1) = 0;
   for (const int I : at.transport_faces()) {
-    const int lowest = model.grid.right_face_bottom_layer(I);
-    for (const int K : Range{at.KT, lowest}) {
+    const Range layers = model.grid.face_layers(at.KT, I);
+    vector_loop(layers, [&](int K) {
       const double widths = BHR1(K, I) / geometry.right_face_layer_thickness(K, I) +
                             geometry.right_face_width(K + 1, I);
       conductance_(K) = model.turbulence.vertical_eddy_viscosity(K, I) * widths /
                         (distance(K, I) + distance(K, I + 1));
-    }
-#pragma omp simd
-    for (int K = at.KT; K <= lowest; ++K) {
+    });
+    vector_loop(layers, [&](int K) {
       const double per_area = DLT / BHR1(K, I);
       const double above = per_area * conductance_(K - 1);
       const double below = per_area * conductance_(K);
@@ -143,7 +143,7 @@ void VelocitySolution::apply_implicit_viscosity(Model& model, const LoopCursors&
       systems_.upper(K, I) = -below;
       systems_.diagonal(K, I) = 1.0 + above + below;
       systems_.rhs(K, I) = model.hydro.U(K, I);
-    }
+    });
   }
   solve_tridiagonal(systems_, at.transport_faces(), at.KT, model.grid.right_face_bottom_layer,
                     model.hydro.U);
@@ -165,7 +165,8 @@ void VelocitySolution::correct_face(Model& model, int KT, int I) const {
   if (flow != 0) check.QERR(I) = (flow - check.QC(I)) / flow * 100.0;
 
   const double shift = area > 0 ? (check.QC(I) - flow) / area : 0.0;
-  for (const int K : layers) U(K, I) = open_(K, I) != 0 ? U(K, I) + shift : 0.0;
+  vector_store(U.slice(I), layers,
+               [&](int K) { return choose(open_(K, I) != 0, U(K, I) + shift, 0.0); });
 }
 
 /// Marches from the end whose flow is given: the inflow, or under an upstream head the far end.

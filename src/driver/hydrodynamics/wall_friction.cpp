@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/plant_drag.hpp"
+#include "support/vector_loop.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -71,7 +72,7 @@ void WallFriction::compute(Model& model, const LoopCursors& at, int I) {
   const double square = coefficient * coefficient;
   const double factor =
       manning || coefficient == 0 ? gravity_acceleration * square : gravity_acceleration / square;
-  for (const int K : layers) rub(K, factor);
+  vector_loop(layers, [&](int K) { rub(K, factor); });
 }
 
 }  // namespace pelmaridon
