@@ -22,7 +22,7 @@ std::string day_text(double day) { return Record().fixed(day, 0, 8).str().substr
 
 /// The first quantity that is not finite in some cell; empty if there is none.
 std::string spoiled_quantity(const Model& model) {
-  std::string name;
+  std::string_view name;
   const auto check = [&name](const char* quantity, double value) {
     if (name.empty() && !std::isfinite(value)) name = quantity;
   };
@@ -35,7 +35,7 @@ std::string spoiled_quantity(const Model& model) {
       check("a concentration", model.constituents.constituent_concentration(K, I, c));
     }
   });
-  return name;
+  return std::string(name);
 }
 
 /// Stops a run that is merely long, and looks at the state in which it ends.
