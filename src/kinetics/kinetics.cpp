@@ -80,8 +80,6 @@ Kinetics::Kinetics(Model& model) : state_(std::make_unique<State>()) {
   }
 }
 
-Kinetics::Kinetics(Kinetics&& other) noexcept = default;
-Kinetics& Kinetics::operator=(Kinetics&& other) noexcept = default;
 Kinetics::~Kinetics() = default;
 
 LastingRates& Kinetics::lasting_rates() { return state_->lasting; }

@@ -14,8 +14,8 @@ class Kinetics {
   /// Selects the processes of each waterbody, gives storage to the fluxes that are read, and
   /// computes the first rates. With water quality off, nothing may be computed.
   explicit Kinetics(Model& model);
-  Kinetics(Kinetics&& other) noexcept;
-  Kinetics& operator=(Kinetics&& other) noexcept;
+  Kinetics(const Kinetics&) = delete;
+  Kinetics& operator=(const Kinetics&) = delete;
   ~Kinetics();
 
   /// Recomputes the rates of a branch whose layers or segments have changed.

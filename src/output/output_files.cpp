@@ -155,8 +155,6 @@ OutputFiles::OutputFiles(const Model& model, const Directory& directory, FileSet
   writers_->files.open(directory, model.options.restart_input_on);
 }
 
-OutputFiles::OutputFiles(OutputFiles&& other) noexcept = default;
-OutputFiles& OutputFiles::operator=(OutputFiles&& other) noexcept = default;
 OutputFiles::~OutputFiles() = default;
 
 void OutputFiles::write_flow_balance(const Model& model) {

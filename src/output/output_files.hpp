@@ -19,8 +19,8 @@ class OutputFiles {
   /// The files that other stages have `planned` are opened, flushed and closed with these.
   OutputFiles(const Model& model, const Directory& directory, FileSet planned = {});
 
-  OutputFiles(OutputFiles&& other) noexcept;
-  OutputFiles& operator=(OutputFiles&& other) noexcept;
+  OutputFiles(const OutputFiles&) = delete;
+  OutputFiles& operator=(const OutputFiles&) = delete;
   ~OutputFiles();
 
   /// Writes the rows of "flowbal.opt" that are due; after `check_balances`, before the clock

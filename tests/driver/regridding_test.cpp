@@ -51,7 +51,10 @@ class MovedSurface {
 
 /// Segments 2 to 5, with these bottom layers.
 Scenario stepped_bed(const std::array<int, 4>& beds, const Basin& basin) {
-  Scenario s(basin, {.generic = 1});
+  Scenario s(basin, {.generic = 1, .epiphyton = 1});
+  s.model.waterbodies(1).epiphyton(1).epiphyton_group_active = true;
+  s.model.waterbodies(1).epiphyton(1).initial_epiphyton.value = 4;
+  s.simulate(s.model.layout.generic_index(1));
   s.widths([&](int K, int I) { return K > beds.at(I - 2) ? 0.0 : 100.0; });
   return s;
 }
@@ -117,6 +120,7 @@ TEST(Regridding, SegmentsLeaveAndReturnWithTheWaterOfTheirNeighbour) {
   EXPECT_EQ(model.heat.T1(11, 2), 10) << "from the neighbour's bottom layer";
   EXPECT_EQ(model.hydro.U(6, 2), 0.3);
   EXPECT_EQ(model.hydro.U(7, 2), 0) << "under the sill";
+  EXPECT_EQ(model.epiphyton.EPI(11, 2, 1), 0.01) << "a bed that was dry is seeded anew";
 }
 
 TEST(Regridding, ABranchWithoutSegmentsEndsTheRun) {
@@ -139,6 +143,7 @@ TEST(Regridding, ARiverBorrowsALayerUnderAShallowBedAndGivesItBack) {
 
   river.move_to(5.875);
   EXPECT_EQ(model.grid.segment_bottom_layer(3), 6);
+  EXPECT_EQ(model.epiphyton.EPI(6, 3, 1), 4) << "the cover of the bed has gone down and come back";
   EXPECT_THAT(model.warnings.pending(),
               ElementsAre("Lowering bottom segment        3 at iteration        0 at Julian day "
                           "1.000 Z(I)=-0.250",

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <span>
+
 #include <gmock/gmock.h>
 
 #include "fixtures/scenario.hpp"
@@ -20,6 +23,14 @@ Scenario channel(const Series& inflow) {
 
 double depth(const Model& model, int I) {
   return model.surface.ELWS(I) - model.grid.layer_top_elevation(model.dimensions.layer_count, I);
+}
+
+/// The flow through each segment, as the check file prints it.
+std::vector<double> checked_flows(const Scenario& s) {
+  const std::vector<std::string> rows = s.files().read_lines("init_wl_u_check.dat");
+  std::vector<double> flows;
+  for (std::size_t n = 1; n < rows.size(); ++n) flows.push_back(std::stod(rows[n].substr(16, 8)));
+  return flows;
 }
 
 TEST(SteadyStart, TheFlowOfTheStartDaySetsTheDepthAndARepeatedFirstStepKeepsIt) {
@@ -54,11 +65,84 @@ TEST(SteadyStart, FlowsAddUpAlongTheRiverAndBackUpBehindItsWeir) {
   weir.free = {14, 1.5};
   Simulation run(s.finish(), s.directory());
 
-  const std::vector<std::string> rows = s.files().read_lines("init_wl_u_check.dat");
-  std::vector<double> flows;
-  for (std::size_t n = 1; n < rows.size(); ++n) flows.push_back(std::stod(rows[n].substr(16, 8)));
-  EXPECT_THAT(flows, testing::ElementsAre(10, 10, 16, 16, 16, 14, 14, 14));
+  EXPECT_THAT(checked_flows(s), testing::ElementsAre(10, 10, 16, 16, 16, 14, 14, 14));
   for (const int I : {7, 8, 9}) EXPECT_NEAR(run.model().surface.ELWS(I), 2, 1e-9);
+}
+
+// 10 m3/s through Q = 10 B sqrt(h) stand 1 / B^2 over the sill; a sinking sill has no B.
+TEST(SteadyStart, AGateThatIsOpenHoldsTheLevelAtWhichItPassesTheFlow) {
+  struct Case {
+    GateControl control;
+    double setting;
+    double level;
+  };
+  using enum GateControl;
+  constexpr double normal_level = 1.05;
+  for (const auto [control, setting, level] :
+       {Case{opening_b, 0.8, 0.5 + 1 / 0.64}, Case{sill_elevation, 0.5, 0.5 + 1},
+        Case{opening_b, 0, normal_level}, Case{flow, 10, normal_level}}) {
+    Scenario s = channel(10);
+    Gate& gate = s.gate(9, 0, setting);
+    gate.gate_control = control;
+    gate.gate_sill_elevation = 0.5;
+    gate.free_orifice = {10, 0.5, 1};
+    Simulation run(s.finish(), s.directory());
+    EXPECT_NEAR(run.model().surface.ELWS(9), level, 0.006) << "setting " << setting;
+  }
+}
+
+// Chezy: 10 m3/s flow 1.058 m deep at C = 32, since 10 h x 32 sqrt(0.001 x 10 h / (10 + 2 h)) = 10.
+TEST(SteadyStart, TakesChezysLawAndFillsNewCellsWithTheConstituents) {
+  Scenario s = channel(10);
+  s.chezy_friction(32);
+  s.simulate(ConstituentLayout::dissolved_solids_index, 50);
+  Simulation run(s.finish(), s.directory());
+  const Model& model = run.model();
+  EXPECT_NEAR(depth(model, 5), 1.063, 0.005);
+  EXPECT_EQ(largest_departure(model, model.constituents.constituent_concentration.slice(1), 50), 0);
+}
+
+TEST(SteadyStart, ARiverGathersWhatOtherBranchesAndTheirStructuresDeliver) {
+  const Basin pool{.segments = 1, .level = 9};
+  Scenario s({pool, pool, pool, pool,  // segments 2, 5, 8 and 11
+              Basin{.segments = 6, .width = 10, .layers = 8, .layer_height = 0.4, .slope = 0.001}});
+  s.manning_friction(0.03);
+  s.model.options.initial_water_level_on = true;
+  s.outflow(1, 1, 5);
+  s.release_into(1, 5);
+  s.inflow(2, 2);
+  s.discharge_into(2, 15);
+  s.inflow(3, 4);
+  s.spillway(8, 16);
+  s.inflow(4, 8);
+  s.gate(11, 17, 0.5);
+  s.gate(11, 18, 0);
+  s.gate(11, 19, 3).gate_control = GateControl::flow;
+  s.distributed_tributary(5, 0.6);
+  const Simulation run(s.finish(), s.directory());
+
+  const std::vector<double> flows = checked_flows(s);
+  EXPECT_THAT(std::span(flows).last(6), testing::ElementsAre(1.1, 3.2, 7.3, 15.4, 15.5, 18.6));
+}
+
+TEST(SteadyStart, ASideChannelFallsEvenlyBetweenItsTwoHeads) {
+  const Basin river{
+      .segments = 8, .length = 200, .width = 10, .layers = 8, .layer_height = 0.4, .slope = 0.001};
+  Basin side = river;
+  side.segments = 4;  // 12 to 15
+  side.same_waterbody = true;
+  Scenario s({river, side});
+  s.manning_friction(0.03);
+  s.inflow(1, 10);
+  s.model.branches(2).upstream.head_segment = 3;
+  s.discharge_into(2, 8);
+  s.model.options.initial_water_level_on = true;
+  Simulation run(s.finish(), s.directory());
+
+  const PerSegment& ELWS = run.model().surface.ELWS;
+  for (const int I : Range{12, 15}) {
+    EXPECT_NEAR(ELWS(I), std::lerp(ELWS(3), ELWS(8), (I - 11.5) / 4), 1e-9) << "segment " << I;
+  }
 }
 
 TEST(SteadyStart, WithoutFlowTheLevelIsKeptWithAWarning) {

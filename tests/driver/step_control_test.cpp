@@ -243,6 +243,22 @@ TEST(StepControl, AStepEndsAtMostASecondAfterTheNextInputRecord) {
   }
 }
 
+// A gale raises the eddy viscosity to its cap of 0.01 m2/s, which renews a layer of 0.5 m in 0.5^2
+// / (2 x 0.01) = 12.5 s.
+TEST(StepControl, OnlyAnExplicitVerticalViscosityLimitsTheStep) {
+  for (const bool implicit : {false, true}) {
+    Scenario s(Basin{.segments = 2, .layers = 4, .layer_height = 0.5});
+    s.model.waterbodies(1).timestep_diffusion_limit_on = true;
+    s.model.waterbodies(1).turbulence.implicit_vertical_viscosity_on = implicit;
+    s.model.waterbodies(1).turbulence.maximum_vertical_viscosity = 0.01;
+    s.weather({.wind_speed = 20});
+    s.time_step(300);
+    Simulation run(s.finish(), s.directory());
+    run_steps(run, 200);
+    EXPECT_NEAR(run.model().time.DLT, implicit ? 300 : 0.9 * 12.5, 0.1);
+  }
+}
+
 TEST(StepControl, TheNextStepGrowsByATenthWithinStabilityAndTheSchedule) {
   struct Case {
     double day;

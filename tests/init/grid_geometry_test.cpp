@@ -86,6 +86,26 @@ TEST(LayerElevations, EachSlopingBranchHangsOnTheOneThatItMeets) {
   }
 }
 
+// A branch that leaves another begins at the elevation of the centre of its head segment.
+TEST(LayerElevations, ABranchThatLeavesAnotherHangsOnItWhicheverIsTheLowest) {
+  const Basin lowest{.segments = 3, .length = 1000, .bottom = 50, .slope = 0.002};
+  Basin other = lowest;
+  other.same_waterbody = true;
+  const double fall = 1000 * std::sin(std::atan(0.002));
+  struct Case {
+    int leaving;
+    int head_segment;
+    double falls_at_segment_9;
+  };
+  for (const auto [leaving, head_segment, falls] : {Case{1, 8, 1.5}, {1, 9, 3}, {2, 3, -1.5}}) {
+    Scenario s({lowest, other});  // segments 2-4 and 7-9
+    s.model.branches(leaving).upstream.head_segment = head_segment;
+    const Model model = started(s);
+    EXPECT_NEAR(bed(model, 9), 50 + falls * fall, 1e-12) << "head segment " << head_segment;
+    EXPECT_NEAR(bed(model, 7) - bed(model, 9), 2 * fall, 1e-12);
+  }
+}
+
 // The side arm's layers lie half a metre above those of the lake, whose bed is at 5 m.
 TEST(BoundaryWidths, AHeadInAnotherWaterbodyIsMatchedByElevation) {
   Scenario s({Basin{.segments = 3, .level = 9}, Basin{.segments = 2, .level = 9, .bottom = 0.5}});

@@ -130,6 +130,11 @@ TEST_F(Macrophytes, ThickenThenShootUpwardThenStop) {
   }
 }
 
+TEST_F(Macrophytes, LoseNoMoreThanThereIs) {
+  plant.macrophyte_mortality_coefficient = per_day(10 / step);
+  EXPECT_DOUBLE_EQ(growth(10)[2] * step, -1);
+}
+
 TEST_F(Macrophytes, ShadeThemselvesAndTheWater) {
   plant.macrophyte_light_extinction = 0.1;
   const double light = 1 - std::exp(-1.0);  // the mean over an optical depth of 1

@@ -47,6 +47,18 @@ TEST(CoefficientChecks, AnUndefinedFormulaIsAnErrorOnlyWhereItIsUsed) {
       {{"macrophyte_tissue_density", "0.0", 2},
        "macrophyte_tissue_density",
        {{"macrophyte_group_word", "OFF", 2}}},
+      {{"macrophyte_frontal_divisor", "0.0"},
+       "macrophyte_frontal_divisor",
+       {{"macrophyte_drag_coefficient", "0.0"}}},
+      {{"macrophyte_rising_lower_fraction", "0.0"},
+       "macrophyte_rising_upper_fraction",
+       {{"macrophyte_group_word", "OFF"}}},
+      {{"algal_chlorophyll_ratio", "0.0"},
+       "algal_chlorophyll_ratio",
+       {{"water_quality_switch", "OFF"}}},
+      {{"generic_temperature_coefficient", "-1.0", 2},
+       "generic_temperature_coefficient",
+       {{"generic_first_order_decay", "0.0", 2}}},
   };
   for (auto [fault, blamed, out_of_use] : cases) {
     SCOPED_TRACE(fault.field);

@@ -32,5 +32,33 @@ TEST(NormalDepth, AChannelStartedAtRestSettlesOnChezysLaw) {
   }
 }
 
+// Over a lake that lies under the river's bed, the surface runs on through the mouth at half the
+// slope of the bed. Chezy's law gives a depth of 1.90 m for that slope.
+TEST(NormalDepth, ARiverThatFallsIntoALakeDoesNotFeelItsLevel) {
+  for (const double lake_level : {9.5, 6.5}) {
+    Scenario s(
+        {Basin{.segments = 20,
+               .length = 250,
+               .width = 50,
+               .layers = 2,
+               .level = 11.5,
+               .bottom = 10,
+               .slope = 5e-4},
+         Basin{.segments = 2, .length = 20000, .width = 50, .layers = 13, .level = lake_level}});
+    s.chezy_friction(40);
+    s.inflow(1, 79.80);
+    s.discharge_into(1, s.first_segment(2));
+    s.outflow(2, 79.80, 1);
+    s.time_step(20);
+    Simulation run(s.finish(), s.directory());
+    const Model& model = run.model();
+    const double volume = stored_volume(model);
+    run_until(run, 1.5);
+    EXPECT_NEAR(stored_volume(model), volume, 1.01 * 79.80 * 20) << "one step's flow is on its way";
+    EXPECT_LT(largest_departure(model, model.heat.T2, 4), 1e-8);
+    EXPECT_NEAR(model.surface.ELWS(21) - 10, 1.90, 0.02);
+  }
+}
+
 }  // namespace
 }  // namespace pelmaridon

@@ -46,25 +46,33 @@ TEST(PreparedCases, TheStratifiedBasinStaysStill) {
   EXPECT_LT(largest_departure(still.model, still.model.hydro.U, 0), 1e-10);
 }
 
-// 40 km by 10 m: Merian's period is 8077 s, and 2000 implicit steps leave exp(-pi^2 / 1000) of it.
+// 40 km by 10 m: Merian's period is 8077 s, and its 2000 implicit steps leave exp(-pi^2 / 1000) of
+// the height. A wave of 0.1 m also feeds its overtones, so the height is that of all modes
+// together.
 TEST(PreparedCases, TheSeicheKeepsItsPeriodAndLosesAHundredthInEach) {
   CaseRun seiche("seiche");
   const Model& model = seiche.model;
-  // Between the two ends the even modes cancel, which a wave of 0.1 m raises.
   const auto tilt = [&] { return model.surface.ELWS(2) - model.surface.ELWS(41); };
-  std::vector<double> rises;  // when the tilt passes 0 [s]
-  std::vector<double> crests;
-  while (rises.size() < 3) {
+  const auto energy = [&] {
+    double sum = volume_integral(model, [&](int K, int I) { return square(model.hydro.U(K, I)); });
+    for (const int I : model.branches(1).all_segments()) {
+      const double area = model.geometry.surface_layer_width(I) * model.grid.segment_length(I);
+      sum += 9.81 * square(model.surface.ELWS(I) - 10) * area;
+    }
+    return sum;
+  };
+
+  std::vector<double> times;  // at which the tilt rises through 0 [s]
+  std::vector<double> energies;
+  while (times.size() < 3) {
     const double before = tilt();
     seiche.run.step();
-    if (before < 0 && tilt() >= 0) {
-      rises.push_back(model.time.elapsed_seconds - model.time.DLT * tilt() / (tilt() - before));
-      crests.push_back(0);
-    }
-    if (!crests.empty()) crests.back() = std::max(crests.back(), tilt());
+    if (before >= 0 || tilt() < 0) continue;
+    times.push_back(model.time.elapsed_seconds - model.time.DLT * tilt() / (tilt() - before));
+    energies.push_back(energy());
   }
-  EXPECT_NEAR((rises[2] - rises[0]) / 2, 8077, 0.001 * 8077);
-  EXPECT_NEAR(crests[1] / crests[0], std::exp(-pi * pi / 1000), 0.002);
+  EXPECT_NEAR((times[2] - times[0]) / 2, 8077, 0.001 * 8077);
+  EXPECT_NEAR(std::pow(energies[2] / energies[0], 0.25), std::exp(-pi * pi / 1000), 0.002);
 }
 
 // Manning's law gives 2.256 m for the whole section. Friction that is resolved by layers is less.
@@ -92,14 +100,20 @@ TEST(PreparedCases, TheTracersTravelSpreadDecayAndAge) {
     return volume_integral(model, held) / volume_integral(model, in_section);
   };
 
-  // The pulse begins at 4 km, with a peak of 100 and a standard deviation of 600 m.
+  // The pulse begins at 4 km with a standard deviation of 600 m. That is only three segments, so
+  // the limiter clips its peak, which spreads it a little further.
   run_until(channel.run, 2);
-  const double t = model.time.elapsed_seconds;
-  const double variance = 600 * 600 + 2 * D * t;
-  for (const int I : model.branches(1).all_segments()) {
-    const double shape = std::exp(-square(x(I) - 4000 - u * t) / (2 * variance));
-    EXPECT_NEAR(section_mean(1, I), 100 * 600 / std::sqrt(variance) * shape, 1) << "segment " << I;
-  }
+  const auto moment = [&](int order) {
+    double sum = 0;
+    for (const int I : model.branches(1).all_segments()) {
+      sum += section_mean(1, I) * std::pow(x(I), order);
+    }
+    return sum;
+  };
+  const double centre = moment(1) / moment(0);
+  const double deviation = std::sqrt(600 * 600 + 2 * D * seconds_per_day);
+  EXPECT_NEAR(centre, 4000 + u * seconds_per_day, u * 300);
+  EXPECT_NEAR(std::sqrt(moment(2) / moment(0) - centre * centre), deviation, 0.03 * deviation);
 
   // In the steady state, 100 g/m3 that enter fall off as exp(-m x).
   channel.finish();
