@@ -26,6 +26,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-con
 # Designated initialisers leave out the members whose defaults are wanted.
 add_compile_options(-Wno-missing-field-initializers)
 
+# A loop that checks its bounds cannot be vectorised, and need not be.
+add_compile_options($<$<CXX_COMPILER_ID:Clang>:-Wno-pass-failed>)
+
 if(PELMARIDON_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Looks for inputs that crash the program, or let it end with results that are not finite.
 #
-#   scripts/fuzz.sh READER [seconds]     libFuzzer on tests/fuzz/READER_fuzzer.cpp
+#   scripts/fuzz.sh READER [seconds]     libFuzzer on the setup, series or restart readers
 #   scripts/fuzz.sh damage [arguments]   whole runs of a damaged case, under the sanitizers
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -24,15 +24,21 @@ seed() {
   local case file
   for case in "$root"/tests/data/*; do
     for file in "$@"; do
-      [[ ! -f $case/$file ]] || cat "$case/$file"
+      [[ ! -f $case/$file ]] || head -n "$most_lines" "$case/$file"
       printf '\f'
     done >"$corpus/$(basename "$case")"
   done
 }
 
+most_lines=70
 case $reader in
-  setup) seed hm_con.npt HM_con_anc.npt graph.npt geometry_{1,2,3}.npt ;;
+  setup) most_lines=9999 seed hm_con.npt HM_con_anc.npt graph.npt geometry_{1,2,3}.npt ;;
+  series)
+    seed meteorological_1.npt branch_inflow_concentration_1.npt branch_outflow_1.npt shade.npt \
+      wind_sheltering.npt {vertical,longitudinal}_profile_1.npt \
+      hm_{selective,aerate,habitat,envirprf}.npt
+    ;;
 esac
 
 "$root/build/fuzz/tests/fuzz/${reader}_fuzzer" "$corpus" -max_total_time="${1:-60}" -timeout=20 \
-  -artifact_prefix="$root/build/fuzz/"
+  -len_control=0 -artifact_prefix="$root/build/fuzz/"

@@ -1,6 +1,8 @@
 #include "fuzz/damage.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -84,7 +86,8 @@ std::vector<Field> split(const std::string& file, int number, const std::string&
 std::vector<Damage> replace_fields(const ScratchDirectory& files, const std::string& file,
                                    Texts (*replacements)(const Field&)) {
   const std::vector<std::string> lines = files.read_lines(file);
-  const bool comma_separated = !lines.empty() && lines.front().starts_with('$');
+  const bool comma_separated =
+      file == "hm_habitat.npt" || (!lines.empty() && lines.front().starts_with('$'));
   std::vector<Damage> damages;
   int number = 0;
   for (const std::string& line : lines) {
@@ -170,6 +173,25 @@ std::vector<Damage> field_damages(const ScratchDirectory& files, const std::stri
 
 std::vector<Damage> word_flips(const ScratchDirectory& files, const std::string& file) {
   return replace_fields(files, file, words_of_its_kind);
+}
+
+std::string patch_records(std::string file, std::string_view patches) {
+  std::vector<std::string_view> records;
+  constexpr std::size_t length_field = sizeof(std::uint32_t);
+  for (std::string_view rest = file; !rest.empty(); rest.remove_prefix(records.back().size())) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, rest.data(), length_field);
+    records.push_back(rest.substr(0, length + 2 * length_field));
+  }
+  for (; patches.size() >= record_patch_size; patches.remove_prefix(record_patch_size)) {
+    std::uint32_t place = 0;
+    std::memcpy(&place, patches.data(), sizeof place);
+    const std::string_view record = records[place % 256 % records.size()];
+    const std::size_t offset = place / 256 * length_field % record.size();
+    const std::string_view bytes = patches.substr(sizeof place, record_patch_size - sizeof place);
+    bytes.copy(&file[record.data() - file.data() + offset], record.size() - offset);
+  }
+  return file;
 }
 
 std::vector<Damage> draw(const std::vector<Damage>& damages, int count, std::mt19937& random) {

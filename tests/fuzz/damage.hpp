@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixtures/scratch_directory.hpp"
@@ -31,12 +32,18 @@ struct Damage {
 std::vector<Damage> line_damages(const ScratchDirectory& files, const std::string& file);
 
 /// Each number, print format and file name replaced by each of a list of awkward ones. Fields are
-/// found between the commas of a file that begins with "$", else in steps of 8 columns from the
+/// found between the commas of a comma-separated file, else in steps of 8 columns from the
 /// end of each line.
 std::vector<Damage> field_damages(const ScratchDirectory& files, const std::string& file);
 
 /// Each option word replaced by each of the others of its kind.
 std::vector<Damage> word_flips(const ScratchDirectory& files, const std::string& file);
+
+inline constexpr std::size_t record_patch_size = 12;
+
+/// A sound file of binary records with some of its bytes overwritten. Each patch gives a record in
+/// one byte, a place in it in three, and eight new bytes; so the short records get their share.
+std::string patch_records(std::string file, std::string_view patches);
 
 /// `count` of the damages, drawn with repetition. A seed gives the same ones on every system.
 std::vector<Damage> draw(const std::vector<Damage>& damages, int count, std::mt19937& random);

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
+#include <iostream>
 #include <string_view>
 #include <sys/resource.h>
 
 #include "fixtures/scratch_directory.hpp"
+#include "fuzz/trial.hpp"
 
 namespace pelmaridon {
 
@@ -18,6 +21,13 @@ inline void pretend_little_memory() {
   constexpr rlim_t bytes = 64 << 20;
   const rlimit bounds{bytes, bytes};
   setrlimit(RLIMIT_RSS, &bounds);
+}
+
+/// Ends the search, with the input kept, unless the run has ended in one of the allowed ways.
+inline void require_allowed_ending(const Verdict& verdict) {
+  if (verdict.fault.empty()) return;
+  std::cerr << verdict.fault << '\n' << verdict.error_text;
+  std::abort();
 }
 
 /// Splits an input at its form feeds, and writes the sections to the files of these names.

@@ -64,7 +64,7 @@ bool says_where(std::string_view message) {
   const auto has = [message](std::string_view text) {
     return message.find(text) != std::string_view::npos;
   };
-  return has(".npt") || has(".opt") || has(" day ") || has("Could not open");
+  return has(".npt") || has(".opt") || has(".dat") || has(" day ") || has("Could not open");
 }
 
 /// The first line of a text output that holds a value that is not finite, with the file's name.
@@ -127,6 +127,14 @@ void shorten_run(const EditedCase& copy, int steps) {
   make_due("time_series", "time_series_output_switch", 1);
   make_due("withdrawal_output", "withdrawal_output_switch", 1);
   make_due("restart", "restart_output_switch", 1);
+}
+
+std::string prepare_restart(const EditedCase& copy, int steps) {
+  shorten_run(copy, steps);
+  Watcher stopping(steps / 2);
+  run_model(copy.directory(), stopping);
+  copy.set({"restart_input_switch", "ON"});
+  return copy.files().read("rso.opt");
 }
 
 Verdict judge_run(const ScratchDirectory& files, int step_limit) {

@@ -21,6 +21,10 @@ void supply_optional_series(const EditedCase& copy);
 /// files too, fall due twice in that time.
 void shorten_run(const EditedCase& copy, int steps);
 
+/// Runs a shortened case half-way, and sets it to go on from there. Returns its restart file, which
+/// the case calls "rso.opt".
+std::string prepare_restart(const EditedCase& copy, int steps);
+
 struct Verdict {
   /// Empty for the two endings that are allowed: finite results, or an error that says where.
   std::string fault;
