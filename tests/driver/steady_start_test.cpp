@@ -9,11 +9,12 @@
 namespace pelmaridon {
 namespace {
 
+constexpr Basin reach{.segments = 8, .length = 200, .width = 10, .layers = 8, .layer_height = 0.4, .slope = 0.001};
+
 /// A rectangle 10 m wide with n = 0.03 on a slope of 0.001, in which 10 m3/s flow 1.045 m deep.
 /// The bathymetry starts it far too deep.
 Scenario channel(const Series& inflow) {
-  Scenario s(Basin{
-      .segments = 8, .length = 200, .width = 10, .layers = 8, .layer_height = 0.4, .slope = 0.001});
+  Scenario s(reach);
   s.manning_friction(0.03);
   s.temperature(12);
   s.inflow(1, inflow, 12);
@@ -125,13 +126,29 @@ TEST(SteadyStart, ARiverGathersWhatOtherBranchesAndTheirStructuresDeliver) {
   EXPECT_THAT(std::span(flows).last(6), testing::ElementsAre(1.1, 3.2, 7.3, 15.4, 15.5, 18.6));
 }
 
+TEST(SteadyStart, ARiverStandsNoLowerThanTheLakeThatItEntersOrSpillsInto) {
+  for (const bool over_a_weir : {false, true}) {
+    Scenario s({reach, Basin{.segments = 2, .layers = 4, .level = 2.5}});
+    s.manning_friction(0.03);
+    s.inflow(1, 10);
+    s.model.options.initial_water_level_on = true;
+    if (over_a_weir) {
+      Spillway& weir = s.spillway(9, 12);
+      weir.spillway_crest_elevation = 1;
+      weir.free = weir.submerged = {10, 1.5};
+    } else {
+      s.discharge_into(1, 12);
+    }
+    Simulation run(s.finish(), s.directory());
+    for (const int I : {3, 9, 12}) EXPECT_NEAR(run.model().surface.ELWS(I), 2.5, 1e-9) << I;
+  }
+}
+
 TEST(SteadyStart, ASideChannelFallsEvenlyBetweenItsTwoHeads) {
-  const Basin river{
-      .segments = 8, .length = 200, .width = 10, .layers = 8, .layer_height = 0.4, .slope = 0.001};
-  Basin side = river;
+  Basin side = reach;
   side.segments = 4;  // 12 to 15
   side.same_waterbody = true;
-  Scenario s({river, side});
+  Scenario s({reach, side});
   s.manning_friction(0.03);
   s.inflow(1, 10);
   s.model.branches(2).upstream.head_segment = 3;

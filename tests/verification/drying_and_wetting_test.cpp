@@ -91,7 +91,7 @@ void add_forcing(Scenario& s, const Valley& valley, const Concentrations& load) 
 }
 
 Scenario make_scenario(const Valley& valley) {
-  Scenario s(basins_of(valley), {.generic = 1, .macrophytes = 1});
+  Scenario s(basins_of(valley), {.generic = 1, .macrophytes = 2});
   s.widths([&](int K, int I) {
     const bool main_branch = I <= s.last_segment(1);
     const bool deep = valley.borrows(main_branch ? valley.slope : valley.side_slope);

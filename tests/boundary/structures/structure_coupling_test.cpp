@@ -162,6 +162,13 @@ TEST(StructureCoupling, IntakesAndMarksFollowTheEntriesWhenAFlowTurns) {
   EXPECT_EQ(last.intake.number, 2);
 }
 
+TEST(StructureCoupling, AGateWithAnIntakeOfItsOwnDrawsThereAndNotAtItsSill) {
+  Model model = two_pools::make({.gate_count = 1});
+  set_gate(model, 1, 3, 0, lateral, 1).gate_egt2_elevation = 2.5;
+  const FlowStep step(model);
+  EXPECT_EQ(model.withdrawals(1).withdrawal_elevation, 2.5);
+}
+
 TEST(StructureCoupling, MisplacedInLineStructuresAreWarnedOf) {
   Model model = two_pools::make({.gate_count = 2});
   model.branches(2).downstream.head_boundary = true;
