@@ -9,7 +9,8 @@
 namespace pelmaridon {
 namespace {
 
-constexpr Basin reach{.segments = 8, .length = 200, .width = 10, .layers = 8, .layer_height = 0.4, .slope = 0.001};
+constexpr Basin reach{
+    .segments = 8, .length = 200, .width = 10, .layers = 8, .layer_height = 0.4, .slope = 0.001};
 
 /// A rectangle 10 m wide with n = 0.03 on a slope of 0.001, in which 10 m3/s flow 1.045 m deep.
 /// The bathymetry starts it far too deep.
