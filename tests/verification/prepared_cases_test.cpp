@@ -101,7 +101,7 @@ TEST(PreparedCases, TheTracersTravelSpreadDecayAndAge) {
   };
 
   // The pulse begins at 4 km with a standard deviation of 600 m. That is only three segments, so
-  // the limiter clips its peak, which spreads it a little further.
+  // the scheme wears down its peak, which spreads it a little further.
   run_until(channel.run, 2);
   const auto moment = [&](int order) {
     double sum = 0;
