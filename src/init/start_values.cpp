@@ -31,6 +31,7 @@ void measure_plant_beds(Model& model) {
 void start_plants(Model& model) {
   measure_plant_beds(model);
   for (const LoopCursors at : each_branch(model)) {
+    model.branches(at.JB).masses.MACMBRT.fill(0);  // a steady start seeds for a second time
     for (const int I : at.segments()) seed_plants(model, at, I, PlantHeight::bed_layer);
   }
 }

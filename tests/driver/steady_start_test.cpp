@@ -5,6 +5,7 @@
 
 #include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
+#include "model/plant_columns.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -14,8 +15,8 @@ constexpr Basin reach{
 
 /// A rectangle 10 m wide with n = 0.03 on a slope of 0.001, in which 10 m3/s flow 1.045 m deep.
 /// The bathymetry starts it far too deep.
-Scenario channel(const Series& inflow) {
-  Scenario s(reach);
+Scenario channel(const Series& inflow, const GroupCounts& groups = {}) {
+  Scenario s(reach, groups);
   s.manning_friction(0.03);
   s.temperature(12);
   s.inflow(1, inflow, 12);
@@ -102,6 +103,21 @@ TEST(SteadyStart, TakesChezysLawAndFillsNewCellsWithTheConstituents) {
   const Model& model = run.model();
   EXPECT_NEAR(depth(model, 5), 1.063, 0.005);
   EXPECT_EQ(largest_departure(model, model.constituents.constituent_concentration.slice(1), 50), 0);
+}
+
+TEST(SteadyStart, ThePlantBudgetOpensWithWhatStandsAtTheNewLevel) {
+  Scenario s = channel(10, {.macrophytes = 1});
+  s.simulate(ConstituentLayout::dissolved_solids_index);
+  s.model.waterbodies(1).macrophytes(1) = {.macrophyte_group_on = true,
+                                           .macrophyte_initial_concentration = 5};
+  Simulation run(s.finish(), s.directory());
+  const Model& model = run.model();
+
+  const LoopCursors at = cursors_of_branch(model, 1);
+  double standing = 0;
+  for (const int I : at.segments()) standing += plant_mass(model, at.KT, I, 1);
+  ASSERT_GT(standing, 0);
+  EXPECT_DOUBLE_EQ(model.branches(1).masses.MACMBRT(1), standing);
 }
 
 TEST(SteadyStart, ARiverGathersWhatOtherBranchesAndTheirStructuresDeliver) {
