@@ -29,6 +29,10 @@ class MovedSurface {
       model.surface.KTI(I) = std::max(11 - static_cast<int>(level), 2);
       update_surface_cell(model, at, I);
     }
+    follow_surface();
+  }
+
+  void follow_surface() {
     log.clear();
     adjust_layers_and_segments(model, kinetics_,
                                [this](int /*JW*/, const Record& lines) { log += lines.str(); });
@@ -149,6 +153,21 @@ TEST(Regridding, ARiverBorrowsALayerUnderAShallowBedAndGivesItBack) {
                           "1.000 Z(I)=-0.250",
                           "Raising bottom layer at segment        3 at iteration        0 at "
                           "Julian day 1.000"));
+}
+
+TEST(Regridding, ARiverMayBorrowSeveralLayersInOneStep) {
+  MovedSurface river(stepped_bed({11, 11, 11, 6}, {.segments = 4, .level = 6.1, .slope = 1e-9}));
+  Model& model = river.model;
+  model.hydro.U(6, 6) = 0.3;
+  // The last segment and its boundary keep their water, while the first falls by 2 m.
+  model.surface.Z(2) = 2;
+  update_surface_cell(model, cursors_of_branch(model, 1), 2);
+  river.follow_surface();
+
+  EXPECT_EQ(river.KT(), 8);
+  EXPECT_EQ(model.grid.segment_bottom_layer(5), 8);
+  EXPECT_NEAR(model.geometry.layer_bottom_depth(8, 5), 1.1, 1e-5);
+  EXPECT_EQ(model.hydro.U(8, 6), 0.3);
 }
 
 TEST(Regridding, ARiverInTheLastLayerWarnsWhenThatIsAllButEmpty) {

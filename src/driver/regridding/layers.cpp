@@ -85,8 +85,9 @@ void merge_contents(Model& model, const LoopCursors& at, int I) {
 
   PerCell& U = model.hydro.U;
   const double upper_face = model.surface.BHR1(KT - 1, I);
-  const double lower_face = under_bed ? 0.0 : model.geometry.right_face_layer_area(KT, I);
-  U(KT, I) = (U(KT - 1, I) * upper_face + U(KT, I) * lower_face) / (upper_face + lower_face);
+  const double lower_face = model.geometry.right_face_layer_area(KT, I);
+  const double flow = U(KT - 1, I) * upper_face + U(KT, I) * lower_face;
+  U(KT, I) = under_bed ? U(KT - 1, I) : flow / (upper_face + lower_face);
 
   mix(model.heat.T1(KT - 1, I), model.heat.T1(KT, I));
   ConstituentState& state = model.constituents;
