@@ -45,9 +45,9 @@ void StepRollback::for_whole_copies(Model& model, auto copy) {
   copy(model.turbulence.segment_wall_roughness_parameter, wall_roughness_);
 
   // A wall function that fails hands its waterbody over to the plain closure.
-  formulas_.resize(model.waterbodies.size());
+  turbulence_settings_.resize(model.waterbodies.size());
   for (const int JW : model.waterbodies.numbers()) {
-    copy(model.waterbodies(JW).turbulence.eddy_viscosity_formula, formulas_[JW - 1]);
+    copy(model.waterbodies(JW).turbulence, turbulence_settings_[JW - 1]);
   }
 
   List<Pipe>& pipes = model.structures.pipes;

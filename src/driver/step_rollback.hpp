@@ -36,7 +36,7 @@ class StepRollback {
   PerSegment saved_surface_layer_width_;
   SegmentArray<int> saved_surface_layer_index_;
   SegmentFlowCheck flow_check_;
-  std::vector<EddyViscosityFormula> formulas_;
+  std::vector<TurbulenceSettings> turbulence_settings_;
   std::vector<PipeSolverState> pipes_;
   std::vector<double> edge_values_;  ///< of the surface cells and the boundary segments
 };

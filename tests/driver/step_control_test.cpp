@@ -126,6 +126,19 @@ TEST(StepControl, ARejectedAttemptLeavesNoTrace) {
   }
 }
 
+// A restart file that recorded the failure would go on with another closure than the run itself.
+TEST(StepControl, AFailureOfTheWallFunctionIsTakenBackWithItsAttempt) {
+  const Scenario s = busy_system(EddyViscosityFormula::tke1, false);
+  Simulation run(s.finish(), s.directory());
+  TurbulenceSettings& settings = run.model().waterbodies(2).turbulence;
+  StepRollback rollback;
+  rollback.save(run.model());
+  settings.give_up_wall_function();
+  rollback.restore_step_state(run.model());
+  EXPECT_EQ(settings.eddy_viscosity_formula, EddyViscosityFormula::tke1);
+  EXPECT_FALSE(settings.wall_function_failed);
+}
+
 /// One cell of 10 000 m2, 2 m deep.
 Scenario tank(double step, double shortest_step) {
   Scenario s(Basin{.segments = 1, .length = 100, .layers = 1, .layer_height = 4, .level = 2});
