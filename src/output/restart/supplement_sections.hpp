@@ -171,7 +171,10 @@ struct KineticRates {
 
   void list(auto& items, auto& model) const {
     for_lasting_arrays(rates, items);
-    items(model.heat.EXT, model.grid.altitude_pressure_factor, model.epiphyton.epiphyton_mass,
+    // Where only the water itself absorbs light, the extinction is the modeller's to change.
+    const bool computed = model.options.kinetics_active || model.options.macrophytes_active;
+    computed ? items(model.heat.EXT) : items.copy(model.heat.EXT);
+    items(model.grid.altitude_pressure_factor, model.epiphyton.epiphyton_mass,
           model.epiphyton.epiphyton_concentration);
   }
 };

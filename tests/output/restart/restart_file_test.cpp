@@ -1,5 +1,6 @@
 #include "output/restart/restart_file.hpp"
 
+#include <functional>
 #include <limits>
 
 #include <gmock/gmock.h>
@@ -226,6 +227,47 @@ TEST_F(RestartFile, OneOfAnotherModelIsRefused) {
 
   scenario.model.options.envrprf_on = true;
   EXPECT_THAT(error_in(scenario), HasSubstr("record 17: the file ends too early"));
+}
+
+TEST_F(RestartFile, EachFeatureAloneAddsOneRecordAndLeavesTheOthersAsTheyAre) {
+  const Model plain = started();
+  const std::vector<std::string> fixed_records = write(plain);
+  for (const auto& add_feature : std::initializer_list<std::function<void(Model&)>>{
+           [](Model& m) { m.options.macrophytes_active = true; },
+           [](Model& m) { m.structures.pumps = List<Pump>(1); },
+           [](Model& m) { m.options.selective_withdrawal_on = true; },
+           [](Model& m) { m.aeration.states = List<AeratorState>(1); },
+           [](Model& m) {
+             m.waterbodies(2).turbulence.eddy_viscosity_formula = EddyViscosityFormula::tke1;
+           }}) {
+    Model model = plain;
+    add_feature(model);
+    std::vector<std::string> records = write(model);
+    EXPECT_TRUE(records.back().starts_with("PELMARIDON STATE"));
+    records.pop_back();
+    EXPECT_TRUE(records == fixed_records);
+  }
+}
+
+// With nothing in the water that absorbs light, no later update would bring the new value in.
+TEST_F(RestartFile, ATracerRunTakesTheLightExtinctionOfItsOwnControlFile) {
+  Scenario tracer;
+  tracer.simulate(ConstituentLayout::dissolved_solids_index);
+  tracer.pump(3, 0);
+  const auto started_with = [&](double extinction) {
+    tracer.model.waterbodies(1).light.water_extinction = extinction;
+    Model model = tracer.finish();
+    init_model_state(model, tracer.directory());
+    return model;
+  };
+  const Model first = started_with(0.25);
+  LastingRates rates(first);
+  write_restart_file(first, rates, tracer.directory(), "rso.opt");
+
+  Model second = started_with(0.75);
+  read_restart_supplement(second, rates, tracer.directory());
+  EXPECT_THAT(second.warnings.pending(), IsEmpty());
+  EXPECT_EQ(second.heat.EXT(2, 2), 0.75);
 }
 
 TEST_F(RestartFile, TheSupplementaryStateComesBack) {
