@@ -35,7 +35,6 @@ TEST(OutputFile, AFailedOpenNamesTheFile) {
 
 TEST(OutputFile, AFullDiskIsReportedWhereverItShows) {
   const Directory devices("/dev");
-  if (!devices.has_input("full")) GTEST_SKIP() << "no device that is always full";
 
   const auto failure_of = [&](auto action) {
     OutputFile file = OutputFile::create(devices, "full");
