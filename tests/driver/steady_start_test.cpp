@@ -179,12 +179,15 @@ TEST(SteadyStart, ASideChannelFallsEvenlyBetweenItsTwoHeads) {
   }
 }
 
-TEST(SteadyStart, WithoutFlowTheLevelIsKeptWithAWarning) {
-  const Scenario s = channel(0);
-  Simulation run(s.finish(), s.directory());
-  EXPECT_NEAR(depth(run.model(), 5), 3.2, 1e-5);
-  EXPECT_THAT(run.model().warnings.pending(),
-              testing::Contains(testing::HasSubstr("through segment 5")));
+TEST(SteadyStart, WhereNoDepthIsFoundTheLevelIsKeptWithAWarning) {
+  // No flow, one whose depth cannot be narrowed down, and one whose depth cannot be bracketed.
+  for (const double flow : {0.0, 1e13, 1e30}) {
+    const Scenario s = channel(flow);
+    Simulation run(s.finish(), s.directory());
+    EXPECT_NEAR(depth(run.model(), 5), 3.2, 1e-5) << flow;
+    EXPECT_THAT(run.model().warnings.pending(),
+                testing::Contains(testing::HasSubstr("through segment 5")));
+  }
 }
 
 }  // namespace

@@ -226,6 +226,13 @@ TEST(StepControl, ASurfaceThatIsNoNumberEndsTheRun) {
   EXPECT_THAT(error_message([&] { run.step(); }), StartsWith("Unstable water surface elevation"));
 }
 
+TEST(StepControl, AStepTooShortToMoveTheClockEndsTheRun) {
+  const Scenario s = tank(1e-13, 1e-13);
+  Simulation run(s.finish(), s.directory());
+  EXPECT_EQ(error_message([&] { run.step(); }),
+            "A time step of 1.000E-13 s no longer moves the clock on day 1.000");
+}
+
 // The surface cell of the shallow segment reaches two layers under its bed, so it is still thick.
 TEST(StepControl, ARiverSegmentThatRunsDryOverBorrowedLayersEndsTheRun) {
   Scenario s(Basin{.segments = 9, .level = 5.02, .slope = 1e-6});

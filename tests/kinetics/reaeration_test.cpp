@@ -57,6 +57,8 @@ TEST(Reaeration, FormulasChangeWithTheSizeOfTheStreamAndTheWind) {
       {river, 1, {}, 0.6},
       {lake, 2, {.wind = 3.5}, 0.7},
       {lake, 7, {.wind = 5.5}, 0.8490},
+      {lake, 9, {.wind = 4.1}, 0.6},  // the light-wind laws of these two stay under the floor
+      {lake, 13, {.wind = 1.6}, 0.6},
   };
   for (const auto& [type, equation, renewal, velocity] : cases) {
     EXPECT_NEAR(transfer_velocity({type, equation}, renewal), velocity, 1e-4) << equation;

@@ -42,6 +42,12 @@ TEST(SuspendedSolids, EachGroupCoagulatesIntoTheNextByItsOwnOrder) {
   EXPECT_NEAR(beaker.source(solids.first + 2, 3), 6 - 18, 1e-12);
   EXPECT_NEAR(beaker.source(solids.last, 3), 18, 1e-12);
   EXPECT_NEAR(beaker.source(solids.first, 4), -0.001 * 1440, 1e-12) << "all there is, in one step";
+
+  s.model.groups.solids(2).suspended_solids_transfer_order = 3;
+  Beaker unknown_order(s);
+  unknown_order.react();
+  EXPECT_NEAR(unknown_order.source(solids.first + 1, 3), 2, 1e-12) << "it passes nothing on";
+  EXPECT_NEAR(unknown_order.source(solids.first + 2, 3), -18, 1e-12);
 }
 
 }  // namespace

@@ -215,6 +215,16 @@ TEST_F(RestartFile, ValuesThatNoRunCouldHaveWrittenAreRefused) {
   }
 }
 
+TEST_F(RestartFile, ASupplementarySectionOfTheWrongLengthIsRefused) {
+  add_all_with_supplementary_state();
+  std::vector<std::string> records = write(started());
+  constexpr std::size_t first_section = 20;  // after the tag and the version
+  const std::size_t counts = value_at<std::uint32_t>(records.back(), first_section);
+  records.back()[first_section + 4 + 4 * counts] ^= 8;
+  EXPECT_EQ(error_with(join_records(records)),
+            "rso.opt, record 17: the state of the macrophytes has the wrong length");
+}
+
 TEST_F(RestartFile, OneOfAnotherModelIsRefused) {
   const std::string own = join_records(write(started()));
   const auto error_in = [&](const Scenario& other) {

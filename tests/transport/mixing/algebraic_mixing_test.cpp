@@ -67,6 +67,14 @@ TEST(AlgebraicMixing, InTheViscousSublayerRngGivesTheViscosityOfTheWater) {
   flume.model.heat.T2.fill(0);
   flume.mix();
   EXPECT_NEAR(flume.model.turbulence.vertical_eddy_viscosity(middle, 3), 1.79e-6, 0.05e-6);
+
+  // Warm water is thinner than the least eddy viscosity, and shows only at the sublayer's edge.
+  constexpr double shear_velocity = 1e-5;
+  flume.branch().branch_channel_slope = square(shear_velocity) / (9.81 * 4);
+  flume.model.heat.T2.fill(40);
+  flume.mix();
+  EXPECT_NEAR(flume.model.turbulence.vertical_eddy_viscosity(middle, 3),
+              std::cbrt(0.08477 * cube(shear_velocity) - 99 * cube(0.658e-6)), 0.01e-6);
 }
 
 TEST(AlgebraicMixing, StratificationDampsByTheRichardsonNumberAndAnInversionConvects) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "transport/flume.hpp"
 
@@ -31,6 +31,33 @@ TEST(WallFunction, WaterThatHardlyMovesIsNoFailure) {
     const LogLawRoot root = solve_log_law({speed, 0.5, 1e-6, smooth});
     EXPECT_EQ(root.failure, LogLawRoot::Failure::none) << speed;
     EXPECT_LT(root.shear_velocity, 3e-7);
+  }
+}
+
+TEST(WallFunction, EachFailureIsNamedAndHandsOverToThePlainClosure) {
+  struct Case {
+    double speed;
+    double E;
+    std::string message;
+    bool has_estimate;
+  };
+  for (const auto& [speed, E, message, has_estimate] : {
+           Case{-1, -smooth, " WALLFUNCTION: UPPER BOUND NOT FOUND", false},
+           Case{1.5e-20, smooth, " WALLFUNCTION: LOWER BOUND NOT FOUND", false},
+           Case{0.5, 1e-13, " RTBIS: TOO MANY BISECTIONS", true},
+       }) {
+    Flume flume(1, 2);
+    TurbulenceSettings& settings = flume.waterbody().turbulence;
+    settings.eddy_viscosity_formula = EddyViscosityFormula::tke1;
+    flume.model.time.JDAY = 7.5;
+    flume.model.turbulence.segment_wall_roughness_parameter(2) = E;
+
+    EXPECT_EQ(apply_wall_function(flume.model, flume.at(), 2, speed) != 0, has_estimate) << message;
+    EXPECT_EQ(settings.eddy_viscosity_formula, EddyViscosityFormula::tke);
+    EXPECT_THAT(flume.model.warnings.pending(),
+                testing::ElementsAre(
+                    testing::MatchesRegex(message + " IN TKE1 ROUTINE ON JDAY: +7\\.50* *"),
+                    " Setting TKE calculation to TKE from TKE1"));
   }
 }
 

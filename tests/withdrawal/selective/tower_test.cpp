@@ -68,10 +68,21 @@ TEST(Tower, TakesOneDecisionByTheTemperatureThatItMonitors) {
        3,
        0,
        2},
+      {"nor into the air",
+       {.target = 30, .ports = high_ports, .monitor_location = 8, .monitor_depth = 50},
+       4,
+       0,
+       4},
+      {"nor to a port that is no higher",
+       {.target = 30, .ports = {6.5, 4.5, 6.5}, .monitor_location = 8, .monitor_depth = 50},
+       3,
+       0,
+       3},
 
       {"left in the air", {.target = 17, .ports = high_ports}, 1, 17, 1},
       {"lowered by one", {.target = 17, .ports = high_ports, .auto_lowering = true}, 1, 17, 2},
       {"not at the surface", {.target = 17, .ports = high_ports, .auto_lowering = true}, 3, 17, 3},
+      {"nor past the last", {.target = 17, .ports = {12.0, 11.0}, .auto_lowering = true}, 2, 17, 2},
 
       {"no port yet", {.target = 17, .ports = {11.0, 10.0, 6.5, 2.5}}, 0, 17, 3},
       {"and all in the air", {.target = 17, .ports = {12.0, 11.0}}, 0, 17, 2},
@@ -112,6 +123,20 @@ TEST(Tower, HoldsItsOutletOnlyInItsPeriodAndRemembersThePort) {
     elevations.push_back(withdrawal.withdrawal_elevation);
   }
   EXPECT_THAT(elevations, ::testing::ElementsAre(0.5, 0.5, 6.5, 6.5, 4.5, 0.5, 2.5));
+}
+
+TEST(Tower, OfAWithdrawalGoesUpWithoutLookingAtTheWaterAtThePort) {
+  Dam dam(2);
+  Withdrawal& withdrawal = dam.place_withdrawal(2, 3, 0.5, trickle);
+  withdrawal.control.tower_port = 3;
+  dam.start({.towers = {{.type = "WD",
+                         .outlet = 2,
+                         .target = 14,
+                         .ports = {8.5, 6.5, 4.5, 2.5},
+                         .monitor_location = 2,
+                         .monitor_depth = 50}}});
+  dam.step();
+  EXPECT_EQ(withdrawal.withdrawal_elevation, 6.5);
 }
 
 }  // namespace
