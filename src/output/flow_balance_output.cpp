@@ -29,8 +29,7 @@ Record row(const Model& model, int JW) {
   for (const auto term : printed_terms) {
     double sum = 0;
     for (const int JB : model.waterbodies(JW).branches()) sum += model.branches(JB).volumes.*term;
-    if (term != printed_terms.front()) row.skip(1);
-    row.exponent(sum, 16, 8).text(",");
+    row.skip(1).exponent(sum, 16, 8).text(",");
   }
   return row;
 }

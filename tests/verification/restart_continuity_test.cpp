@@ -65,6 +65,28 @@ TEST(RestartContinuity, FlowAndHeatGoOnBitForBit) {
   }
 }
 
+/// Water quality with nothing else that asks for the further record: the rates and the light
+/// extinction of the last update of the kinetics still have to come from the file.
+TEST(RestartContinuity, WaterQualityGoesOnBitForBit) {
+  const EditedCase files(test_data_path("reservoir-quality"), {});
+  Simulation unbroken(read_model_setup(files.directory()), files.directory());
+  ASSERT_TRUE(unbroken.model().options.constituents_active);
+  run_until(unbroken, 3.0);
+  unbroken.write_restart("rso.opt");
+  run_until(unbroken, 5.0);
+  unbroken.close_outputs();
+
+  Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+  run_until(continued, 5.0);
+  const Model& expected = unbroken.model();
+  const Model& found = continued.model();
+  EXPECT_EQ(found.time.NIT, expected.time.NIT);
+  EXPECT_TRUE(found.heat.T2 == expected.heat.T2);
+  EXPECT_TRUE(found.constituents.constituent_concentration ==
+              expected.constituents.constituent_concentration);
+  EXPECT_TRUE(found.sediment.SED == expected.sediment.SED);
+}
+
 /// Contents by file name.
 using Results = std::map<std::string, std::string>;
 

@@ -101,6 +101,33 @@ TEST(RestartFileName, ShowsHundredthsWhenWrittenMoreOftenThanDaily) {
   EXPECT_EQ(restart_file_name(123.0625, 0.0625), "rso123_ 6.opt");
 }
 
+/// The days of a schedule are sums of its frequency, each a little off the day that it means.
+TEST(RestartFileName, NamesTheDayThatTheScheduleMeant) {
+  struct Case {
+    int outputs;  ///< after the first date
+    double frequency;
+    const char* name;
+  };
+  for (const auto& [outputs, frequency, name] : {
+           Case{0, 0.02, "rso10_ 0.opt"},
+           Case{5, 0.02, "rso10_10.opt"},
+           Case{30, 0.02, "rso10_60.opt"},
+           Case{35, 0.02, "rso10_70.opt"},
+           Case{50, 0.02, "rso11_ 0.opt"},
+           Case{3, 0.01, "rso10_ 3.opt"},
+           Case{10, 0.1, "rso11_ 0.opt"},
+           Case{7, 0.7, "rso14_90.opt"},
+           Case{3, 1.0 / 3, "rso11_ 0.opt"},
+           Case{3, 0.1, "rso10_30.opt"},
+       }) {
+    double day = 10;
+    for (int n = 0; n < outputs; ++n) day += frequency;
+    EXPECT_EQ(restart_file_name(day, frequency), name) << outputs << " x " << frequency;
+  }
+  // Past a whole day the sum can fall short of it; the name still shows the day meant.
+  EXPECT_EQ(restart_file_name(159.99999999, 1.0), "rso160.opt");
+}
+
 TEST_F(RestartFile, RecordsHaveTheirLengths) {
   const auto lengths = [this] {
     std::vector<int> found;
