@@ -87,6 +87,24 @@ TEST(RestartContinuity, WaterQualityGoesOnBitForBit) {
   EXPECT_TRUE(found.sediment.SED == expected.sediment.SED);
 }
 
+/// Steps of 20 s: the rows of the contour date, due in the step that reaches it, show that date
+/// although they were written before it, and the restart of that date has to keep them.
+TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
+  const EditedCase files(test_data_path("cascade"), {});
+  Simulation unbroken(read_model_setup(files.directory()), files.directory());
+  run_until(unbroken, 155.0);
+  unbroken.write_restart("rso.opt");
+  run_until(unbroken, 155.1);
+  unbroken.close_outputs();
+  const std::string whole = files.files().read("flowbal.opt");
+  ASSERT_THAT(whole, HasSubstr("\n   155.000,   3,"));
+
+  Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+  run_until(continued, 155.1);
+  continued.close_outputs();
+  EXPECT_EQ(files.files().read("flowbal.opt"), whole);
+}
+
 /// Contents by file name.
 using Results = std::map<std::string, std::string>;
 
