@@ -151,19 +151,22 @@ TEST_F(RestartFile, RecordsHaveTheirLengths) {
                        208 * cells + 8 * cells * G,
                        8 * cells,
                        24 * cells};
+  // Water quality keeps the rates of its last update in the further record, the last of all.
+  expected.push_back(lengths().back());
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   add_pipe();
   add_pipe();
-  expected.push_back(624 * 2);
+  expected.insert(expected.end() - 1, 624 * 2);
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   scenario.model.options.envrprf_on = true;
-  expected.insert(expected.end() - 1, 408 + 200 * N + 8 * C * N + 16 * C);
+  expected.insert(expected.end() - 2, 408 + 200 * N + 8 * C * N + 16 * C);
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   add_all_with_supplementary_state();
-  expected.push_back(lengths().back());
+  EXPECT_GT(lengths().back(), expected.back());
+  expected.back() = lengths().back();
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 }
 
@@ -263,12 +266,16 @@ TEST_F(RestartFile, OneOfAnotherModelIsRefused) {
               HasSubstr("record 1: holds 688 bytes where this model needs 224"));
 
   scenario.model.options.envrprf_on = true;
-  EXPECT_THAT(error_in(scenario), HasSubstr("record 17: the file ends too early"));
+  EXPECT_THAT(error_in(scenario), HasSubstr("record 17: holds "));
 }
 
 TEST_F(RestartFile, EachFeatureAloneAddsOneRecordAndLeavesTheOthersAsTheyAre) {
   const Model plain = started();
-  const std::vector<std::string> fixed_records = write(plain);
+  std::vector<std::string> fixed_records = write(plain);
+  // Water quality alone writes the further record already; each feature adds its section to it.
+  ASSERT_TRUE(fixed_records.back().starts_with("PELMARIDON STATE"));
+  const std::size_t rates_only = fixed_records.back().size();
+  fixed_records.pop_back();
   for (const auto& add_feature : std::initializer_list<std::function<void(Model&)>>{
            [](Model& m) { m.options.macrophytes_active = true; },
            [](Model& m) { m.structures.pumps = List<Pump>(1); },
@@ -281,6 +288,7 @@ TEST_F(RestartFile, EachFeatureAloneAddsOneRecordAndLeavesTheOthersAsTheyAre) {
     add_feature(model);
     std::vector<std::string> records = write(model);
     EXPECT_TRUE(records.back().starts_with("PELMARIDON STATE"));
+    EXPECT_GT(records.back().size(), rates_only);
     records.pop_back();
     EXPECT_TRUE(records == fixed_records);
   }
