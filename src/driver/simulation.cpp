@@ -192,8 +192,9 @@ void Simulation::write_due_outputs() {
 
   OutputSchedule& restart = model_.outputs.restart;
   if (restart.due(model_.time.JDAY)) {
+    const double scheduled_day = restart.due_day(model_.time.JDAY);
     restart.advance(model_.time.JDAY);
-    write_restart(restart_file_name(model_.time.JDAY, restart.frequency()));
+    write_restart(restart_file_name(scheduled_day, restart.frequency()));
   }
 }
 

@@ -34,6 +34,9 @@ struct OutputSchedule {
   /// Whether the clock has come to an output day, be the output on or off.
   bool reached(double JDAY) const { return JDAY >= next_output_day || JDAY >= next_date(); }
   bool due(double JDAY) const { return on && reached(JDAY); }
+  /// The day of the output that the clock has reached: a date of the list before the day that
+  /// the frequency gives.
+  double due_day(double JDAY) const { return JDAY >= next_date() ? next_date() : next_output_day; }
 
   /// Moves on by one output, and by at most one date.
   void advance(double JDAY) {

@@ -374,7 +374,7 @@ TEST(FlowBalanceFile, HasRowsOnlyOnContourDates) {
     lake.step_to(3);
 
     const std::string row =
-        "     2.750,   1,  0.10000000E+07,   0.20000000E+02,  -0.30000000E+06,  -0.40000000E+01,"
+        "     2.750,   1,   0.10000000E+07,   0.20000000E+02,  -0.30000000E+06,  -0.40000000E+01,"
         "  -0.50000000E+01,   0.60000000E+01,   0.70000000E+01,\n";
     EXPECT_EQ(lake.text("flowbal.opt"),
               " JDAY,WB,VOLIN(m3),volpr(m3),volout(m3),volwd,volev,voldt,voltrb\n" +

@@ -65,6 +65,46 @@ TEST(RestartContinuity, FlowAndHeatGoOnBitForBit) {
   }
 }
 
+/// Water quality with nothing else that asks for the further record: the rates and the light
+/// extinction of the last update of the kinetics still have to come from the file.
+TEST(RestartContinuity, WaterQualityGoesOnBitForBit) {
+  const EditedCase files(test_data_path("reservoir-quality"), {});
+  Simulation unbroken(read_model_setup(files.directory()), files.directory());
+  ASSERT_TRUE(unbroken.model().options.constituents_active);
+  run_until(unbroken, 3.0);
+  unbroken.write_restart("rso.opt");
+  run_until(unbroken, 5.0);
+  unbroken.close_outputs();
+
+  Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+  run_until(continued, 5.0);
+  const Model& expected = unbroken.model();
+  const Model& found = continued.model();
+  EXPECT_EQ(found.time.NIT, expected.time.NIT);
+  EXPECT_TRUE(found.heat.T2 == expected.heat.T2);
+  EXPECT_TRUE(found.constituents.constituent_concentration ==
+              expected.constituents.constituent_concentration);
+  EXPECT_TRUE(found.sediment.SED == expected.sediment.SED);
+}
+
+/// Steps of 20 s: the rows of the contour date, due in the step that reaches it, show that date
+/// although they were written before it, and the restart of that date has to keep them.
+TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
+  const EditedCase files(test_data_path("cascade"), {});
+  Simulation unbroken(read_model_setup(files.directory()), files.directory());
+  run_until(unbroken, 155.0);
+  unbroken.write_restart("rso.opt");
+  run_until(unbroken, 155.1);
+  unbroken.close_outputs();
+  const std::string whole = files.files().read("flowbal.opt");
+  ASSERT_THAT(whole, HasSubstr("\n   155.000,   3,"));
+
+  Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+  run_until(continued, 155.1);
+  continued.close_outputs();
+  EXPECT_EQ(files.files().read("flowbal.opt"), whole);
+}
+
 /// Contents by file name.
 using Results = std::map<std::string, std::string>;
 

@@ -1,6 +1,7 @@
 #include "output/restart/restart_file.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "kinetics/flux_integrals.hpp"
 #include "output/restart/items.hpp"
@@ -95,10 +96,14 @@ class RestoredValues {
 
 }  // namespace
 
-std::string restart_file_name(double JDAY, double frequency) {
+std::string restart_file_name(double scheduled_day, double frequency) {
+  // Days that the schedule reaches by adding its frequency carry the rounding of every sum, and
+  // 10 + 5 x 0.02 lies just below 10.1: counted in whole hundredths, the name shows the day meant.
+  constexpr double hundredths_per_day = 100.0;
+  const auto hundredths = static_cast<std::int64_t>(std::round(scheduled_day * hundredths_per_day));
   Record name;
-  name.text("rso").whole_part(JDAY);
-  if (frequency < 1.0) name.text("_").whole_part((JDAY - std::trunc(JDAY)) * 100.0, 2);
+  name.text("rso").integer(hundredths / 100);
+  if (frequency < 1.0) name.text("_").integer(hundredths % 100, 2);
   return name.text(".opt").str();
 }
 
