@@ -160,7 +160,7 @@ struct KineticFluxRates {
       for (const int flux : waterbody.outputs.kinetic_flux_output_list) fluxes.push_back(flux);
     }
     std::ranges::sort(fluxes);
-    fluxes.erase(std::ranges::unique(fluxes).begin(), fluxes.end());
+    fluxes.erase(std::unique(fluxes.begin(), fluxes.end()), fluxes.end());
     return fluxes;
   }
 
