@@ -23,7 +23,8 @@ struct FilePlan {
   LineJudge judge;  ///< of the lines after the header
 
   /// Where the length of the header depends on the state at the start of the first run: the lines
-  /// that it has for certain. The judge sees the others.
+  /// that it has for certain. The judge sees the others, and calls each but the last of them
+  /// LineFate::header, so that a file that ends within them is begun anew.
   std::optional<int> certain_header_lines;
 };
 

@@ -79,6 +79,12 @@ Row Row::word(std::string_view name, bool& matches, std::string_view keyword) co
   return *this;
 }
 
+Row Row::word(std::string_view name, bool& on, std::string& as_written) const {
+  as_written = in_->word(field(name));
+  on = trim_left(as_written) == "ON";
+  return *this;
+}
+
 Row Row::short_word(std::string_view name, bool& on) const {
   on = in_->word(field(name)).ends_with(" ON");
   return *this;

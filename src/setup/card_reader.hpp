@@ -72,6 +72,9 @@ class Row {
   /// A switch that is set by `keyword`, and cleared by any other word.
   Row word(std::string_view name, bool& matches, std::string_view keyword = "ON") const;
 
+  /// A switch that "ON" sets, whose word is also kept as it stands.
+  Row word(std::string_view name, bool& on, std::string& as_written) const;
+
   /// Like `word`, but blind to all except the last three columns of the field.
   Row short_word(std::string_view name, bool& on) const;
 

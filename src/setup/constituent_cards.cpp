@@ -38,7 +38,8 @@ void read_derived_and_flux_outputs(CardReader& cards, Model& model) {
   OutputLabels& labels = model.labels;
   cards.table("derived output", labels.derived.numbers(), [&](Row first, int variable) {
     const auto read = [variable](Row row, Waterbody& w) {
-      row.word("derived_output_word", w.outputs.derived_output_switch(variable));
+      row.word("derived_output_word", w.outputs.derived_output_switch(variable),
+               w.outputs.derived_output_word(variable));
     };
     first.label("derived_label", labels.derived(variable).label);
     cards.fields(first, model.waterbodies, read, unlabelled);
@@ -93,7 +94,8 @@ void read_constituent_cards(CardReader& cards, Model& model) {
   cards.matrix("constituent output", constituents, model.waterbodies,
                [](Row row, int constituent, Waterbody& w) {
                  row.word("constituent_output_word",
-                          w.outputs.constituent_output_switch(constituent));
+                          w.outputs.constituent_output_switch(constituent),
+                          w.outputs.constituent_output_word(constituent));
                });
   read_inflow_constituents(cards, model);
 }

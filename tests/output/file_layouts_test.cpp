@@ -165,6 +165,23 @@ TEST(ProfileFile, ShowsTheSwitchesButNoBlocksOfAWaterQualityThatIsOff) {
   EXPECT_THAT(lake.text("profile_1.opt"), testing::Not(HasSubstr("E+0")));
 }
 
+TEST(ProfileFile, ShowsTheLastThreeColumnsOfEachOutputWordAsWritten) {
+  PrintedLake lake;
+  lake.wanted().constituent_output_word(2) = "ON      ";  // not right-justified, so off
+  lake.wanted().constituent_output_word(3) = "        ";
+  lake.wanted().derived_output_word(1) = "     off";
+  lake.start();
+
+  const auto words = [](int count, std::string_view word) {
+    std::string text;
+    for (int n = 0; n < count; ++n) text.append(" ").append(word);
+    return text;
+  };
+  EXPECT_EQ(lake.text("profile_1.opt", 14, 3),
+            "  ON  ON        " + words(16, "OFF") + "\n" + words(4, "OFF") + " off" +
+                words(10, "OFF") + "  ON" + words(4, "OFF") + "\n" + words(7, "OFF") + "\n");
+}
+
 TEST(ProfileFile, RefusesAFrequencyOfZeroOnlyWhereTheRunReachesIt) {
   for (const double date : {20.0, 50.0}) {
     PrintedLake lake;

@@ -199,6 +199,22 @@ TEST_F(InterruptedPool, EndsAsTheUnbrokenRunDoes) {
   EXPECT_NEAR(found.envrprf.envrprf_time_sum / expected.envrprf.envrprf_time_sum, 1, 0.01);
 }
 
+/// Between two updates of the kinetics every step adds the fluxes of the last update, also the
+/// steps from the restart to the next one.
+TEST_F(InterruptedPool, FluxesOfTheFirstIntervalCoverEveryStep) {
+  Simulation unbroken(set_up(), directory);
+  run_until(unbroken, restart_day);
+  ASSERT_NE(unbroken.model().time.NIT % unbroken.model().time.kinetics_update_interval, 0)
+      << "the restart has to fall between two updates";
+  finish(unbroken, end_day);
+  const std::string expected = files.read("kflux_jw1.opt");
+  ASSERT_GT(std::ranges::count(expected, '\n'), 4);
+
+  Simulation continued(restarting(set_up(), restart_file), directory);
+  finish(continued, end_day);
+  EXPECT_EQ(files.read("kflux_jw1.opt"), expected);
+}
+
 /// The days with which lines begin.
 std::vector<double> days_of_rows(const std::vector<std::string>& lines) {
   std::vector<double> days;
