@@ -27,6 +27,12 @@ void DiagnosticFiles::write_warnings(Warnings& warnings) {
   warning_file_.flush();
 }
 
+void DiagnosticFiles::write_warnings(InputWarnings& warnings) {
+  Warnings lines;
+  lines.input = warnings;
+  write_warnings(lines);
+}
+
 void DiagnosticFiles::write_errors(std::string_view lines) const {
   OutputFile file = OutputFile::create(directory_, error_file_name);
   file.write_bytes(std::as_bytes(std::span(lines)));

@@ -4,6 +4,7 @@
 #include "setup/control_cards.hpp"
 #include "setup/derived_settings.hpp"
 #include "setup/name_table.hpp"
+#include "setup/row_labels.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -31,6 +32,12 @@ Model read_model_setup(const Directory& directory) {
 
 Model read_model_setup(const Directory& directory, SetupNotes& notes) {
   InputWarnings warnings;
+  Model model = read_model_setup(directory, notes, warnings);
+  model.warnings.input.append(warnings);
+  return model;
+}
+
+Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings) {
   const auto open = [&](std::string_view name) {
     TextReader file(directory, name);
     file.warn_to(&warnings);
@@ -53,7 +60,10 @@ Model read_model_setup(const Directory& directory, SetupNotes& notes) {
 
   TextReader name_table = open(name_table_file_name);
   read_name_table(name_table, model);
-  model.warnings.input.append(warnings);
+  check_row_labels(control.row_labels(), "constituents", constituent_names(model), "constituent",
+                   warnings);
+  check_row_labels(control.row_labels(), "derived output", derived_names(model),
+                   "derived variable", warnings);
   return model;
 }
 

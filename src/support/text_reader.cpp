@@ -145,6 +145,10 @@ std::vector<std::string> TextReader::words(std::string_view name, int count, Wra
   return values;
 }
 
+bool TextReader::past_line_end() const {
+  return last_column_ > static_cast<int>(trim_right(line_).size());
+}
+
 Place TextReader::place() const {
   Place result{.file = file_name_, .line = line_number_, .field = last_name_};
   if (last_column_ > 0) {

@@ -64,6 +64,10 @@ class TextReader {
   void warn_to(InputWarnings* sink) { warnings_ = sink; }
   [[nodiscard]] InputWarnings* warnings() const { return warnings_; }
 
+  /// Whether the field read last lies wholly after the last character of its line that is not a
+  /// blank: the line ends before it, and it reads as blank.
+  [[nodiscard]] bool past_line_end() const;
+
   /// Warns at `place()`.
   void warn(std::string_view reason) const {
     if (warnings_ != nullptr) warnings_->add(place(), reason);
