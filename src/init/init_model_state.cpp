@@ -50,8 +50,8 @@ void init_model_state(Model& model, const Directory& directory) {
   start_clock(model);
 
   init_fixed_grid(model);
-  warn_of_unreachable_elevations(model);
   init_grid_geometry(model);
+  warn_of_unreachable_elevations(model);
 
   for (const Waterbody& waterbody : model.waterbodies) start_light_extinction(model, waterbody);
   for (const Branch& branch : model.branches) start_ice(model, branch);

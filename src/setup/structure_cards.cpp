@@ -18,7 +18,8 @@ Row read_placement_rule(Row row, std::string_view name, InflowPlacement& placeme
   using enum InflowPlacement::Rule;
   return row.choice(name, placement.rule,
                     {{"DENSITY", by_density}, {"SPECIFY", between_elevations}},
-                    {.otherwise = "so the flow is spread over the water column"});
+                    {.otherwise = "so the flow is spread over the water column",
+                     .also_meant = {"COLUMN", "DISTR"}});
 }
 
 void read_outlet_cards(CardReader& cards, Model& model) {

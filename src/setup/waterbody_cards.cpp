@@ -140,7 +140,7 @@ void read_initial_state(Row row, Waterbody& w) {
               {{"FRESH", DissolvedMatter::dissolved_solids}, {"SALT", DissolvedMatter::salinity}},
               {.otherwise = "so the density takes neither dissolved solids nor salinity"})
       .word("grid_type_word", w.trapezoidal_layers, "TRAP",
-            {.otherwise = "so the layers are not trapezoidal", .also_meant = {"RECT"}});
+            {.otherwise = "so the layers are not trapezoidal", .also_meant = {"RECT", "STEPPED"}});
 }
 
 void read_calculations(Row row, Waterbody& w) {
@@ -169,7 +169,7 @@ void read_interpolation(Row row, Branch& branch) {
 
 void read_heat_exchange(Row row, Waterbody& w) {
   row.word("heat_exchange_word", w.heat.term_by_term_heat_exchange, "TERM",
-           {.otherwise = "so the equilibrium-temperature method is taken", .also_meant = {"ET"}})
+           {.otherwise = "so the equilibrium-temperature method is taken", .also_meant = {"ET", "EQUIL"}})
       .word("solar_input_switch", w.heat.solar_radiation_read)
       .word("evaporation_formula_switch", w.heat.evaporation_convective_formula)
       .word("interpolate_meteorology_word", w.interpolate_meteorology_on)
