@@ -95,9 +95,9 @@ void TimeSeries::read_next_record() {
 /// A line that stops short gives zeros for its missing values, which nobody would type as blanks.
 void TimeSeries::check_line_end() const {
   if (file_.warnings() == nullptr || !file_.past_line_end()) return;
-  file_.warnings()->add_once_per_file(
-      "short record", file_.place(),
-      "the record ends before its last field, which reads as 0 (the first such record of the file)");
+  file_.warnings()->add_once_per_file("short record", file_.place(),
+                                      "the record ends before its last field, which reads as 0 "
+                                      "(the first such record of the file)");
 }
 
 /// Moves to the next line that is not blank.

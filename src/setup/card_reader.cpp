@@ -11,7 +11,9 @@ namespace {
 constexpr int heading_lines = 2;
 constexpr int text_width = 72;
 
-OtherWords switch_words() { return {.otherwise = "so the switch stays off", .also_meant = {"OFF"}}; }
+OtherWords switch_words() {
+  return {.otherwise = "so the switch stays off", .also_meant = {"OFF"}};
+}
 
 OtherWords off_switch_words() {
   return {.otherwise = "so what it would switch off stays on", .also_meant = {"ON"}};
@@ -124,7 +126,7 @@ Row Row::unused_real() const {
 }
 
 Row Row::word(std::string_view name, bool& matches, std::string_view keyword,
-               OtherWords other) const {
+              OtherWords other) const {
   const std::string found = this->keyword(name);
   matches = found == keyword;
   if (keyword == "ON" && other.otherwise.empty()) other = switch_words();

@@ -62,8 +62,8 @@ Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarni
   read_name_table(name_table, model);
   check_row_labels(control.row_labels(), "constituents", constituent_names(model), "constituent",
                    warnings);
-  check_row_labels(control.row_labels(), "derived output", derived_names(model),
-                   "derived variable", warnings);
+  check_row_labels(control.row_labels(), "derived output", derived_names(model), "derived variable",
+                   warnings);
   return model;
 }
 

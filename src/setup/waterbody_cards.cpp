@@ -169,7 +169,8 @@ void read_interpolation(Row row, Branch& branch) {
 
 void read_heat_exchange(Row row, Waterbody& w) {
   row.word("heat_exchange_word", w.heat.term_by_term_heat_exchange, "TERM",
-           {.otherwise = "so the equilibrium-temperature method is taken", .also_meant = {"ET", "EQUIL"}})
+           {.otherwise = "so the equilibrium-temperature method is taken",
+            .also_meant = {"ET", "EQUIL"}})
       .word("solar_input_switch", w.heat.solar_radiation_read)
       .word("evaporation_formula_switch", w.heat.evaporation_convective_formula)
       .word("interpolate_meteorology_word", w.interpolate_meteorology_on)

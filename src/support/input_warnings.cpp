@@ -10,8 +10,7 @@ void InputWarnings::add(Place place, std::string_view reason) {
   warnings_.push_back({std::move(place), std::string(reason)});
 }
 
-void InputWarnings::add_once_per_file(std::string_view kind, Place place,
-                                      std::string_view reason) {
+void InputWarnings::add_once_per_file(std::string_view kind, Place place, std::string_view reason) {
   if (given_once_.insert(std::string(kind) + ' ' + place.file).second) {
     add(std::move(place), reason);
   }

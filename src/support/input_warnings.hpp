@@ -17,7 +17,8 @@ struct InputWarning {
   Place place;  ///< file, line, columns, field and the text found
   std::string reason;
 
-  /// For example `met.npt, line 9, columns 17-24, wind_speed = "  4 2.0 ": digits broken by blanks`.
+  /// For example `met.npt, line 9, columns 17-24, wind_speed = "  4 2.0 ": digits broken by
+  /// blanks`.
   [[nodiscard]] std::string line() const;
 };
 
