@@ -67,7 +67,8 @@ class Run {
 
   void start_up(RunStart start) {
     diagnostics_.remove_earlier_files();
-    Model& model = model_.emplace(read_model_setup(directory_, notes_));
+    Model& model = model_.emplace(read_model_setup(directory_, notes_, setup_warnings_));
+    model.warnings.input.append(setup_warnings_);
     if (start == RunStart::from_last_stop) {
       model.options.restart_input_on = true;
       model.files.restart_file_name = stop_restart_file_name;
@@ -107,7 +108,12 @@ class Run {
   }
 
   void end_simulation() {
-    if (model_) attempt([&] { diagnostics_.write_warnings(model_->warnings); });
+    if (model_) {
+      attempt([&] { diagnostics_.write_warnings(model_->warnings); });
+    } else {
+      // What was doubtful in the set-up may explain why it failed.
+      attempt([&] { diagnostics_.write_warnings(setup_warnings_); });
+    }
     if (simulation_) {
       if (outcome_.ending != Ending::abandoned) {
         // The statistics repeat the end text, so whatever can still change it comes before them.
@@ -134,6 +140,7 @@ class Run {
   RunObserver& observer_;
   DiagnosticFiles diagnostics_;
   SetupNotes notes_;
+  InputWarnings setup_warnings_;
   std::optional<Model> model_;
   std::optional<Simulation> simulation_;
   RunOutcome outcome_;

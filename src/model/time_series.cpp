@@ -85,9 +85,19 @@ void TimeSeries::read_next_record() {
     file_.list(layout_.names.back(), 1, layout_.values_per_row, wrap, [&](int n) {
       next_.values(row * layout_.values_per_row + n) =
           file_.real(layout_.names[std::min(n, name_count) - 1]);
+      const bool last_of_line = n == layout_.values_per_row || wrap.breaks_after(n);
+      if (last_of_line) check_line_end();
     });
   }
   ++records_read_;
+}
+
+/// A line that stops short gives zeros for its missing values, which nobody would type as blanks.
+void TimeSeries::check_line_end() const {
+  if (file_.warnings() == nullptr || !file_.past_line_end()) return;
+  file_.warnings()->add_once_per_file("short record", file_.place(),
+                                      "the record ends before its last field, which reads as 0 "
+                                      "(the first such record of the file)");
 }
 
 /// Moves to the next line that is not blank.

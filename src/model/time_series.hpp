@@ -61,6 +61,7 @@ class TimeSeries {
 
   void read_next_record();
   void begin_row();
+  void check_line_end() const;
   double elapsed_fraction(double day) const;
 
   TextReader file_;

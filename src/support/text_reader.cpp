@@ -65,7 +65,9 @@ bool TextReader::at_end() {
 void TextReader::rewind() {
   stream_->clear();
   stream_->seekg(0);
+  InputWarnings* const sink = warnings_;
   *this = TextReader(file_name_, std::move(stream_));
+  warnings_ = sink;
 }
 
 TextReader& TextReader::skip(int count) { return tab(column_ + count); }
@@ -83,15 +85,30 @@ std::string_view TextReader::take_field(std::string_view name, int width) {
   return columns(line_, last_column_, column_ - 1);
 }
 
+/// The rules join the digits of a field across its blanks, so a number typed one column off, or
+/// two numbers in one field, read as one that nobody wrote.
+template <class Number>
+void TextReader::check_digits(std::string_view field, Number value) const {
+  if (warnings_ == nullptr || trim(field).find(' ') == std::string_view::npos) return;
+  std::ostringstream read_as;
+  read_as.precision(15);
+  read_as << value;
+  warn("the digits are broken by blanks, and read together as " + read_as.str());
+}
+
 int TextReader::integer(std::string_view name, int width) {
-  const std::optional<int> value = parse_integer(take_field(name, width));
+  const std::string_view field = take_field(name, width);
+  const std::optional<int> value = parse_integer(field);
   if (!value) reject("expected a whole number");
+  check_digits(field, *value);
   return *value;
 }
 
 double TextReader::real(std::string_view name, int width, int implied_decimals) {
-  const std::optional<double> value = parse_real(take_field(name, width), implied_decimals);
+  const std::string_view field = take_field(name, width);
+  const std::optional<double> value = parse_real(field, implied_decimals);
   if (!value) reject("expected a finite number");
+  check_digits(field, *value);
   return *value;
 }
 
@@ -126,6 +143,10 @@ std::vector<std::string> TextReader::words(std::string_view name, int count, Wra
   std::vector<std::string> values;
   list(name, 1, count, wrap, [&](int) { values.push_back(word(name)); });
   return values;
+}
+
+bool TextReader::past_line_end() const {
+  return last_column_ > static_cast<int>(trim_right(line_).size());
 }
 
 Place TextReader::place() const {
