@@ -131,14 +131,12 @@ class Run {
       const PerCell& SU = simulation_ ? simulation_->start_of_step_velocity() : no_step_taken;
       attempt([&] { write_error_dump(*model_, SU, directory_); });
     }
+    bool errors_written = false;
     attempt([&] {
-      try {
-        diagnostics_.write_errors(outcome_.error_text);
-      } catch (const RunError&) {
-        outcome_.stop_message = unwritten_error_end_text;
-        throw;
-      }
+      diagnostics_.write_errors(outcome_.error_text);
+      errors_written = true;
     });
+    if (!errors_written) outcome_.stop_message = unwritten_error_end_text;
   }
 
   const Directory& directory_;

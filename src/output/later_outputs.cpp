@@ -35,7 +35,8 @@ void add_restart_files(const Model& model, FileSet& files) {
   // Beyond this a schedule is taken to be broken; its files are found when they are written.
   constexpr int most_files = 100'000;
   for (int count = 0; restart.on && count < most_files; ++count) {
-    const double day = std::max(model.time.JDAY, std::min(restart.next_output_day, restart.next_date()));
+    const double day =
+        std::max(model.time.JDAY, std::min(restart.next_output_day, restart.next_date()));
     if (day > model.time.end_day) break;
     add(restart_file_name(day, restart.frequency()));
     restart.advance(day);

@@ -52,7 +52,7 @@ void read_waterbody_input_names(CardReader& cards, List<Waterbody>& waterbodies,
     row.text("geometry_file_name", name)
         .require(!name.empty(), blank_name)
         .require(directory.has_input(name), "the file does not exist");
-    cards.notes().name_file(name, "geometry file", row.place());
+    cards.notes().name_file(name, FileRole::input, "geometry file", row.place());
   });
   const auto read = [&](const std::string& prefix, std::string WaterbodyFileNames::*name) {
     read_names(

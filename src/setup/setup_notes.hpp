@@ -28,7 +28,7 @@ class SetupNotes {
   [[nodiscard]] std::string input_file(const std::string& name, const Place& place);
 
   /// Notes where a file that the run may read or write is named: by its card and line.
-  void name_file(const std::string& name, std::string_view card, const Place& place);
+  void name_file(const std::string& name, FileRole role, std::string_view card, const Place& place);
 
   /// Hands the places of the named files to the ledger of the run, for the messages of the check
   /// that no output takes the place of an input.
@@ -40,7 +40,7 @@ class SetupNotes {
  private:
   std::vector<std::string> doubts_;
   std::map<std::string, Place> input_files_;
-  std::map<std::string, std::string> file_places_;
+  std::map<std::pair<std::string, FileRole>, std::string> file_places_;
 };
 
 }  // namespace pelmaridon

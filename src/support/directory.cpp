@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 #include "support/error.hpp"
@@ -112,7 +112,8 @@ std::string Directory::open_input(std::string_view name) const {
 bool Directory::has_input(std::string_view name) const {
   name = trim_right(name);
   if (name.empty()) return false;
-  return has_entry(fs::path(path_) / name) || has_entry(match_path(path_, with_forward_slashes(name)));
+  return has_entry(fs::path(path_) / name) ||
+         has_entry(match_path(path_, with_forward_slashes(name)));
 }
 
 std::string Directory::comparable_name(std::string_view name) {

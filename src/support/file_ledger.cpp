@@ -20,12 +20,12 @@ void FileLedger::note_opened(OpenedInput input) {
   opened_.push_back(std::move(input));
 }
 
-void FileLedger::note_named(const std::string& name, std::string where) {
-  named_.try_emplace(std::string(trim_right(name)), std::move(where));
+void FileLedger::note_named(const std::string& name, FileRole role, std::string where) {
+  named_.try_emplace({std::string(trim_right(name)), role}, std::move(where));
 }
 
-std::string FileLedger::where_named(std::string_view name) const {
-  const auto found = named_.find(trim_right(name));
+std::string FileLedger::where_named(std::string_view name, FileRole role) const {
+  const auto found = named_.find({std::string(trim_right(name)), role});
   return found == named_.end() ? "a file of fixed name" : found->second;
 }
 

@@ -19,6 +19,9 @@ struct FileIdentity {
 /// The identity of the file at a path; nothing when there is none.
 [[nodiscard]] std::optional<FileIdentity> identity_of(const std::string& path);
 
+/// Whether a file is named as one that the run reads or as one that it writes.
+enum class FileRole { input, output };
+
 /// An input that the run has opened.
 struct OpenedInput {
   std::string name;  ///< as it was asked for
@@ -35,14 +38,14 @@ class FileLedger {
 
   /// Notes where a file name is given, e.g. `card "snapshot file", hm_con.npt line 97`. The
   /// first place of a name is kept.
-  void note_named(const std::string& name, std::string where);
+  void note_named(const std::string& name, FileRole role, std::string where);
 
-  /// Where the name is given; for a name that no input gives, "a file of fixed name".
-  [[nodiscard]] std::string where_named(std::string_view name) const;
+  /// Where the name is given in that role; for a name that no card gives, "a file of fixed name".
+  [[nodiscard]] std::string where_named(std::string_view name, FileRole role) const;
 
  private:
   std::vector<OpenedInput> opened_;
-  std::map<std::string, std::string, std::less<>> named_;
+  std::map<std::pair<std::string, FileRole>, std::string> named_;
 };
 
 }  // namespace pelmaridon

@@ -25,10 +25,13 @@ struct Output {
 std::string quoted(const std::string& name) { return '"' + name + '"'; }
 
 [[noreturn]] void refuse_shared(const Directory& directory, const std::string& output,
-                                std::string_view kind, const std::string& other) {
+                                const std::string& other, FileRole role_of_other) {
   const FileLedger& ledger = directory.ledger();
-  throw RunError("The output " + quoted(output) + " (" + ledger.where_named(output) + ") is " +
-                 std::string(kind) + ' ' + quoted(other) + " (" + ledger.where_named(other) +
+  const std::string_view kind =
+      role_of_other == FileRole::input ? "the input" : "the same file as the output";
+  throw RunError("The output " + quoted(output) + " (" +
+                 ledger.where_named(output, FileRole::output) + ") is " + std::string(kind) + ' ' +
+                 quoted(other) + " (" + ledger.where_named(other, role_of_other) +
                  "): give it another name; no output has been opened");
 }
 
@@ -71,15 +74,15 @@ void check_run_files(const Directory& directory, const std::vector<std::string>&
     for (const OpenedInput& input : inputs) {
       if (Directory::comparable_name(input.name) == comparable ||
           output.identity == input.identity) {
-        refuse_shared(directory, name, "the input", input.name);
+        refuse_shared(directory, name, input.name, FileRole::input);
       }
     }
     if (const auto [known, added] = by_name.try_emplace(comparable, name); !added) {
-      refuse_shared(directory, name, "the same file as the output", known->second);
+      refuse_shared(directory, name, known->second, FileRole::output);
     }
     for (const Output& earlier : checked) {
       if (output.identity && output.identity == earlier.identity) {
-        refuse_shared(directory, name, "the same file as the output", earlier.name);
+        refuse_shared(directory, name, earlier.name, FileRole::output);
       }
     }
     require_creatable(output);

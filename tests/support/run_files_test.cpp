@@ -39,8 +39,12 @@ class RunFileCheck : public testing::Test {
     scratch.write("Results/old.opt", "kept\n");
     fs::create_hard_link(scratch.path("Geometry_1.npt"), scratch.path("same.opt"));
     const TextReader geometry(directory(), "geometry_1.npt");
-    directory().ledger().note_named("geometry_1.npt", R"(card "geometry file", hm_con.npt line 60)");
-    directory().ledger().note_named("shot.opt", R"(card "snapshot file", hm_con.npt line 97)");
+    FileLedger& ledger = directory().ledger();
+    ledger.note_named("geometry_1.npt", FileRole::input,
+                      R"(card "geometry file", hm_con.npt line 60)");
+    ledger.note_named("geometry_1.npt", FileRole::output,
+                      R"(card "profile file", hm_con.npt line 99)");
+    ledger.note_named("shot.opt", FileRole::output, R"(card "snapshot file", hm_con.npt line 97)");
   }
 
   const Directory& directory() const { return scratch.directory(); }
@@ -61,6 +65,10 @@ TEST_F(RunFileCheck, AnOutputMayNotBeAnInputUnderAnyNameThatFindsIt) {
                       HasSubstr("no output has been opened")))
         << name;
   }
+  EXPECT_THAT(
+      checking({"geometry_1.npt"}),
+      HasSubstr(R"("geometry_1.npt" (card "profile file", hm_con.npt line 99) is the input )"
+                R"("geometry_1.npt" (card "geometry file", hm_con.npt line 60))"));
   EXPECT_EQ(checking({"shot.opt", "results\\old.opt", "Results/new.opt"}), "no error");
 }
 
