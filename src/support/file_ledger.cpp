@@ -20,8 +20,8 @@ void FileLedger::note_opened(OpenedInput input) {
   opened_.push_back(std::move(input));
 }
 
-void FileLedger::note_named(const std::string& name, FileRole role, std::string where) {
-  named_.try_emplace({std::string(trim_right(name)), role}, std::move(where));
+void FileLedger::note_named(const std::string& name, FileRole role, const std::string& where) {
+  named_.try_emplace({std::string(trim_right(name)), role}, where);
 }
 
 std::string FileLedger::where_named(std::string_view name, FileRole role) const {

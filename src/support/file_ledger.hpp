@@ -38,7 +38,7 @@ class FileLedger {
 
   /// Notes where a file name is given, e.g. `card "snapshot file", hm_con.npt line 97`. The
   /// first place of a name is kept.
-  void note_named(const std::string& name, FileRole role, std::string where);
+  void note_named(const std::string& name, FileRole role, const std::string& where);
 
   /// Where the name is given in that role; for a name that no card gives, "a file of fixed name".
   [[nodiscard]] std::string where_named(std::string_view name, FileRole role) const;

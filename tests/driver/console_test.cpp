@@ -203,7 +203,7 @@ TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
     ASSERT_EQ(program.wait(), -SIGKILL) << "the run ended before it could be killed";
     killed.set("restart_input_switch", "ON");
     std::string control = killed.read("hm_con.npt");
-    const std::size_t name = control.find("\n", control.find("\nrestart_file_name\n") + 1) + 1;
+    const std::size_t name = control.find('\n', control.find("\nrestart_file_name\n") + 1) + 1;
     control.replace(name, control.find('\n', name) - name,
                     "        rso" + std::to_string(newest_restart()) + ".opt");
     killed.write("hm_con.npt", control);
