@@ -8,6 +8,7 @@
 #include "endrun/error_dump.hpp"
 #include "setup/read_model_setup.hpp"
 #include "support/clock.hpp"
+#include "support/directory_lock.hpp"
 #include "support/error.hpp"
 #include "support/text_reader.hpp"
 
@@ -17,6 +18,8 @@ namespace {
 using Ending = RunOutcome::Ending;
 
 constexpr const char* error_end_text = "Runtime error - see hm.err";
+/// When "hm.err" cannot be written, the reasons are on standard error alone.
+constexpr const char* unwritten_error_end_text = "Runtime error - see standard error";
 
 bool control_file_opens(const Directory& directory) {
   try {
@@ -69,6 +72,7 @@ class Run {
     diagnostics_.remove_earlier_files();
     Model& model = model_.emplace(read_model_setup(directory_, notes_, setup_warnings_));
     model.warnings.input.append(setup_warnings_);
+    notes_.note_file_places(directory_.ledger());
     if (start == RunStart::from_last_stop) {
       model.options.restart_input_on = true;
       model.files.restart_file_name = stop_restart_file_name;
@@ -133,7 +137,12 @@ class Run {
       const PerCell& SU = simulation_ ? simulation_->start_of_step_velocity() : no_step_taken;
       attempt([&] { write_error_dump(*model_, SU, directory_); });
     }
-    attempt([&] { diagnostics_.write_errors(outcome_.error_text); });
+    bool errors_written = false;
+    attempt([&] {
+      diagnostics_.write_errors(outcome_.error_text);
+      errors_written = true;
+    });
+    if (!errors_written) outcome_.stop_message = unwritten_error_end_text;
   }
 
   const Directory& directory_;
@@ -152,7 +161,16 @@ class Run {
 RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart start) {
   // Without a control file this may be nobody's run directory, so nothing is written to it.
   if (!control_file_opens(directory)) return {.stop_message = "Could not open hm_con.npt"};
-  return Run(directory, observer).execute(start);
+  // A directory of its own, whose ledger of files read starts empty.
+  const Directory run_directory(directory.path());
+  std::optional<DirectoryLock> lock;
+  try {
+    lock.emplace(run_directory);
+  } catch (const RunError& error) {
+    return {.stop_message = "Another run is using this directory, or it cannot be locked",
+            .error_text = std::string(error.what()) + '\n'};
+  }
+  return Run(run_directory, observer).execute(start);
 }
 
 }  // namespace pelmaridon

@@ -23,6 +23,7 @@
 #include "output/aeration_output.hpp"
 #include "output/balances.hpp"
 #include "output/derived_demand.hpp"
+#include "output/later_outputs.hpp"
 #include "output/output_files.hpp"
 #include "output/restart/restart_file.hpp"
 #include "output/selective_output.hpp"
@@ -120,6 +121,7 @@ void Simulation::start_up(const Directory& directory) {
   if (options.aeration_on) analyses_->aeration.emplace(model_, planned);
   if (performance) analyses_->performance.emplace(model_, std::move(*performance));
 
+  add_later_outputs(model_, planned);
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
   if (steady_start) write_steady_start_check(*steady_start, directory);
   stages_->porosity.start(model_);

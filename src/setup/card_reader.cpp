@@ -169,7 +169,14 @@ Row Row::text(std::string_view name, std::string& value) const {
 
 Row Row::input_file(std::string_view name, std::string& file_name) const {
   text(name, file_name);
+  notes_->name_file(file_name, FileRole::input, card_, place());
   file_name = notes_->input_file(file_name, place());
+  return *this;
+}
+
+Row Row::output_file(std::string_view name, std::string& file_name) const {
+  text(name, file_name);
+  notes_->name_file(file_name, FileRole::output, card_, place());
   return *this;
 }
 

@@ -123,6 +123,9 @@ class Row {
   /// The same columns as the name of an input file, which the run may or may not need.
   Row input_file(std::string_view name, std::string& file_name) const;
 
+  /// The same columns as the name of an output file.
+  Row output_file(std::string_view name, std::string& file_name) const;
+
   /// A real that makes sense only between 0 and 1. Others are doubted.
   Row fraction(std::string_view name, double& value) const;
 

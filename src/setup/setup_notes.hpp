@@ -27,12 +27,20 @@ class SetupNotes {
   /// name that is one which no file has, and by which `explain` knows the line.
   [[nodiscard]] std::string input_file(const std::string& name, const Place& place);
 
+  /// Notes where a file that the run may read or write is named: by its card and line.
+  void name_file(const std::string& name, FileRole role, std::string_view card, const Place& place);
+
+  /// Hands the places of the named files to the ledger of the run, for the messages of the check
+  /// that no output takes the place of an input.
+  void note_file_places(FileLedger& ledger) const;
+
   /// The message of the error; for a file that is not there, with the line that names it.
   [[nodiscard]] std::string explain(const InputError& error, const Directory& directory) const;
 
  private:
   std::vector<std::string> doubts_;
   std::map<std::string, Place> input_files_;
+  std::map<std::pair<std::string, FileRole>, std::string> file_places_;
 };
 
 }  // namespace pelmaridon

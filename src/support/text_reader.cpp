@@ -12,13 +12,9 @@ namespace pelmaridon {
 namespace {
 
 std::unique_ptr<std::istream> open_input(const Directory& directory, std::string_view name) {
+  const std::string path = directory.open_input(name);
+  auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
   const Place place{.file = std::string(trim_right(name))};
-  place.require(!place.file.empty(), "the name of an input file is blank");
-
-  const std::optional<std::string> path = directory.find_input(name);
-  if (!path) place.reject("the file does not exist");
-
-  auto stream = std::make_unique<std::ifstream>(*path, std::ios::binary);
   place.require(stream->is_open(), "the file cannot be opened");
   return stream;
 }
@@ -40,10 +36,21 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept = default;
 TextReader::~TextReader() = default;
 
 TextReader& TextReader::next_line(std::string_view what) {
-  if (!std::getline(*stream_, line_)) {
-    const Place missing{.file = file_name_, .line = line_number_ + 1, .field = std::string(what)};
-    missing.reject(stream_->bad() ? "the file cannot be read" : "unexpected end of file");
+  const Place here{.file = file_name_, .line = line_number_ + 1, .field = std::string(what)};
+  // The line is read into room of a fixed size, so that a file without line ends is refused
+  // at once instead of being read whole into memory.
+  line_.resize(longest_line + 2);
+  stream_->getline(line_.data(), static_cast<std::streamsize>(line_.size()));
+  const std::streamsize taken = stream_->gcount();
+  if (stream_->bad()) here.reject("the file cannot be read");
+  if (stream_->fail() && taken == 0) here.reject("unexpected end of file");
+  if (stream_->fail() && !stream_->eof()) {
+    here.reject("the line is longer than " + std::to_string(longest_line) +
+                " characters, which no input has");
   }
+  // The line end, when there is one, is counted but not stored.
+  line_.resize(static_cast<std::size_t>(taken) - (stream_->eof() ? 0 : 1));
+  if (stream_->eof()) stream_->clear(std::ios::eofbit);
   if (line_.ends_with('\r')) line_.pop_back();
   ++line_number_;
   column_ = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <span>
@@ -28,6 +29,11 @@ class TextReader {
  public:
   /// The width of nearly all input fields.
   static constexpr int field_width = 8;
+
+  /// The longest line that an input may have [characters]. The longest real lines are the rows
+  /// of a bathymetry file, a field for each segment: some thousands of segments of 8 to 16
+  /// columns take under 100 000 characters, so ten times that is room enough, and little memory.
+  static constexpr std::size_t longest_line = 1 << 20;
 
   /// Opens a file of the run directory, standing before its first line.
   TextReader(const Directory& directory, std::string_view name);

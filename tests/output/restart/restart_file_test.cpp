@@ -193,7 +193,7 @@ TEST_F(RestartFile, ArraysAreWholeWithTheFirstIndexFastest) {
 }
 
 TEST_F(RestartFile, OneThatIsMissingCutOrDamagedIsRefused) {
-  EXPECT_EQ(error_message([&] { restarted(); }), "rso.opt: cannot be opened");
+  EXPECT_EQ(error_message([&] { restarted(); }), "rso.opt: the file does not exist");
   EXPECT_THAT(error_with("Not a restart file\n"), HasSubstr("rso.opt, record 1: "));
 
   scenario.pump(3, 0);
