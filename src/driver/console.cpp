@@ -34,6 +34,9 @@ class ProgressLines : public RunObserver {
     out_ << line.str() << '\n' << std::flush;
   }
 
+  /// Nobody can press Stop at a console.
+  bool may_stop() const override { return false; }
+
  private:
   std::ostream& out_;
   std::ostream& errors_;

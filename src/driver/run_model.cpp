@@ -78,6 +78,7 @@ class Run {
       model.files.restart_file_name = stop_restart_file_name;
     }
     simulation_.emplace(model, directory_);
+    if (observer_.may_stop()) simulation_->keep_derived_variables_current();
     observer_.run_started(model);
   }
 

@@ -169,7 +169,10 @@ void Simulation::constituent_step() {
   if (model_.options.aeration_on) aeration_source(model_);
   transport_constituents(model_, stages_->transport, stages_->junctions);
   // The first step brings the analyses and the time series due, whatever their schedule says.
-  if (!analyses_->begun || derived_variables_wanted(model_)) {
+  // They come from the concentrations at the start of the step, which the time advance replaces,
+  // so a restart file cannot derive them afterwards.
+  const bool every_step = derived_in_every_step_ && model_.options.derived_output_active;
+  if (!analyses_->begun || every_step || derived_variables_wanted(model_)) {
     stages_->kinetics.compute_derived_constituents(model_);
   }
 }
