@@ -215,6 +215,35 @@ TEST_F(InterruptedPool, FluxesOfTheFirstIntervalCoverEveryStep) {
   EXPECT_EQ(files.read("kflux_jw1.opt"), expected);
 }
 
+/// The time series print the fluxes of the last update too, with the flux output off.
+TEST_F(InterruptedPool, TimeSeriesPrintTheFluxesOfTheLastUpdate) {
+  const auto without_flux_output = [this] {
+    Model model = set_up();
+    for (Waterbody& waterbody : model.waterbodies) waterbody.outputs.kinetic_flux.on = false;
+    return model;
+  };
+  Simulation unbroken(without_flux_output(), directory);
+  run_until(unbroken, restart_day);
+  const Model& expected = unbroken.model();
+  ASSERT_NE(expected.time.NIT % expected.time.kinetics_update_interval, 0)
+      << "the restart has to fall between two updates";
+  const std::vector<int>& printed = expected.waterbodies(1).outputs.kinetic_flux_output_list;
+  const auto has_rates = [&](int flux) {
+    const PerCell& rates = expected.fluxes.kinetic_fluxes(flux);
+    return std::ranges::any_of(rates, [](double rate) { return rate != 0; });
+  };
+  ASSERT_TRUE(std::ranges::any_of(printed, has_rates));
+  unbroken.close_outputs();
+
+  Simulation continued(restarting(without_flux_output(), restart_file), directory);
+  for (const int flux : printed) {
+    SCOPED_TRACE(flux);
+    EXPECT_TRUE(continued.model().fluxes.kinetic_fluxes(flux) ==
+                expected.fluxes.kinetic_fluxes(flux));
+  }
+  continued.close_outputs();
+}
+
 /// The days with which lines begin.
 std::vector<double> days_of_rows(const std::vector<std::string>& lines) {
   std::vector<double> days;

@@ -147,16 +147,16 @@ struct WallFunction {
 };
 
 /// The fluxes of the last update of the kinetics, which every step until the next one adds to the
-/// flux output.
+/// flux output, and which the time series print.
 struct KineticFluxRates {
   static constexpr std::string_view subject = "the kinetic fluxes";
 
-  /// The fluxes that some waterbody integrates.
+  /// The fluxes that some waterbody integrates or prints.
   static Counts counts(const Model& model) {
     Counts fluxes;
     if (!model.options.constituents_active) return fluxes;
     for (const Waterbody& waterbody : model.waterbodies) {
-      if (!waterbody.outputs.kinetic_flux.on) continue;
+      if (!waterbody.outputs.kinetic_flux.on && !model.outputs.time_series.on) continue;
       for (const int flux : waterbody.outputs.kinetic_flux_output_list) fluxes.push_back(flux);
     }
     std::ranges::sort(fluxes);

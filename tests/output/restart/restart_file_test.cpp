@@ -117,7 +117,9 @@ TEST(RestartFileName, NamesTheDayThatTheScheduleMeant) {
            Case{3, 0.01, "rso10_ 3.opt"},
            Case{10, 0.1, "rso11_ 0.opt"},
            Case{7, 0.7, "rso14_90.opt"},
+           Case{2, 1.0 / 3, "rso10_66.opt"},
            Case{3, 1.0 / 3, "rso11_ 0.opt"},
+           Case{4, 0.249, "rso10_99.opt"},
            Case{3, 0.1, "rso10_30.opt"},
        }) {
     double day = 10;
