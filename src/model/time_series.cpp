@@ -75,31 +75,68 @@ double TimeSeries::elapsed_fraction(double day) const {
   return (day - in_force_.day) / (next_.day - in_force_.day);
 }
 
+SeriesReach TimeSeries::reach(TextReader file, double day) const {
+  SeriesReach reach;
+  DatedValues record;
+  record.values = Array<double, 1>(layout_.rows * layout_.values_per_row);
+  bool any_read = false;
+  try {
+    Place day_place;
+    while (read_record(file, layout_, record, &day_place)) {
+      if (record.day >= day) {
+        reach.reaches = true;
+        break;
+      }
+      reach.latest_day = any_read ? std::max(reach.latest_day, record.day) : record.day;
+      reach.last_day = day_place;
+      any_read = true;
+    }
+  } catch (const InputError&) {
+    return {};
+  }
+  reach.known = true;
+  return reach;
+}
+
 void TimeSeries::read_next_record() {
   std::swap(in_force_, next_);
-  const int name_count = static_cast<int>(layout_.names.size());
-  const Wrap wrap = layout_.continued ? Wrap{} : never_wrapped;
-  for (int row = 0; row < layout_.rows; ++row) {
-    begin_row();
-    next_.day = file_.real("day");
-    file_.list(layout_.names.back(), 1, layout_.values_per_row, wrap, [&](int n) {
-      next_.values(row * layout_.values_per_row + n) =
-          file_.real(layout_.names[std::min(n, name_count) - 1]);
-    });
+  Place day_place;
+  if (!read_record(file_, layout_, next_, &day_place)) {
+    Place end;
+    end.file = file_.file_name();
+    end.line = file_.line_number() + 1;
+    if (records_read_ < 2) end.reject("a series needs at least two records after its header");
+    end.reject("the series ends at " + day_text(in_force_.day) + " and needs a later record");
+  }
+  if (records_read_ == 0) {
+    first_day_ = next_.day;
+    first_day_place_ = std::move(day_place);
   }
   ++records_read_;
 }
 
-/// Moves to the next line that is not blank.
-void TimeSeries::begin_row() {
-  while (!file_.at_end()) {
-    if (!trim(file_.next_line("record").line()).empty()) return;
+bool TimeSeries::read_record(TextReader& file, const RecordLayout& layout, DatedValues& record,
+                             Place* day_place) {
+  const int name_count = static_cast<int>(layout.names.size());
+  const Wrap wrap = layout.continued ? Wrap{} : never_wrapped;
+  for (int row = 0; row < layout.rows; ++row) {
+    if (!begin_row(file)) return false;
+    record.day = file.real("day");
+    if (day_place != nullptr) *day_place = file.place();
+    file.list(layout.names.back(), 1, layout.values_per_row, wrap, [&](int n) {
+      record.values(row * layout.values_per_row + n) =
+          file.real(layout.names[std::min(n, name_count) - 1]);
+    });
   }
-  Place end;
-  end.file = file_.file_name();
-  end.line = file_.line_number() + 1;
-  if (records_read_ < 2) end.reject("a series needs at least two records after its header");
-  end.reject("the series ends at " + day_text(in_force_.day) + " and needs a later record");
+  return true;
+}
+
+/// Moves to the next line that is not blank.
+bool TimeSeries::begin_row(TextReader& file) {
+  while (!file.at_end()) {
+    if (!trim(file.next_line("record").line()).empty()) return true;
+  }
+  return false;
 }
 
 }  // namespace pelmaridon
