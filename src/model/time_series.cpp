@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -35,6 +36,8 @@ TimeSeries::TimeSeries(TextReader file, RecordLayout layout)
     : file_(std::move(file)), layout_(std::move(layout)) {
   in_force_.values = next_.values = Array<double, 1>(layout_.rows * layout_.values_per_row);
   read_next_record();
+  first_day_ = next_.day;
+  first_day_place_ = day_place_;
   read_next_record();
 }
 
@@ -69,74 +72,65 @@ void TimeSeries::interpolate(double day) {
   }
 }
 
+SeriesReach TimeSeries::reach(TextReader file, double day) const {
+  SeriesReach reach;
+  bool any_before = false;
+  // True when the record ends the reading.
+  const auto arrives = [&](double record_day, const Place& place) {
+    if (record_day >= day) return reach.reaches = true;
+    reach.latest_day = any_before ? std::max(reach.latest_day, record_day) : record_day;
+    reach.last_day = place;
+    any_before = true;
+    return false;
+  };
+  // A second series of the same layout, with no variable and no warnings.
+  std::optional<TimeSeries> probe;
+  try {
+    probe.emplace(std::move(file), layout_);
+    if (!arrives(probe->first_day_, probe->first_day_place_)) {
+      while (!arrives(probe->next_.day, probe->day_place_)) probe->read_next_record();
+    }
+  } catch (const InputError&) {
+    // The end of the file is what is asked about; a record that cannot be read is left to the run.
+    if (!probe || !probe->ended_) return {};
+  }
+  reach.known = true;
+  return reach;
+}
+
 /// Negative before the first record. A series that is overdue for reading waits at its next record.
 double TimeSeries::elapsed_fraction(double day) const {
   if (day >= next_.day || next_.day == in_force_.day) return 1.0;
   return (day - in_force_.day) / (next_.day - in_force_.day);
 }
 
-SeriesReach TimeSeries::reach(TextReader file, double day) const {
-  SeriesReach reach;
-  DatedValues record;
-  record.values = Array<double, 1>(layout_.rows * layout_.values_per_row);
-  bool any_read = false;
-  try {
-    Place day_place;
-    while (read_record(file, layout_, record, &day_place)) {
-      if (record.day >= day) {
-        reach.reaches = true;
-        break;
-      }
-      reach.latest_day = any_read ? std::max(reach.latest_day, record.day) : record.day;
-      reach.last_day = day_place;
-      any_read = true;
-    }
-  } catch (const InputError&) {
-    return {};
-  }
-  reach.known = true;
-  return reach;
-}
-
 void TimeSeries::read_next_record() {
   std::swap(in_force_, next_);
-  Place day_place;
-  if (!read_record(file_, layout_, next_, &day_place)) {
-    Place end;
-    end.file = file_.file_name();
-    end.line = file_.line_number() + 1;
-    if (records_read_ < 2) end.reject("a series needs at least two records after its header");
-    end.reject("the series ends at " + day_text(in_force_.day) + " and needs a later record");
-  }
-  if (records_read_ == 0) {
-    first_day_ = next_.day;
-    first_day_place_ = std::move(day_place);
+  const int name_count = static_cast<int>(layout_.names.size());
+  const Wrap wrap = layout_.continued ? Wrap{} : never_wrapped;
+  for (int row = 0; row < layout_.rows; ++row) {
+    begin_row();
+    next_.day = file_.real("day");
+    day_place_ = file_.place();
+    file_.list(layout_.names.back(), 1, layout_.values_per_row, wrap, [&](int n) {
+      next_.values(row * layout_.values_per_row + n) =
+          file_.real(layout_.names[std::min(n, name_count) - 1]);
+    });
   }
   ++records_read_;
 }
 
-bool TimeSeries::read_record(TextReader& file, const RecordLayout& layout, DatedValues& record,
-                             Place* day_place) {
-  const int name_count = static_cast<int>(layout.names.size());
-  const Wrap wrap = layout.continued ? Wrap{} : never_wrapped;
-  for (int row = 0; row < layout.rows; ++row) {
-    if (!begin_row(file)) return false;
-    record.day = file.real("day");
-    if (day_place != nullptr) *day_place = file.place();
-    file.list(layout.names.back(), 1, layout.values_per_row, wrap, [&](int n) {
-      record.values(row * layout.values_per_row + n) =
-          file.real(layout.names[std::min(n, name_count) - 1]);
-    });
-  }
-  return true;
-}
-
 /// Moves to the next line that is not blank.
-bool TimeSeries::begin_row(TextReader& file) {
-  while (!file.at_end()) {
-    if (!trim(file.next_line("record").line()).empty()) return true;
+void TimeSeries::begin_row() {
+  while (!file_.at_end()) {
+    if (!trim(file_.next_line("record").line()).empty()) return;
   }
-  return false;
+  ended_ = true;
+  Place end;
+  end.file = file_.file_name();
+  end.line = file_.line_number() + 1;
+  if (records_read_ < 2) end.reject("a series needs at least two records after its header");
+  end.reject("the series ends at " + day_text(in_force_.day) + " and needs a later record");
 }
 
 }  // namespace pelmaridon

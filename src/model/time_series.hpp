@@ -82,15 +82,14 @@ class TimeSeries {
   };
 
   void read_next_record();
-  /// False when the file ends before the record does.
-  static bool read_record(TextReader& file, const RecordLayout& layout, DatedValues& record,
-                          Place* day_place);
-  static bool begin_row(TextReader& file);
+  void begin_row();
   double elapsed_fraction(double day) const;
 
   TextReader file_;
   RecordLayout layout_;
   int records_read_ = 0;
+  bool ended_ = false;  ///< the file has no further record
+  Place day_place_;     ///< where the record read last gives its day
   Place first_day_place_;
   double first_day_ = 0;
   DatedValues in_force_;
