@@ -131,7 +131,10 @@ class Run {
     }
     attempt([&] { diagnostics_.close_warnings(); });
     if (!failed()) return;
-    if (computation_failed_) outcome_.error_text += notes_.doubts();
+    if (computation_failed_) {
+      outcome_.error_text +=
+          model_ ? notes_.doubts(model_->warnings.doubtful_inputs) : notes_.doubts();
+    }
 
     if (model_) {
       const PerCell no_step_taken;

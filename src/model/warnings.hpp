@@ -24,6 +24,9 @@ class Warnings {
   bool surface_warning_given = false;
   bool volume_warning_given = false;
 
+  /// Inputs that a failed computation names first among its likely causes, a line for each.
+  std::vector<std::string> doubtful_inputs;
+
  private:
   std::vector<std::string> pending_;
 };

@@ -22,8 +22,10 @@ std::string_view SetupNotes::odd_size(double value) {
   return value != 0 && std::abs(value) <= tiny ? "is very small" : "";
 }
 
-std::string SetupNotes::doubts() const {
-  std::string text = doubts_.empty() ? "" : "Input values that may be the cause:\n";
+std::string SetupNotes::doubts(std::span<const std::string> first) const {
+  if (first.empty() && doubts_.empty()) return "";
+  std::string text = "Input values that may be the cause:\n";
+  for (const std::string& doubt : first) text += "  " + doubt + '\n';
   for (const std::string& doubt : doubts_) text += "  " + doubt + '\n';
   return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,9 @@ class SetupNotes {
   /// Why no length, rate or coefficient of a real case has such a size; empty if one may.
   static std::string_view odd_size(double value);
 
-  /// The first few of those values, a line for each under a heading; empty if there are none.
-  [[nodiscard]] std::string doubts() const;
+  /// `first`, then the first few of those values, a line for each under a heading; empty if there
+  /// are none.
+  [[nodiscard]] std::string doubts(std::span<const std::string> first = {}) const;
 
   /// Notes where an input file is named, and gives the name under which to open it. For a blank
   /// name that is one which no file has, and by which `explain` knows the line.

@@ -101,7 +101,9 @@ TEST(Console, AFaultInTheInputIsNamedAndLeavesEarlierResultsAlone) {
 
 TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
   const StillCase files;
-  files.write("branch_inflow_1.npt", "\n\n\n     1.0     0.0\n     1.5     0.0\n");
+  // A damaged record, which the run reads on day 1.5.
+  files.write("branch_inflow_1.npt",
+              "\n\n\n     1.0     0.0\n     1.5     0.0\n     2.0    zero\n");
   ChildProcess program = start_console(files);
 
   EXPECT_EQ(program.wait(), 1);

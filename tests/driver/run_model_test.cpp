@@ -163,19 +163,48 @@ TEST(RunModel, WarningsAreKeptAndEveryEndingClosesAllFiles) {
   const StillCase files;
   files.set("end_day", "1.6");
   const auto open_before = open_file_count();
-  for (const bool series_too_short : {false, true}) {
-    if (series_too_short) {
-      files.write("branch_inflow_1.npt", "\n\n\n     1.0     0.0\n     1.5     0.0\n");
+  for (const bool series_damaged : {false, true}) {
+    if (series_damaged) {
+      // Left for the run to find, which reads the third record on day 1.5.
+      files.write("branch_inflow_1.npt",
+                  "\n\n\n     1.0     0.0\n     1.5     0.0\n     2.0    zero\n");
     }
     for (const RunRequest wish : {RunRequest::stop, RunRequest::abandon, RunRequest::proceed}) {
       Warned user(wish, 2);
       const bool failed = run_model(files.directory(), user).ending == Ending::failed;
-      EXPECT_EQ(failed, series_too_short && wish == RunRequest::proceed);
+      EXPECT_EQ(failed, series_damaged && wish == RunRequest::proceed);
       EXPECT_EQ(open_file_count(), open_before);
       EXPECT_EQ(files.read("hm.wrn"), "take care\n");
       EXPECT_EQ(files.contains("hm.err"), failed);
     }
   }
+}
+
+TEST(RunModel, TheDaysOfTheSeriesAreLookedAtBeforeAnyOutputIsOpened) {
+  // Every series of this case runs from day 180 to day 211.
+  RunObserver nobody;
+  const EditedCase early(test_data_path("everything"), {{"start_day", "120.0"}});
+  const RunOutcome started_early = run_model(early.directory(), nobody);
+  const std::string late_weather =
+      "meteorological_1.npt, line 4, columns 1-8, day = \"   180.0\": the series begins at day "
+      "180, after the run starts at day 120";
+  EXPECT_THAT(early.files().read("hm.wrn"), StartsWith(late_weather));
+  ASSERT_EQ(started_early.ending, Ending::failed) << "sixty days of extended weather";
+  EXPECT_THAT(started_early.error_text,
+              HasSubstr("Input values that may be the cause:\n  " + late_weather));
+
+  const EditedCase long_run(test_data_path("everything"), {{"end_day", "260.0"}});
+  long_run.files().write("wl.opt", "from an earlier run\n");
+  const RunOutcome refused = run_model(long_run.directory(), nobody);
+  EXPECT_EQ(refused.ending, Ending::failed);
+  EXPECT_THAT(refused.error_text,
+              StartsWith("meteorological_1.npt, line 252, columns 1-8, day = \"   211.0\": the "
+                         "series reaches only to day 211, and the run to day 260 would need a "
+                         "later record\n"));
+  for (const char* also : {"branch_outflow_1.npt, line 252", "wind_sheltering.npt, line 6"}) {
+    EXPECT_THAT(refused.error_text, HasSubstr(also));
+  }
+  EXPECT_EQ(long_run.files().read("wl.opt"), "from an earlier run\n");
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 namespace pelmaridon {
 namespace {
 
-constexpr int header_lines = 3;
-
 /// The share of the measured short-wave radiation that the surface does not reflect.
 constexpr double unreflected_radiation = 0.94;
 
@@ -78,7 +76,7 @@ class Opener {
   TextReader after_header(std::string_view name) const {
     TextReader file(directory_, name);
     file.warn_to(&model_.warnings.input);
-    file.skip_lines(header_lines, "the header");
+    file.skip_lines(series_header_lines, "the header");
     return file;
   }
 
