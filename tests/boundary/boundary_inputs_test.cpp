@@ -15,6 +15,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using Lines = std::vector<std::vector<double>>;
 
 /// One branch of segments 2 to 4, with one of each kind of outlet, and the files that every run
@@ -317,7 +318,7 @@ TEST_F(BoundaryInputsTest, SeriesThatWouldCertainlyRunOutAreAllRefusedAtTheStart
                                      "series reaches only to day 99, and the run to day 100 would "
                                      "need a later record\n"));
     } else {
-      EXPECT_THAT(message, testing::Not(HasSubstr("weather"))) << c.what;
+      EXPECT_THAT(message, Not(HasSubstr("weather"))) << c.what;
       EXPECT_THAT(message, HasSubstr("shelter, line 6, columns 1-8, day = \"      15\": the series "
                                      "reaches only to day 15, and the run to day 90 would need a "
                                      "later record on day 20"));
@@ -332,7 +333,10 @@ TEST_F(BoundaryInputsTest, SeriesThatBeginAfterTheStartAreWarnedOfAndDoubted) {
     open_at(start);
     const std::vector<InputWarning>& warnings = model.warnings.input.all();
     if (start > 0) {
-      EXPECT_TRUE(warnings.empty()) << "start " << start;
+      // The short last records of the fixture's series may be warned of; a late start may not.
+      for (const InputWarning& warning : warnings) {
+        EXPECT_THAT(warning.line(), Not(HasSubstr("begins at day"))) << "start " << start;
+      }
       EXPECT_TRUE(model.warnings.doubtful_inputs.empty()) << "start " << start;
       continue;
     }
