@@ -113,6 +113,8 @@ class Run {
   }
 
   void end_simulation() {
+    outcome_.input_warning_count =
+        model_ ? model_->warnings.input.count() : setup_warnings_.count();
     if (model_) {
       attempt([&] { diagnostics_.write_warnings(model_->warnings); });
     } else {

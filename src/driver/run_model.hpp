@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@ struct RunOutcome {
   std::string stop_message;        ///< the end text
   std::string error_text;          ///< what "hm.err" holds
   bool close_window = false;       ///< the end day was reached, and the control file asks for it
+  std::size_t input_warning_count = 0;  ///< of the whole run, as "hm.wrn" holds them
 };
 
 /// One whole run in a directory. Whatever goes wrong ends the run and not the process.

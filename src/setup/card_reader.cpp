@@ -137,7 +137,9 @@ Row Row::word(std::string_view name, bool& matches, std::string_view keyword,
 
 Row Row::word(std::string_view name, bool& on, std::string& as_written) const {
   as_written = in_->word(field(name));
-  on = trim_left(as_written) == "ON";
+  const std::string_view found = trim_left(as_written);
+  on = found == "ON";
+  check_keyword(found, {"ON"}, switch_words());
   return *this;
 }
 

@@ -103,7 +103,7 @@ class Row {
   template <class Enum>
   Row choice(std::string_view name, Enum& value,
              std::initializer_list<std::pair<std::string_view, Enum>> keywords,
-             OtherWords other = {}) const {
+             const OtherWords& other = {}) const {
     const std::string found = keyword(name);
     std::vector<std::string_view> texts;
     for (const auto& [text, meaning] : keywords) {

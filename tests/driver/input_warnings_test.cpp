@@ -19,6 +19,7 @@ namespace pelmaridon {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 /// Reads every input and opens every series, then ends before the first step.
 struct Abandon : RunObserver {
@@ -64,6 +65,10 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
          c.set({"volume_balance_word", "on"});
        },
        "card \"calculations\", volume_balance_word = \"      on\": is \"      ON\" in lower case"},
+      {"an output word in lower case",
+       [](const EditedCase& c) { c.overwrite("hm_con.npt", 492, 9, "      on"); },
+       "hm_con.npt, line 492, columns 9-16, card \"constituent output\", "
+       "constituent_output_word = \"      on\": is \"      ON\" in lower case"},
       {"a word that is no keyword",
        [](const EditedCase& c) {
          c.set({"transport_scheme_word", "ULTIMAT"});
@@ -111,8 +116,34 @@ TEST(InputWarnings, TheCaseAsWrittenHasNoneAndTheConsoleCountsThemAtStart) {
   std::ostringstream out;
   std::ostringstream errors;
   run_in_console(files.directory(), out, errors);
-  EXPECT_THAT(errors.str(), HasSubstr("1 warning about the input"));
+  EXPECT_THAT(errors.str(), HasSubstr("1 warning about the input found at start"));
+  EXPECT_THAT(errors.str(), Not(HasSubstr("in all")));
   EXPECT_THAT(files.files().read("hm.wrn"), HasSubstr("\"TKE     \""));
+}
+
+TEST(InputWarnings, TheConsoleCountsThoseOfASetUpThatFailsAndOfLaterRecords) {
+  {
+    // The line left out shifts every later table until a card fails; the warnings explain it.
+    const EditedCase files(test_data_path("everything"));
+    replace_line(files, "hm_con.npt", 453);
+    std::ostringstream out;
+    std::ostringstream errors;
+    run_in_console(files.directory(), out, errors);
+    EXPECT_THAT(errors.str(), HasSubstr("must name a file"));
+    EXPECT_THAT(errors.str(), HasSubstr("6 warnings about the input in all"));
+  }
+  {
+    // A record read only after the start is checked as the run reaches it.
+    const EditedCase files(test_data_path("everything"));
+    files.overwrite("meteorological_1.npt", 8, 9, "  19 6.4");
+    files.set({"end_day", "180.6"});
+    std::ostringstream out;
+    std::ostringstream errors;
+    run_in_console(files.directory(), out, errors);
+    EXPECT_THAT(errors.str(), Not(HasSubstr("found at start")));
+    EXPECT_THAT(errors.str(), HasSubstr("1 warning about the input in all"));
+    EXPECT_THAT(files.files().read("hm.wrn"), HasSubstr("meteorological_1.npt, line 8"));
+  }
 }
 
 }  // namespace
