@@ -24,9 +24,10 @@ void check(const Model& model, InputWarnings& warnings, const Place& place, doub
   const double bed = grid.layer_top_elevation(grid.segment_bottom_layer(I) + 1, I);
   const std::string where = "segment " + std::to_string(I);
   if (elevation > top) {
-    warnings.add(place, "lies above the top of the grid at " + where + ", " + metres(top));
+    warnings.add(place,
+                 "lies above the top of the grid at " + where + ", which is at " + metres(top));
   } else if (elevation < bed) {
-    warnings.add(place, "lies below the bed of " + where + ", " + metres(bed));
+    warnings.add(place, "lies below the bed of " + where + ", which is at " + metres(bed));
   }
 }
 
