@@ -117,9 +117,6 @@ void Simulation::start_up(const Directory& directory) {
     selective_ = std::make_unique<Selective>(model_, directory, planned);
   }
   analyses_ = std::make_unique<Analyses>();
-  // A run continued after some steps keeps to its schedule from the file, as the unbroken run
-  // does; one that was stopped before its first step still begins as a fresh run.
-  analyses_->begun = model_.time.NIT > 0;
   if (options.habitat_on) analyses_->habitat.emplace(model_, directory, planned);
   if (options.aeration_on) analyses_->aeration.emplace(model_, planned);
   if (performance) analyses_->performance.emplace(model_, std::move(*performance));
@@ -171,7 +168,7 @@ void Simulation::constituent_step() {
   stages_->kinetics.react(model_);
   if (model_.options.aeration_on) aeration_source(model_);
   transport_constituents(model_, stages_->transport, stages_->junctions);
-  // The first step of a run brings the analyses due, whatever their schedule says.
+  // The first step brings the analyses and the time series due, whatever their schedule says.
   if (!analyses_->begun || derived_variables_wanted(model_)) {
     stages_->kinetics.compute_derived_constituents(model_);
   }
@@ -184,6 +181,7 @@ void Simulation::run_due_analyses() {
   const double JDAY = model_.time.JDAY;
 
   const bool first_step = !std::exchange(begun, true);
+  if (first_step && model_.options.restart_input_on) time_series.next_output_day = JDAY;
   if (!first_step && !time_series.reached(JDAY)) return;
 
   if (habitat) habitat->fish_habitat(model_);

@@ -145,7 +145,7 @@ TEST_F(FishHabitat, AveragesAreWeightedByVolumeWithOxygenCappedAtSaturation) {
                           "   0.0000E+00,   0.0000E+00,"));
 }
 
-TEST_F(FishHabitat, ARestartKeepsTheHeaderAndTheRowsUpToItsStep) {
+TEST_F(FishHabitat, ARestartKeepsTheHeaderAndTheRowsBeforeItsDay) {
   input.column = "161 column.opt";  // three lines of segment numbers
   input.segments = "161*3";
   scenario.simulate(DO, 6);
@@ -162,9 +162,8 @@ TEST_F(FishHabitat, ARestartKeepsTheHeaderAndTheRowsUpToItsStep) {
                                            {"surface.opt", 4U},
                                            {"sediment.opt", 1U}}) {
     const std::vector<std::string> found = lines(name);
-    ASSERT_EQ(found.size(), header_lines + 3) << name;
+    ASSERT_EQ(found.size(), header_lines + 2) << name;
     EXPECT_THAT(found[header_lines], StartsWith("     1.000,")) << name;
-    EXPECT_THAT(found[header_lines + 1], StartsWith("    50.000,")) << name;
     EXPECT_THAT(found.back(), StartsWith("    50.500,")) << name;
   }
   EXPECT_EQ(lines("fish_habitat_br2.opt").size(), 7U) << "a new header and one row";

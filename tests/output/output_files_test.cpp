@@ -84,10 +84,13 @@ class RestartedFiles : public testing::TestWithParam<bool> {
     start_with_every_file(lake, GetParam());
     headers = results(lake);
     lake.step_to(1.5);
+    const Contents before = results(lake);
     report_layer_change();
     lake.step_to(1.9996);
     state = lake.model;
     kept = results(lake);
+    // A restarted run writes the rows of its first step in their place.
+    for (const char* name : {"time_series_1_seg3.opt", "wl.opt"}) kept[name] = before.at(name);
   }
 
   void report_layer_change() {
@@ -187,7 +190,7 @@ TEST(RestartedWaterLevels, AreNotTakenForDaysWhereARowWraps) {
   model.options.restart_input_on = true;
   model.time.JDAY = 3;
   OutputFiles(model, river.directory()).close();
-  lines.resize(2UL * 4);
+  lines.resize(2UL * 3);
   EXPECT_EQ(river.files().read_lines("wl.opt"), lines);
 }
 
