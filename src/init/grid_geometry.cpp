@@ -87,7 +87,14 @@ void init_grid_geometry(Model& model) {
   model.geometry.cell_width = model.geometry.saved_layer_width;
   for (const LoopCursors at : each_branch(model)) derive_cells(model, at);
   model.surface.H2 = model.surface.H1;
-  model.geometry.layer_centre_distance_2 = model.geometry.layer_centre_distance_1;
+  CellGeometry& geometry = model.geometry;
+  if (model.options.restart_input_on) {
+    // Above the surface the distances keep the level at which a step last set them, which the
+    // surface of today no longer gives: the run goes on with the distances of the file.
+    geometry.layer_centre_distance_1 = geometry.layer_centre_distance_2;
+  } else {
+    geometry.layer_centre_distance_2 = geometry.layer_centre_distance_1;
+  }
 
   count_active_cells(model);
   ++model.grid.revision;

@@ -5,13 +5,16 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "fixtures/child_process.hpp"
 #include "fixtures/paths.hpp"
+#include "fixtures/restart_records.hpp"
 #include "fixtures/still_case.hpp"
 #include "support/text.hpp"
 
@@ -212,8 +215,43 @@ TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
   }
   ASSERT_EQ(start_console(killed).wait(), 0);
 
-  // The last restart file is whole and of the same layout as the unbroken run's.
-  EXPECT_EQ(killed.read("rso291.opt").size(), unbroken.read("rso291.opt").size());
+  // The state at the end is the unbroken run's to the bit. Only the processor times differ, and
+  // the next day of the time series: a restarted run begins them at its first step and counts
+  // their interval from there.
+  const auto without_processor_times = [](const std::string& file) {
+    std::vector<std::string> records = split_records(file);
+    constexpr std::size_t processor_time_bytes = 2 * sizeof(double);
+    records.front().replace(records.front().size() - processor_time_bytes, processor_time_bytes,
+                            processor_time_bytes, '\0');
+    // The next output days: the snapshot's of the one waterbody, then the time series'.
+    constexpr std::size_t time_series_day = sizeof(double);
+    records.at(3).replace(time_series_day, sizeof(double), sizeof(double), '\0');
+    return join_records(records);
+  };
+  EXPECT_TRUE(without_processor_times(killed.read("rso291.opt")) ==
+              without_processor_times(unbroken.read("rso291.opt")));
+  // Every line of the text outputs, neither lost nor doubled, but for those with the clock and
+  // those of the time series' schedule, which a restart shifts to its first step.
+  const auto without_clock_lines = [](const StillCase& files, const std::string& name) {
+    std::vector<std::string> lines = files.read_lines(name);
+    std::erase_if(lines, [](const std::string& line) {
+      return std::regex_search(line, std::regex(" at ..:..:.. on ../../.."));
+    });
+    return lines;
+  };
+  const auto on_time_series_schedule = [](const std::string& name) {
+    return name.starts_with("time_series") || name == "wl.opt";
+  };
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(unbroken.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".opt") || name.starts_with("rso") || on_time_series_schedule(name)) {
+      continue;
+    }
+    EXPECT_EQ(without_clock_lines(killed, name), without_clock_lines(unbroken, name)) << name;
+    ++compared;
+  }
+  EXPECT_GE(compared, 3);
 }
 
 }  // namespace
