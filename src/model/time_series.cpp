@@ -78,6 +78,7 @@ SeriesReach TimeSeries::reach(TextReader file, double day) const {
   // True when the record ends the reading.
   const auto arrives = [&](double record_day, const Place& place) {
     if (record_day >= day) return reach.reaches = true;
+    if (any_before) reach.latest_reading_day = std::max(reach.latest_reading_day, record_day);
     reach.latest_day = any_before ? std::max(reach.latest_day, record_day) : record_day;
     reach.last_day = place;
     any_before = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct SeriesReach {
   bool reaches = false;
   /// The latest day of the records before that one, or of all records [Julian day].
   double latest_day = 0;
+  /// The latest day among those records but the first, which is in force from the opening: the
+  /// days on which this series, when the run reaches them, brings every series up to date; minus
+  /// infinity where there is none [Julian day].
+  double latest_reading_day = -std::numeric_limits<double>::infinity();
   /// Where the last record gives its day, when no record reaches.
   Place last_day;
 };

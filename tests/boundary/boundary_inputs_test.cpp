@@ -286,6 +286,7 @@ TEST_F(BoundaryInputsTest, SeriesThatWouldCertainlyRunOutAreAllRefusedAtTheStart
     double end_day;
     std::vector<double> shelter_days;
     std::vector<std::string> refused;
+    Lines gates = {{0, 0.5, 90}, {10, 1.5, 80}, {99}};
   };
   const double second = 1.0 / 86400;
   for (const Case& c : std::vector<Case>{
@@ -294,14 +295,22 @@ TEST_F(BoundaryInputsTest, SeriesThatWouldCertainlyRunOutAreAllRefusedAtTheStart
            {"every series that ends a day early", 100, {0, 3, 99}, {"shelter", "weather", "gates"}},
            {"sheltering is read on only with others", 90, {0, 3, 50}, {}},
            {"sheltering that runs out before a pacing record", 90, {0, 3, 15}, {"shelter"}},
+           // A first record is in force from the start: it brings no other series up to date.
+           {"sheltering that runs out before a late first record",
+            90,
+            {0, 3, 25},
+            {},
+            {{30, 0.5, 90}, {99, 1.5, 80}}},
        }) {
     Lines shelter;
     for (const double day : c.shelter_days) shelter.push_back({day, 1, 1, 0.5, 1, 1});
     model.files.wind_sheltering_file_name = write("shelter", shelter);
+    model.files.gate_file_name = write("gates", c.gates);
     model.time.end_day = c.end_day;
     const std::string message = error_message([&] { open_at(0.0); });
     if (c.refused.empty()) {
       EXPECT_EQ(message, "no error") << c.what;
+      if (!series) continue;
       // Up to the last step that is sure to begin before the end, it runs soundly.
       EXPECT_NO_THROW({
         advance_to(20.0);

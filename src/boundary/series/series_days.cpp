@@ -57,8 +57,9 @@ void check_series_days(const SeriesFiles& series, const Directory& directory,
   }
 
   // A series is read past when the run brings it up to date on or after the day of its last
-  // record. The run does so at the start and whenever a record of a pacing series comes due; a
-  // pacing record before this day is certain to come due.
+  // record. The run does so at the start and whenever a later record of a pacing series comes due
+  // (the first one is in force from the opening); a pacing record before this day is certain to
+  // come due.
   const double certainly_due = time.end_day - overrun_seconds / seconds_per_day;
   const std::string short_of_end =
       ", and the run to " + day_text(time.end_day) + " would need a later record";
@@ -67,7 +68,7 @@ void check_series_days(const SeriesFiles& series, const Directory& directory,
   for (const TimeSeries& one : series.pacing) {
     const SeriesReach reach = reach_of(one, directory, certainly_due);
     if (!reach.known) continue;
-    latest_update = std::max(latest_update, reach.latest_day);
+    latest_update = std::max(latest_update, reach.latest_reading_day);
     if (reach.reaches) continue;
     short_series.emplace_back(
         reach.last_day, "the series reaches only to " + day_text(reach.latest_day) + short_of_end);
