@@ -119,7 +119,12 @@ void Simulation::start_up(const Directory& directory) {
   analyses_ = std::make_unique<Analyses>();
   if (options.habitat_on) analyses_->habitat.emplace(model_, directory, planned);
   if (options.aeration_on) analyses_->aeration.emplace(model_, planned);
-  if (performance) analyses_->performance.emplace(model_, std::move(*performance));
+  if (performance) {
+    analyses_->performance.emplace(model_, std::move(*performance));
+    for (std::string& name : analyses_->performance->report_names()) {
+      planned.add_later(std::move(name));
+    }
+  }
 
   add_later_outputs(model_, planned);
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));

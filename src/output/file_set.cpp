@@ -28,10 +28,8 @@ OutputFile open_planned(const FilePlan& plan, const Directory& directory, bool r
 }  // namespace
 
 OutputFile& FileSet::add(FilePlan plan) {
+  // Two outputs of one name are refused by `open`, which can tell where each is named.
   plan.name.resize(trim_right(plan.name).size());
-  if (std::ranges::any_of(entries_, [&](const Entry& e) { return e.plan.name == plan.name; })) {
-    throw RunError("Two outputs have the same file name \"" + plan.name + '"');
-  }
   entries_.push_back({.plan = std::move(plan)});
   return entries_.back().file;
 }
@@ -44,9 +42,8 @@ void FileSet::add_later(std::string name) {
 void FileSet::open(const Directory& directory, bool restarted) {
   std::vector<std::string> names;
   for (const Entry& entry : entries_) names.push_back(entry.plan.name);
-  for (const std::string& name : later_) {
-    if (std::ranges::find(names, name) == names.end()) names.push_back(name);
-  }
+  // A later file that has the name of one of the set would be written over it, or removed.
+  names.insert(names.end(), later_.begin(), later_.end());
   check_run_files(directory, names);
   // Opening to append destroys nothing, so a file that cannot be written costs no other its past.
   for (const Entry& entry : entries_) OutputFile::append(directory, entry.plan.name).close();

@@ -34,7 +34,7 @@ struct FilePlan {
 class FileSet {
  public:
   /// Gives the file that `open` will open; it lives as long as the set, and stays in its place
-  /// when the set is moved. Throws RunError when the name is taken.
+  /// when the set is moved.
   OutputFile& add(FilePlan plan);
 
   /// Names a file that another stage writes later, so that `open` checks it with the others.

@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 
 #include "setup/control_cards.hpp"
@@ -87,7 +87,7 @@ void read_boundary_names(CardReader& cards, Model& model) {
 }
 
 void read_output_names(CardReader& cards, Model& model) {
-  std::set<std::string> taken;
+  std::map<std::string, std::string> taken;  ///< each name, and where it was given first
   const auto read = [&](const std::string& prefix, WaterbodyOutput WaterbodyOutputs::*kind) {
     // There are kinetic fluxes only with water quality.
     const bool possible =
@@ -96,8 +96,12 @@ void read_output_names(CardReader& cards, Model& model) {
       WaterbodyOutput& output = w.outputs.*kind;
       row.output_file(prefix + "_file_name", output.file_name);
       if (!possible || !output.on) return;
-      row.require(!output.file_name.empty(), blank_name)
-          .require(taken.insert(output.file_name).second, "another output has the same name");
+      row.require(!output.file_name.empty(), blank_name);
+      const Place here = row.place();
+      const auto [first, added] =
+          taken.try_emplace(output.file_name, "card \"" + card_name(prefix) + "\", " + here.file +
+                                                  " line " + std::to_string(here.line));
+      row.require(added, "another output has the same name (" + first->second + ")");
     });
   };
   read("snapshot", &WaterbodyOutputs::snapshot);

@@ -29,10 +29,14 @@ std::string quoted(const std::string& name) { return '"' + name + '"'; }
   const FileLedger& ledger = directory.ledger();
   const std::string_view kind =
       role_of_other == FileRole::input ? "the input" : "the same file as the output";
-  throw RunError("The output " + quoted(output) + " (" +
-                 ledger.where_named(output, FileRole::output) + ") is " + std::string(kind) + ' ' +
-                 quoted(other) + " (" + ledger.where_named(other, role_of_other) +
-                 "): give it another name; no output has been opened");
+  // Two outputs of one name that no card repeats: the card's, and one that the run names itself.
+  const bool one_name = role_of_other == FileRole::output && output == other;
+  std::string message = "The output " + quoted(output) + " (";
+  message += one_name ? "a file of fixed name" : ledger.where_named(output, FileRole::output);
+  message += ") is " + std::string(kind) + ' ' + quoted(other) + " (" +
+             ledger.where_named(other, role_of_other) +
+             "): give it another name; no output has been opened";
+  throw RunError(message);
 }
 
 [[noreturn]] void refuse_unwritable(const std::string& name, std::string_view reason) {

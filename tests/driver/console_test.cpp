@@ -148,6 +148,38 @@ TEST(Console, AnOutputThatWouldTakeThePlaceOfAnInputIsRefusedAndTheInputKept) {
   }
 }
 
+/// The snapshot given the name of a file that the run also writes, under a card or of itself:
+/// the lock, the warnings and the stop's restart file among them, which would be removed or
+/// written over when their time came.
+TEST(Console, AnOutputThatSharesItsNameWithAnotherIsRefusedNamingBoth) {
+  struct Clash {
+    const char* name;
+    const char* other_place;
+  };
+  const Clash clashes[] = {
+      {"spreadsheet_1.opt", R"(card "spreadsheet file")"},
+      {"flowbal.opt", "(a file of fixed name)"},
+      {"wl.opt", "(a file of fixed name)"},
+      {"hm.lock", "(a file of fixed name)"},
+      {"hm.wrn", "(a file of fixed name)"},
+      {"rso.opt", "(a file of fixed name)"},
+  };
+  for (const auto& [name, other_place] : clashes) {
+    SCOPED_TRACE(name);
+    const StillCase files;
+    std::string control = files.read("hm_con.npt");
+    control.replace(control.find("        snapshot_1.opt"), 22, std::string(8, ' ') + name);
+    files.write("hm_con.npt", control);
+    ChildProcess program = start_console(files);
+
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_THAT(program.errors(), AllOf(HasSubstr('"' + std::string(name) + '"'),
+                                        HasSubstr(R"(card "snapshot file", hm_con.npt line 832)"),
+                                        HasSubstr(other_place)));
+    EXPECT_FALSE(files.contains("flowbal.opt"));
+  }
+}
+
 TEST(Console, ASecondRunInTheSameDirectoryRefusesAndTouchesNothing) {
   const StillCase files;
   files.make_endless();

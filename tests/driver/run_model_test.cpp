@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,40 @@ TEST(RunModel, AStopLeavesWhatAScheduledRestartFileOfTheSameStepHolds) {
         << "record " << record + 1;
   }
   EXPECT_EQ(scheduled.stop_file, scheduled.scheduled_file);
+}
+
+/// A console cannot be stopped, so it derives the reported variables only in the steps whose
+/// outputs read them; a run that may be stopped derives them in every step. Every output of the
+/// two is the same, the clock times aside, so each output derives what it prints in its own step.
+TEST(RunModel, DerivingOnlyInTheStepsThatPrintChangesNoOutput) {
+  struct Unstoppable : User {
+    bool may_stop() const override { return false; }
+  };
+  const auto outputs_of = [](RunObserver& observer) {
+    const EditedCase files(test_data_path("everything"), {{"end_day", "185.0"}});
+    EXPECT_EQ(run_model(files.directory(), observer).ending, Ending::completed);
+    std::map<std::string, std::string> outputs;
+    for (const auto& entry : std::filesystem::directory_iterator(files.directory().path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".npt") || name.starts_with("rso")) continue;
+      std::string& kept = outputs[name];
+      for (const std::string& line : files.files().read_lines(name)) {
+        if (line.starts_with("Runtime statistics")) break;
+        if (line.find(" on ") == std::string::npos || line.find(':') == std::string::npos) {
+          kept += line + '\n';
+        }
+      }
+    }
+    return outputs;
+  };
+  User may_stop;
+  Unstoppable console;
+  const auto every_step = outputs_of(may_stop);
+  const auto when_printed = outputs_of(console);
+  ASSERT_GT(every_step.size(), 40U);
+  for (const auto& [name, contents] : every_step) {
+    EXPECT_TRUE(when_printed.contains(name) && when_printed.at(name) == contents) << name;
+  }
 }
 
 TEST(RunModel, AnErrorBeatsAStopAndSparesTheRestartFile) {

@@ -1,5 +1,7 @@
 #include "endrun/performance/environmental_performance.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include <gmock/gmock.h>
@@ -139,6 +141,43 @@ TEST_F(Performance, ConcentrationsAreClassedAtTheirPrintedScale) {
   EXPECT_THAT(report("envrprf_cd.dat"),
               ElementsAre(R"( "     D20interval" "Fraction of volume" )", "  8.00     0.0000E+00",
                           "  7.50     0.1000E+01", "", " 0   0.1000E+01", "", " 0   0.7000E+01"));
+}
+
+/// The reports come at the end of a run, so the start checks the places of those that it names.
+TEST_F(Performance, TheReportsWrittenAreThoseNamedAtTheStart) {
+  const auto written = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scenario.directory().path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("envrprf_")) names.push_back(name);
+    }
+    std::ranges::sort(names);
+    return names;
+  };
+  const auto named = [&] {
+    std::vector<std::string> names = statistics->report_names();
+    std::ranges::sort(names);
+    return names;
+  };
+
+  input.physical = "      ON      50     100      ON     5.0    20.0      ON     1.0     1.5";
+  input.constituents = {{1, "      ON     100    1000"}};
+  input.derived = {{derived::pH, "      ON     0.5       8"}};
+  scenario.simulate({{1, 50.0}});
+  start();
+  sample_on(1);
+  statistics->write_reports(model, scenario.directory());
+  EXPECT_THAT(named(), ElementsAre("envrprf_c.dat", "envrprf_cd.dat", "envrprf_depth.dat",
+                                   "envrprf_t.dat", "envrprf_v.dat"));
+  EXPECT_EQ(written(), named());
+
+  for (const std::string& name : written()) scenario.directory().remove_output(name);
+  input = PerformanceInput{};
+  start();
+  sample_on(1);
+  statistics->write_reports(model, scenario.directory());
+  EXPECT_THAT(named(), ElementsAre("envrprf_t.dat"));
+  EXPECT_EQ(written(), named());
 }
 
 TEST_F(Performance, ARestartedRunWeightsFromItsOwnDayAndKeepsTheWindow) {

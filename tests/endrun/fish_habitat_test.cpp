@@ -181,7 +181,8 @@ TEST_F(FishHabitat, FaultsOfTheInputAreLocated) {
   EXPECT_THAT(error_of({.column = "2 column.opt", .segments = "3 8"}),
               HasSubstr("line 9, column 3, quality_segments = \"8\": must be a segment"));
   EXPECT_THAT(error_of({.column = "0 ''"}), HasSubstr("habitat_column_name"));
-  EXPECT_THAT(error_of({.surface = "0 column.opt"}), HasSubstr("same file name"));
+  EXPECT_THAT(error_of({.surface = "0 column.opt"}),
+              HasSubstr(R"(is the same file as the output "column.opt")"));
   EXPECT_FALSE(scenario.files().contains("habitat.opt"));
 
   model.options.oxygen_active = false;

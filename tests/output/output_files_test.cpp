@@ -269,7 +269,9 @@ TEST(OutputFailure, AFileThatCannotBeOpenedCostsNoOtherItsOldContents) {
   const auto open = [&] { OutputFiles(lake.model, files.directory()).close(); };
   EXPECT_THAT(error_message(open), HasSubstr("Could not create dwo_4.opt: a folder has the name"));
   lake.model.waterbodies(1).outputs.vector.file_name = "wl.opt";
-  EXPECT_EQ(error_message(open), "Two outputs have the same file name \"wl.opt\"");
+  EXPECT_THAT(error_message(open),
+              HasSubstr(R"(The output "wl.opt" (a file of fixed name) is the same file as the )"
+                        R"(output "wl.opt")"));
   EXPECT_EQ(results(files), old);
 }
 

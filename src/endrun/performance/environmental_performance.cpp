@@ -37,6 +37,12 @@ Record labelled_header(const std::vector<Distribution>& distributions, const aut
   return header;
 }
 
+constexpr std::string_view temperature_report = "envrprf_t.dat";
+constexpr std::string_view velocity_report = "envrprf_v.dat";
+constexpr std::string_view depth_report = "envrprf_depth.dat";
+constexpr std::string_view constituent_report = "envrprf_c.dat";
+constexpr std::string_view derived_report = "envrprf_cd.dat";
+
 void write_report(const Directory& directory, std::string_view name, const Record& report) {
   OutputFile file = OutputFile::create(directory, name);
   file.write(report);
@@ -120,11 +126,11 @@ void EnvironmentalPerformance::write_reports(const Model& model, const Directory
     write_report(directory, name,
                  distribution_report(Record().text(header), {&*quantity, 1}, total_weight));
   };
-  write_one("envrprf_t.dat", temperature_, R"( "Temperature interval","Fraction of volume")",
+  write_one(temperature_report, temperature_, R"( "Temperature interval","Fraction of volume")",
             envrprf_time_sum_);
-  write_one("envrprf_v.dat", velocity_, R"( "Velocity interval","Fraction of volume")",
+  write_one(velocity_report, velocity_, R"( "Velocity interval","Fraction of volume")",
             envrprf_time_sum_);
-  write_one("envrprf_depth.dat", depth_, R"( "Depth interval","Fraction of time")",
+  write_one(depth_report, depth_, R"( "Depth interval","Fraction of time")",
             envrprf_depth_weight_sum_);
 
   const auto write_selected = [&](std::string_view name, const std::vector<Distribution>& selected,
@@ -134,8 +140,21 @@ void EnvironmentalPerformance::write_reports(const Model& model, const Directory
         directory, name,
         distribution_report(labelled_header(selected, variables), selected, envrprf_time_sum_));
   };
-  write_selected("envrprf_c.dat", constituents_, model.labels.constituents);
-  write_selected("envrprf_cd.dat", derived_, model.labels.derived);
+  write_selected(constituent_report, constituents_, model.labels.constituents);
+  write_selected(derived_report, derived_, model.labels.derived);
+}
+
+std::vector<std::string> EnvironmentalPerformance::report_names() const {
+  std::vector<std::string> names;
+  const auto add_if = [&names](bool written, std::string_view name) {
+    if (written) names.emplace_back(name);
+  };
+  add_if(temperature_.has_value(), temperature_report);
+  add_if(velocity_.has_value(), velocity_report);
+  add_if(depth_.has_value(), depth_report);
+  add_if(!constituents_.empty(), constituent_report);
+  add_if(!derived_.empty(), derived_report);
+  return names;
 }
 
 }  // namespace pelmaridon

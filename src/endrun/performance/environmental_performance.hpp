@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "endrun/performance/distribution.hpp"
@@ -26,6 +27,10 @@ class EnvironmentalPerformance {
 
   /// Writes the "envrprf_*.dat" files. A fresh run that never came to sample leaves old ones alone.
   void write_reports(const Model& model, const Directory& directory) const;
+
+  /// The files that `write_reports` may write: they come at the end of the run, so the start has
+  /// to find whether they can be made.
+  [[nodiscard]] std::vector<std::string> report_names() const;
 
  private:
   void sample_cell(const Model& model, int K, int I, double weight);
