@@ -55,8 +55,8 @@ void require_creatable(const Output& output) {
     if (::access(output.path.c_str(), W_OK) != 0) refuse_unwritable(output.name, system_reason());
   }
   // A new file is made, and an old one replaced by renaming, in its folder.
-  std::string folder = fs::path(output.path).parent_path().string();
-  if (folder.empty()) folder = ".";
+  const fs::path parent = fs::path(output.path).parent_path();
+  const std::string folder = parent.empty() ? std::string(".") : parent.string();
   if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
     refuse_unwritable(output.name, "its folder does not exist");
   }
