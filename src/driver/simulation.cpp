@@ -151,7 +151,7 @@ void Simulation::step() {
   const bool regridded = adjust_layers_and_segments(
       model_, kinetics,
       [&files](int JW, const Record& lines) { files.append_to_snapshot(JW, lines); });
-  check_balances(model_, start_of_step_velocity());
+  check_balances(model_, start_of_step_velocity(), summed_sources(regridded));
   files.write_flow_balance(model_);
   advance_time_step(model_, regridded);
   run_due_analyses();
@@ -195,6 +195,12 @@ void Simulation::write_due_outputs() {
     restart.advance(model_.time.JDAY);
     write_restart(restart_file_name(model_.time.JDAY, restart.frequency()));
   }
+}
+
+/// The transport sums the sources as it goes, unless the grid has changed since.
+const Array<double, 2>* Simulation::summed_sources(bool regridded) const {
+  if (regridded || !model_.options.constituents_active) return nullptr;
+  return &stages_->transport.constituent_source_rates();
 }
 
 const PerCell& Simulation::start_of_step_velocity() const {
