@@ -57,7 +57,14 @@ void keep_concentrations(ConstituentState& state, Range layers, int I) {
   const std::size_t count = lanes * layers.size();
   const double* const solved = state.solved_concentration.cell(layers.first, I).data();
   std::copy_n(solved, count, state.start_concentration.cell(layers.first, I).data());
-  std::fill_n(state.external_source_sink.cell(layers.first, I).data(), count, 0.0);
+  // Only the cells that loads reached need clearing.
+  Range& loaded = state.loaded_layers[static_cast<std::size_t>(I)];
+  const Range cleared{std::max(loaded.first, layers.first), std::min(loaded.last, layers.last)};
+  if (!cleared.empty()) {
+    std::fill_n(state.external_source_sink.cell(cleared.first, I).data(), lanes * cleared.size(),
+                0.0);
+  }
+  loaded = {};
 
   const double* lane = solved;
   for (const int c : state.active_constituent_list) {
@@ -123,6 +130,7 @@ void advance_time_step(Model& model, bool regridded) {
     model.hydro.cell_flow_source_sink.fill(0.0);
     model.heat.cell_heat_source_sink.fill(0.0);
     model.constituents.external_source_sink.fill(0.0);
+    std::ranges::fill(model.constituents.loaded_layers, Range{});
   }
   for (Waterbody& waterbody : model.waterbodies) {
     const Branch& first = model.branches(waterbody.waterbody_first_branch);

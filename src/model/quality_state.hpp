@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "model/constants.hpp"
@@ -88,6 +90,22 @@ struct ConstituentState {
   PerSegment reaeration_coefficient;  ///< the transfer velocity of oxygen at the surface [m/s]
 
   bool is_active(int constituent) const { return start_concentration.holds(constituent); }
+
+  /// (I): the layers of each column that loads have reached since `external_source_sink` was last
+  /// cleared. Loads enter a few cells, so the step clears those alone.
+  std::vector<Range> loaded_layers;
+
+  /// `external_source_sink` of a cell, to which a load is added [g/s].
+  std::span<double> external_loads(int K, int I) {
+    Range& loaded = loaded_layers[static_cast<std::size_t>(I)];
+    loaded = loaded.empty() ? Range{K, K}
+                            : Range{std::min(loaded.first, K), std::max(loaded.last, K)};
+    return external_source_sink.cell(K, I);
+  }
+  double& external_load(int K, int I, int constituent) {
+    external_loads(K, I);
+    return external_source_sink(K, I, constituent);
+  }
 };
 
 /// The processes behind the kinetic sources and sinks. A plane has storage only where an output
