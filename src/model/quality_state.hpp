@@ -98,8 +98,8 @@ struct ConstituentState {
   /// `external_source_sink` of a cell, to which a load is added [g/s].
   std::span<double> external_loads(int K, int I) {
     Range& loaded = loaded_layers[static_cast<std::size_t>(I)];
-    loaded = loaded.empty() ? Range{K, K}
-                            : Range{std::min(loaded.first, K), std::max(loaded.last, K)};
+    loaded =
+        loaded.empty() ? Range{K, K} : Range{std::min(loaded.first, K), std::max(loaded.last, K)};
     return external_source_sink.cell(K, I);
   }
   double& external_load(int K, int I, int constituent) {

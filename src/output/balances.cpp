@@ -143,7 +143,8 @@ void book_constituent_sources(const Model& model, const LoopCursors& at,
   if (source_rates) {
     const std::vector<int>& active = state.active_constituent_list;
     for (std::size_t lane = 0; lane < active.size(); ++lane) {
-      masses.CMBRT(active[lane]) += (*source_rates)(static_cast<int>(lane) + 1, at.JB) * model.time.DLT;
+      masses.CMBRT(active[lane]) +=
+          (*source_rates)(static_cast<int>(lane) + 1, at.JB) * model.time.DLT;
     }
     return;
   }
