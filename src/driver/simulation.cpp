@@ -211,6 +211,7 @@ void Simulation::write_restart(std::string_view file_name) {
   flush_outputs();
   update_balance_totals(model_);
   model_.statistics.cpu_seconds = process_cpu_seconds();
+  copy_start_to_solution(model_);
   write_restart_file(model_, stages_->kinetics.lasting_rates(), outputs_->directory, file_name);
 }
 

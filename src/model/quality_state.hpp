@@ -77,8 +77,10 @@ struct ConstituentState {
   /// The simulated constituents in rising order; empty when water quality is off.
   std::vector<int> active_constituent_list;
 
-  ConstituentField start_concentration;   ///< at the start of the step; may be slightly negative
-  ConstituentField solved_concentration;  ///< at its end
+  /// At the start of the step, and so between steps the solution; may be slightly negative. The
+  /// end of a step makes the two fields change places.
+  ConstituentField start_concentration;
+  ConstituentField solved_concentration;  ///< at the step's end, until the clock moves on
   ConstituentField external_source_sink;  ///< by inflows, outflows and aerators [g/s]
   ConstituentField kinetic_source_sink;   ///< as of the last update of the kinetics [g/m3/s]
 

@@ -158,7 +158,8 @@ void book_constituent_sources(const Model& model, const LoopCursors& at,
 }
 
 void total_constituents(const Model& model, const LoopCursors& at, MassBalance& masses) {
-  const ConstituentField& concentration = model.constituents.solved_concentration;
+  // Between steps the solution is the start of the next.
+  const ConstituentField& concentration = model.constituents.start_concentration;
   sum_over_cells(
       model, at,
       [&](int K, int I, std::size_t lane, double volume) {
