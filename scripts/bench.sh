@@ -22,7 +22,7 @@ pin=()
 [[ -z ${BENCH_CPU:-} ]] || pin=(taskset -c "$BENCH_CPU")
 
 TIMEFORMAT='%U %S'
-printf '%-20s %8s %8s %8s %17s\n' case cells steps seconds 'ns per cell-step'
+printf '%-24s %8s %8s %8s %17s\n' case cells steps seconds 'ns per cell-step'
 for directory in "$@"; do
   rm -rf "$scratch/case"
   cp -R "$directory" "$scratch/case"
@@ -32,6 +32,6 @@ for directory in "$@"; do
     -v most="$(statistic 'Maximum active cells')" -v least="$(statistic 'Minimum active cells')" '{
       seconds = $1 + $2
       cells = (most + least) / 2
-      printf "%-20s %8d %8d %8.2f %17.0f\n", name, cells, steps, seconds, 1e9 * seconds / cells / steps
+      printf "%-24s %8d %8d %8.2f %17.0f\n", name, cells, steps, seconds, 1e9 * seconds / cells / steps
     }' "$scratch/seconds"
 done

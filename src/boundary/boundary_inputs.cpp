@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boundary/series/series_days.hpp"
 #include "boundary/series/shade_file.hpp"
 
 namespace pelmaridon {
@@ -55,6 +56,7 @@ void start_branch_inflows(List<Branch>& branches) {
 BoundaryInputs::BoundaryInputs(Model& model, const Directory& directory) {
   read_shade_file(model.heat, directory, model.files.shade_file_name);
   series_ = open_series_files(model, directory);
+  check_series_days(series_, directory, model.time, model.warnings);
   read_next_boundary_records(model);
   spread_light_extinction(model);
   start_branch_inflows(model.branches);

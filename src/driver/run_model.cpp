@@ -8,6 +8,7 @@
 #include "endrun/error_dump.hpp"
 #include "setup/read_model_setup.hpp"
 #include "support/clock.hpp"
+#include "support/directory_lock.hpp"
 #include "support/error.hpp"
 #include "support/text_reader.hpp"
 
@@ -17,6 +18,8 @@ namespace {
 using Ending = RunOutcome::Ending;
 
 constexpr const char* error_end_text = "Runtime error - see hm.err";
+/// When "hm.err" cannot be written, the reasons are on standard error alone.
+constexpr const char* unwritten_error_end_text = "Runtime error - see standard error";
 
 bool control_file_opens(const Directory& directory) {
   try {
@@ -67,12 +70,15 @@ class Run {
 
   void start_up(RunStart start) {
     diagnostics_.remove_earlier_files();
-    Model& model = model_.emplace(read_model_setup(directory_, notes_));
+    Model& model = model_.emplace(read_model_setup(directory_, notes_, setup_warnings_));
+    model.warnings.input.append(setup_warnings_);
+    notes_.note_file_places(directory_.ledger());
     if (start == RunStart::from_last_stop) {
       model.options.restart_input_on = true;
       model.files.restart_file_name = stop_restart_file_name;
     }
     simulation_.emplace(model, directory_);
+    if (observer_.may_stop()) simulation_->keep_derived_variables_current();
     observer_.run_started(model);
   }
 
@@ -107,7 +113,12 @@ class Run {
   }
 
   void end_simulation() {
-    if (model_) attempt([&] { diagnostics_.write_warnings(model_->warnings); });
+    if (model_) {
+      attempt([&] { diagnostics_.write_warnings(model_->warnings); });
+    } else {
+      // What was doubtful in the set-up may explain why it failed.
+      attempt([&] { diagnostics_.write_warnings(setup_warnings_); });
+    }
     if (simulation_) {
       if (outcome_.ending != Ending::abandoned) {
         // The statistics repeat the end text, so whatever can still change it comes before them.
@@ -120,20 +131,29 @@ class Run {
     }
     attempt([&] { diagnostics_.close_warnings(); });
     if (!failed()) return;
-    if (computation_failed_) outcome_.error_text += notes_.doubts();
+    if (computation_failed_) {
+      outcome_.error_text +=
+          model_ ? notes_.doubts(model_->warnings.doubtful_inputs) : notes_.doubts();
+    }
 
     if (model_) {
       const PerCell no_step_taken;
       const PerCell& SU = simulation_ ? simulation_->start_of_step_velocity() : no_step_taken;
       attempt([&] { write_error_dump(*model_, SU, directory_); });
     }
-    attempt([&] { diagnostics_.write_errors(outcome_.error_text); });
+    bool errors_written = false;
+    attempt([&] {
+      diagnostics_.write_errors(outcome_.error_text);
+      errors_written = true;
+    });
+    if (!errors_written) outcome_.stop_message = unwritten_error_end_text;
   }
 
   const Directory& directory_;
   RunObserver& observer_;
   DiagnosticFiles diagnostics_;
   SetupNotes notes_;
+  InputWarnings setup_warnings_;
   std::optional<Model> model_;
   std::optional<Simulation> simulation_;
   RunOutcome outcome_;
@@ -145,7 +165,16 @@ class Run {
 RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart start) {
   // Without a control file this may be nobody's run directory, so nothing is written to it.
   if (!control_file_opens(directory)) return {.stop_message = "Could not open hm_con.npt"};
-  return Run(directory, observer).execute(start);
+  // A directory of its own, whose ledger of files read starts empty.
+  const Directory run_directory(directory.path());
+  std::optional<DirectoryLock> lock;
+  try {
+    lock.emplace(run_directory);
+  } catch (const RunError& error) {
+    return {.stop_message = "Another run is using this directory, or it cannot be locked",
+            .error_text = std::string(error.what()) + '\n'};
+  }
+  return Run(run_directory, observer).execute(start);
 }
 
 }  // namespace pelmaridon

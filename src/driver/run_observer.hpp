@@ -27,6 +27,10 @@ class RunObserver {
 
   /// Asked before every step, and once more at the end.
   virtual RunRequest request() { return RunRequest::proceed; }
+
+  /// Whether `request` may ever ask for a stop. A run that may be stopped after any step keeps its
+  /// derived variables current in every step, as a scheduled restart file would hold them.
+  virtual bool may_stop() const { return true; }
 };
 
 }  // namespace pelmaridon

@@ -23,6 +23,7 @@
 #include "output/aeration_output.hpp"
 #include "output/balances.hpp"
 #include "output/derived_demand.hpp"
+#include "output/later_outputs.hpp"
 #include "output/output_files.hpp"
 #include "output/restart/restart_file.hpp"
 #include "output/selective_output.hpp"
@@ -120,6 +121,7 @@ void Simulation::start_up(const Directory& directory) {
   if (options.aeration_on) analyses_->aeration.emplace(model_, planned);
   if (performance) analyses_->performance.emplace(model_, std::move(*performance));
 
+  add_later_outputs(model_, planned);
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
   if (steady_start) write_steady_start_check(*steady_start, directory);
   stages_->porosity.start(model_);
@@ -167,7 +169,10 @@ void Simulation::constituent_step() {
   if (model_.options.aeration_on) aeration_source(model_);
   transport_constituents(model_, stages_->transport, stages_->junctions);
   // The first step brings the analyses and the time series due, whatever their schedule says.
-  if (!analyses_->begun || derived_variables_wanted(model_)) {
+  // They come from the concentrations at the start of the step, which the time advance replaces,
+  // so a restart file cannot derive them afterwards.
+  const bool every_step = derived_in_every_step_ && model_.options.derived_output_active;
+  if (!analyses_->begun || every_step || derived_variables_wanted(model_)) {
     stages_->kinetics.compute_derived_constituents(model_);
   }
 }
@@ -192,8 +197,9 @@ void Simulation::write_due_outputs() {
 
   OutputSchedule& restart = model_.outputs.restart;
   if (restart.due(model_.time.JDAY)) {
+    const double scheduled_day = restart.due_day(model_.time.JDAY);
     restart.advance(model_.time.JDAY);
-    write_restart(restart_file_name(model_.time.JDAY, restart.frequency()));
+    write_restart(restart_file_name(scheduled_day, restart.frequency()));
   }
 }
 

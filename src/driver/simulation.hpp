@@ -30,6 +30,11 @@ class Simulation {
   /// `U` at the start of the last step; empty before the first.
   const PerCell& start_of_step_velocity() const;
 
+  /// Derives the reported variables in every step in which they are printed at all, and not just in
+  /// those whose outputs read them: a run that the user may stop after any step then leaves a
+  /// restart file that holds what a scheduled one at that step would hold.
+  void keep_derived_variables_current() { derived_in_every_step_ = true; }
+
   /// Writes a restart file, after all outputs up to this moment.
   void write_restart(std::string_view file_name);
 
@@ -59,6 +64,7 @@ class Simulation {
   std::unique_ptr<Selective> selective_;  ///< none unless selective withdrawal is on
   std::unique_ptr<Analyses> analyses_;
   std::unique_ptr<Outputs> outputs_;
+  bool derived_in_every_step_ = false;
 };
 
 }  // namespace pelmaridon

@@ -1,6 +1,8 @@
 #include "endrun/diagnostic_files.hpp"
 
 #include <span>
+#include <string>
+#include <vector>
 
 namespace pelmaridon {
 namespace {
@@ -16,11 +18,19 @@ void DiagnosticFiles::remove_earlier_files() const {
 }
 
 void DiagnosticFiles::write_warnings(Warnings& warnings) {
-  if (warnings.pending().empty()) return;
+  const std::vector<std::string> input_lines = warnings.input.take_new_lines();
+  if (warnings.pending().empty() && input_lines.empty()) return;
   if (!warning_file_.is_open()) warning_file_ = OutputFile::create(directory_, warning_file_name);
+  for (const std::string& line : input_lines) warning_file_.write_line(line);
   for (const std::string& line : warnings.pending()) warning_file_.write_line(line);
   warnings.clear();
   warning_file_.flush();
+}
+
+void DiagnosticFiles::write_warnings(InputWarnings& warnings) {
+  Warnings lines;
+  lines.input = warnings;
+  write_warnings(lines);
 }
 
 void DiagnosticFiles::write_errors(std::string_view lines) const {

@@ -17,6 +17,7 @@ class DiagnosticFiles {
 
   /// Moves the pending lines to the disk, where someone who watches the run can read them.
   void write_warnings(Warnings& warnings);
+  void write_warnings(InputWarnings& warnings);
   void close_warnings() { warning_file_.close(); }
 
   /// Writes lines that each end in a line end.

@@ -5,6 +5,7 @@
 #include "init/fixed_grid.hpp"
 #include "init/grid_geometry.hpp"
 #include "init/initial_profiles.hpp"
+#include "init/outlet_elevations.hpp"
 #include "init/start_clock.hpp"
 #include "init/start_values.hpp"
 #include "support/clock.hpp"
@@ -50,6 +51,7 @@ void init_model_state(Model& model, const Directory& directory) {
 
   init_fixed_grid(model);
   init_grid_geometry(model);
+  warn_of_unreachable_elevations(model);
 
   for (const Waterbody& waterbody : model.waterbodies) start_light_extinction(model, waterbody);
   for (const Branch& branch : model.branches) start_ice(model, branch);

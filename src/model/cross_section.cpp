@@ -7,11 +7,11 @@
 namespace pelmaridon {
 namespace {
 
-/// The first layer from 2 on whose top is not above `elevation`; the one under the bed otherwise.
-int first_layer_under(const Model& model, int I, double elevation) {
-  const int bed = real_bottom_layer(model, I);
+/// The first layer from 2 down to `bottom` whose top is not above `elevation`; the one under
+/// `bottom` otherwise.
+int first_layer_under(const Grid& grid, int I, int bottom, double elevation) {
   int K = 2;
-  while (K <= bed && model.grid.layer_top_elevation(K, I) > elevation) ++K;
+  while (K <= bottom && grid.layer_top_elevation(K, I) > elevation) ++K;
   return K;
 }
 
@@ -35,7 +35,8 @@ AreaAndWidth part_of_layer(const CellGeometry& geometry, int K, int I, double he
 }
 
 AreaAndWidth section_under(const Model& model, int JW, int I, double elevation) {
-  const int full = first_layer_under(model, I, elevation);
+  // Borrowed layers hold no water of their own, so the area ends at the real bed.
+  const int full = first_layer_under(model.grid, I, real_bottom_layer(model, I), elevation);
   const double depth = std::max(elevation - model.grid.layer_top_elevation(full, I), 0.0);
   const double height = model.waterbodies(JW).waterbody_layer_height(full - 1);
 
@@ -73,7 +74,10 @@ void surface_elevation_from_quadratic(Model& model, int JW, int I) {
   surface.Z(I) = depression_between_sloping_sides(surface.SZ(I), surface.Z(I),
                                                   geometry.cell_width(KT, I), side_slope);
   const double elevation = model.grid.layer_top_elevation(KT, I) - surface.Z(I);
-  surface.KTI(I) = std::max(first_layer_under(model, I, elevation) - 1, 2);
+  // The surface may lie in a layer borrowed under the bed, and there it meets only that layer's
+  // width; the bed's layer above it is dry.
+  const int bottom = model.grid.segment_bottom_layer(I);
+  surface.KTI(I) = std::max(first_layer_under(model.grid, I, bottom, elevation) - 1, 2);
 }
 
 }  // namespace pelmaridon

@@ -12,6 +12,7 @@ Waterbody make_waterbody(const GridDimensions& dimensions, int constituents) {
   waterbody.macrophytes = List<MacrophytePresence>(dimensions.macrophyte_group_count);
   waterbody.initial.initial_constituent_concentration = List<InitialValue>(constituents);
   waterbody.outputs.constituent_output_switch = Array<bool, 1>(constituents);
+  waterbody.outputs.constituent_output_word = List<std::string>(constituents, "     OFF");
   return waterbody;
 }
 

@@ -69,6 +69,7 @@ struct Withdrawal {
   int IWD = 0;  ///< its segment; the branch's first active one takes the place of a dry one
   int withdrawal_branch = 0;
   double withdrawal_elevation = 0;  ///< of the centre line [m]
+  Place elevation_place;            ///< where the control file gives it
   int withdrawal_top_layer = 0;     ///< the zone reaches no higher
   int withdrawal_bottom_layer = 0;  ///< and no lower
   bool interpolate_withdrawal_on = false;
@@ -92,6 +93,7 @@ struct Withdrawal {
 /// An outlet in the dam at the end of a branch, or the intake of an in-line structure.
 struct OutletStructure {
   double structure_elevation = 0;  ///< of the centre line [m]
+  Place elevation_place;           ///< where the control file gives it
   double structure_width = 0;      ///< of a line sink [m]
   bool structure_point_sink = false;
   int structure_top_layer = 0;     ///< the zone reaches no higher

@@ -34,6 +34,9 @@ struct OutputSchedule {
   /// Whether the clock has come to an output day, be the output on or off.
   bool reached(double JDAY) const { return JDAY >= next_output_day || JDAY >= next_date(); }
   bool due(double JDAY) const { return on && reached(JDAY); }
+  /// The day of the output that the clock has reached: a date of the list before the day that
+  /// the frequency gives.
+  double due_day(double JDAY) const { return JDAY >= next_date() ? next_date() : next_output_day; }
 
   /// Moves on by one output, and by at most one date.
   void advance(double JDAY) {
@@ -63,6 +66,9 @@ struct WaterbodyOutputs {
   Array<bool, 1> hydro_output_switch{hydrodynamic_variable_count};
   Array<bool, 1> derived_output_switch{derived_constituent_count};
   Array<bool, 1> constituent_output_switch;
+  /// The words behind those switches, 8 characters as written; the profile header shows them.
+  List<std::string> derived_output_word{derived_constituent_count, "     OFF"};
+  List<std::string> constituent_output_word;
   std::vector<int> derived_output_list;       ///< the derived variables that are on
   std::vector<int> kinetic_flux_output_list;  ///< the fluxes that are on
 

@@ -34,7 +34,8 @@ struct Intake {
 
 /// What the four kinds have in common.
 struct HydraulicStructure {
-  Place place;  ///< of the line that defines it
+  Place place;            ///< of the line that defines it
+  Place elevation_place;  ///< of its crest, sill, invert or intake, where the control file gives it
   StructureEnd upstream;
   StructureEnd downstream;
   bool lateral = true;  ///< it draws at the side of its segment, not at the end of the branch

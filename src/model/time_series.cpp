@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -35,6 +36,8 @@ TimeSeries::TimeSeries(TextReader file, RecordLayout layout)
     : file_(std::move(file)), layout_(std::move(layout)) {
   in_force_.values = next_.values = Array<double, 1>(layout_.rows * layout_.values_per_row);
   read_next_record();
+  first_day_ = next_.day;
+  first_day_place_ = day_place_;
   read_next_record();
 }
 
@@ -69,6 +72,32 @@ void TimeSeries::interpolate(double day) {
   }
 }
 
+SeriesReach TimeSeries::reach(TextReader file, double day) const {
+  SeriesReach reach;
+  bool any_before = false;
+  // True when the record ends the reading.
+  const auto arrives = [&](double record_day, const Place& place) {
+    if (record_day >= day) return reach.reaches = true;
+    reach.latest_day = any_before ? std::max(reach.latest_day, record_day) : record_day;
+    reach.last_day = place;
+    any_before = true;
+    return false;
+  };
+  // A second series of the same layout, with no variable and no warnings.
+  std::optional<TimeSeries> probe;
+  try {
+    probe.emplace(std::move(file), layout_);
+    if (!arrives(probe->first_day_, probe->first_day_place_)) {
+      while (!arrives(probe->next_.day, probe->day_place_)) probe->read_next_record();
+    }
+  } catch (const InputError&) {
+    // The end of the file is what is asked about; a record that cannot be read is left to the run.
+    if (!probe || !probe->ended_) return {};
+  }
+  reach.known = true;
+  return reach;
+}
+
 /// Negative before the first record. A series that is overdue for reading waits at its next record.
 double TimeSeries::elapsed_fraction(double day) const {
   if (day >= next_.day || next_.day == in_force_.day) return 1.0;
@@ -82,12 +111,23 @@ void TimeSeries::read_next_record() {
   for (int row = 0; row < layout_.rows; ++row) {
     begin_row();
     next_.day = file_.real("day");
+    day_place_ = file_.place();
     file_.list(layout_.names.back(), 1, layout_.values_per_row, wrap, [&](int n) {
       next_.values(row * layout_.values_per_row + n) =
           file_.real(layout_.names[std::min(n, name_count) - 1]);
+      const bool last_of_line = n == layout_.values_per_row || wrap.breaks_after(n);
+      if (last_of_line) check_line_end();
     });
   }
   ++records_read_;
+}
+
+/// A line that stops short gives zeros for its missing values, which nobody would type as blanks.
+void TimeSeries::check_line_end() const {
+  if (file_.warnings() == nullptr || !file_.past_line_end()) return;
+  file_.warnings()->add_once_per_file("short record", file_.place(),
+                                      "the record ends before its last field, which reads as 0 "
+                                      "(the first such record of the file)");
 }
 
 /// Moves to the next line that is not blank.
@@ -95,6 +135,7 @@ void TimeSeries::begin_row() {
   while (!file_.at_end()) {
     if (!trim(file_.next_line("record").line()).empty()) return;
   }
+  ended_ = true;
   Place end;
   end.file = file_.file_name();
   end.line = file_.line_number() + 1;

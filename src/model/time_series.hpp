@@ -23,6 +23,18 @@ enum class Course {
   angular,  ///< linear, the short way round the circle [rad]
 };
 
+/// How far the records of a series reach, as read from a second reader of its file.
+struct SeriesReach {
+  /// False where a record could not be read; then the run says what is wrong when it gets there.
+  bool known = false;
+  /// A record is dated on or after the day asked for, and no record after it is ever read.
+  bool reaches = false;
+  /// The latest day of the records before that one, or of all records [Julian day].
+  double latest_day = 0;
+  /// Where the last record gives its day, when no record reaches.
+  Place last_day;
+};
+
 /// A file of dated records, and the variables that follow it. Only two records are in memory: the
 /// one in force and the next.
 class TimeSeries {
@@ -48,6 +60,16 @@ class TimeSeries {
   /// The day on which the next record comes into force.
   double next_day() const { return next_.day; }
 
+  /// Where the first record gives its day, and that day.
+  const Place& first_day_place() const { return first_day_place_; }
+  double first_day() const { return first_day_; }
+
+  const std::string& file_name() const { return file_.file_name(); }
+
+  /// Reads records of this series' layout from `file`, which stands after the header of the same
+  /// file, until one is dated on or after `day`. The series itself is not touched.
+  SeriesReach reach(TextReader file, double day) const;
+
  private:
   struct DatedValues {
     double day = 0;
@@ -61,11 +83,16 @@ class TimeSeries {
 
   void read_next_record();
   void begin_row();
+  void check_line_end() const;
   double elapsed_fraction(double day) const;
 
   TextReader file_;
   RecordLayout layout_;
   int records_read_ = 0;
+  bool ended_ = false;  ///< the file has no further record
+  Place day_place_;     ///< where the record read last gives its day
+  Place first_day_place_;
+  double first_day_ = 0;
   DatedValues in_force_;
   DatedValues next_;
   std::vector<Feed> stepwise_;

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/input_warnings.hpp"
+
 namespace pelmaridon {
 
 /// Lines on their way to the warning file. The run collects them after every step.
@@ -14,9 +16,16 @@ class Warnings {
   const std::vector<std::string>& pending() const { return pending_; }
   void clear() { pending_.clear(); }
 
+  /// What the inputs most likely say otherwise than they are read. These go to the warning file
+  /// ahead of the pending lines.
+  InputWarnings input;
+
   // Conditions that are reported once in a run.
   bool surface_warning_given = false;
   bool volume_warning_given = false;
+
+  /// Inputs that a failed computation names first among its likely causes, a line for each.
+  std::vector<std::string> doubtful_inputs;
 
  private:
   std::vector<std::string> pending_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "support/error.hpp"
+#include "support/run_file_check.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -35,7 +36,18 @@ OutputFile& FileSet::add(FilePlan plan) {
   return entries_.back().file;
 }
 
+void FileSet::add_later(std::string name) {
+  name.resize(trim_right(name).size());
+  if (std::ranges::find(later_, name) == later_.end()) later_.push_back(std::move(name));
+}
+
 void FileSet::open(const Directory& directory, bool restarted) {
+  std::vector<std::string> names;
+  for (const Entry& entry : entries_) names.push_back(entry.plan.name);
+  for (const std::string& name : later_) {
+    if (std::ranges::find(names, name) == names.end()) names.push_back(name);
+  }
+  check_run_files(directory, names);
   // Opening to append destroys nothing, so a file that cannot be written costs no other its past.
   for (const Entry& entry : entries_) OutputFile::append(directory, entry.plan.name).close();
   for (Entry& entry : entries_) entry.file = open_planned(entry.plan, directory, restarted);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/directory.hpp"
 #include "support/file_update.hpp"
@@ -23,7 +24,8 @@ struct FilePlan {
   LineJudge judge;  ///< of the lines after the header
 
   /// Where the length of the header depends on the state at the start of the first run: the lines
-  /// that it has for certain. The judge sees the others.
+  /// that it has for certain. The judge sees the others, and calls each but the last of them
+  /// LineFate::header, so that a file that ends within them is begun anew.
   std::optional<int> certain_header_lines;
 };
 
@@ -35,6 +37,12 @@ class FileSet {
   /// when the set is moved. Throws RunError when the name is taken.
   OutputFile& add(FilePlan plan);
 
+  /// Names a file that another stage writes later, so that `open` checks it with the others.
+  void add_later(std::string name);
+
+  /// Checks every file of the set and every later one against the inputs, against each other and
+  /// against the place where it is to be made, and only then opens the set.
+  ///
   /// Starts every file anew with its header. When `restarted`, a file that has its header is
   /// instead cut where its judge says, and continued.
   void open(const Directory& directory, bool restarted);
@@ -54,6 +62,7 @@ class FileSet {
     OutputFile file;
   };
   std::deque<Entry> entries_;
+  std::vector<std::string> later_;
 };
 
 /// The lines that a record takes in a file.

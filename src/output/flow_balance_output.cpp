@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "output/day_field.hpp"
+#include "support/number_parser.hpp"
+#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -15,11 +20,28 @@ constexpr std::array printed_terms{
     &VolumeBalance::VOLEV, &VolumeBalance::voldt, &VolumeBalance::voltrb,
 };
 
-/// A row shows the day at the start of its step, so one of the restart day is not yet written.
-LineJudge cut_from_unrounded(double restart_day) {
-  return [restart_day](std::string_view line) {
+constexpr int waterbody_first_column = 13;
+constexpr int waterbody_width = 3;
+
+/// A row shows the day at the start of its step, so with steps shorter than the printed day's last
+/// digit the rows that show the restart day can come from before the restart as well as after it.
+/// Of these a row goes only when the restarted run is going to write it again: when its waterbody's
+/// next row falls due within a step of the last start of a step that still shows that day.
+LineJudge cut_rows_written_again(const Model& model) {
+  const double restart_day = day_field.as_printed(model.time.JDAY);
+  const double last_start_shown = restart_day + 0.5 * std::pow(10.0, -day_field.decimals);
+  const double reach = last_start_shown + model.time.DLT / seconds_per_day;
+  std::vector<bool> written_again(model.waterbodies.size() + 1, false);
+  for (const int JW : model.waterbodies.numbers()) {
+    const Waterbody& waterbody = model.waterbodies(JW);
+    written_again[JW] = waterbody.balance.volume_balance_on && waterbody.outputs.contour.due(reach);
+  }
+  return [restart_day, written_again = std::move(written_again)](std::string_view line) {
     const std::optional<double> day = day_field.read(line);
-    return cut_if(day && *day >= restart_day);
+    if (!day || *day != restart_day) return cut_if(day && *day > restart_day);
+    const std::optional<int> JW = parse_integer(
+        columns(line, waterbody_first_column, waterbody_first_column + waterbody_width - 1));
+    return cut_if(JW && *JW >= 1 && *JW < std::ssize(written_again) && written_again[*JW]);
   };
 }
 
@@ -29,8 +51,7 @@ Record row(const Model& model, int JW) {
   for (const auto term : printed_terms) {
     double sum = 0;
     for (const int JB : model.waterbodies(JW).branches()) sum += model.branches(JB).volumes.*term;
-    if (term != printed_terms.front()) row.skip(1);
-    row.exponent(sum, 16, 8).text(",");
+    row.skip(1).exponent(sum, 16, 8).text(",");
   }
   return row;
 }
@@ -43,7 +64,7 @@ FlowBalanceOutput::FlowBalanceOutput(const Model& model, FileSet& files) {
   file_ = &files.add({
       .name = "flowbal.opt",
       .header = Record().item("JDAY,WB,VOLIN(m3),volpr(m3),volout(m3),volwd,volev,voldt,voltrb"),
-      .judge = cut_from_unrounded(model.time.JDAY),
+      .judge = cut_rows_written_again(model),
   });
 }
 

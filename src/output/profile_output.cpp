@@ -70,15 +70,17 @@ struct VariableTable {
 
   VariableTable(const OutputLabels& labels, const WaterbodyOutputs& outputs) {
     for (const int JC : labels.constituents.numbers()) {
-      add(labels.constituents(JC), outputs.constituent_output_switch(JC));
+      add(labels.constituents(JC), outputs.constituent_output_word(JC));
     }
     for (const int JD : labels.derived.numbers()) {
-      add(labels.derived(JD), outputs.derived_output_switch(JD));
+      add(labels.derived(JD), outputs.derived_output_word(JD));
     }
   }
 
-  void add(const OutputVariable& variable, bool on) {
-    switches.emplace_back(on ? " ON" : "OFF");
+  /// A reader tells the switch by the last three columns of its word, whatever they hold.
+  void add(const OutputVariable& variable, std::string_view word) {
+    constexpr std::size_t shown = 3;
+    switches.emplace_back(word.substr(word.size() - std::min(shown, word.size())));
     names.emplace_back(trim_left(variable.output_name));
     scales.push_back(variable.output_scale);
   }
@@ -149,6 +151,28 @@ LineJudge judge_date_lines(const Model& model, int JW) {
   };
 }
 
+/// The initial profiles end the header, and their length depends on the surface at the start of
+/// the first run. Each block is a line with its label and its count of values, then the values,
+/// 8 to a line, or an empty line. The judge is first shown the last line of the description, so
+/// that a file cut anywhere before the last line of the last block is begun anew.
+LineJudge judge_initial_profiles(int blocks, LineJudge records) {
+  return [blocks, lines_left = -1, records = std::move(records)](std::string_view line) mutable {
+    if (blocks == 0) return records(line);
+    if (lines_left < 0) {
+      lines_left = 0;
+      return LineFate::header;
+    }
+    if (lines_left == 0) {
+      constexpr int per_line = 8;
+      const int values = parse_integer(columns(line, 9, 12)).value_or(0);
+      lines_left = std::max(1, (values + per_line - 1) / per_line);
+      return LineFate::header;
+    }
+    if (--lines_left == 0 && --blocks == 0) return LineFate::keep;
+    return LineFate::header;
+  };
+}
+
 }  // namespace
 
 ProfileOutput::ProfileOutput(const Model& model, int JW, FileSet& files) : JW_(JW) {
@@ -156,10 +180,12 @@ ProfileOutput::ProfileOutput(const Model& model, int JW, FileSet& files) : JW_(J
   Record header = description(model, JW);
   const int description_lines = line_count(header);
   add_initial_profiles(header, model, JW);
+  const auto quantities = static_cast<int>(selected_quantities(model, JW).size());
+  const auto blocks = static_cast<int>(settings.segments.size()) * (1 + quantities);
   file_ = &files.add({.name = settings.file_name,
                       .header = header,
-                      .judge = judge_date_lines(model, JW),
-                      .certain_header_lines = description_lines});
+                      .judge = judge_initial_profiles(blocks, judge_date_lines(model, JW)),
+                      .certain_header_lines = description_lines - (blocks > 0 ? 1 : 0)});
 }
 
 void ProfileOutput::write(const Model& model) const {

@@ -1,5 +1,7 @@
 #include "setup/card_reader.hpp"
 
+#include <algorithm>
+
 #include "model/constants.hpp"
 #include "support/text.hpp"
 
@@ -9,6 +11,14 @@ namespace {
 constexpr int heading_lines = 2;
 constexpr int text_width = 72;
 
+OtherWords switch_words() {
+  return {.otherwise = "so the switch stays off", .also_meant = {"OFF"}};
+}
+
+OtherWords off_switch_words() {
+  return {.otherwise = "so what it would switch off stays on", .also_meant = {"ON"}};
+}
+
 std::string describe_card(std::string_view card) { return "card \"" + std::string(card) + '"'; }
 
 InitialValue::Source source_of(double code) {
@@ -17,7 +27,48 @@ InitialValue::Source source_of(double code) {
   return code < -1 ? InitialValue::Source::longitudinal_profile : InitialValue::Source::none;
 }
 
+/// A keyword as it stands in its field.
+std::string quoted(std::string_view keyword) {
+  return '"' + right_justify(keyword, TextReader::field_width) + '"';
+}
+
+std::string quoted_list(const std::vector<std::string_view>& keywords) {
+  std::string list;
+  for (const std::string_view keyword : keywords) {
+    list += (list.empty() ? "" : keywords.size() == 2 ? " or " : ", ") + quoted(keyword);
+  }
+  return list;
+}
+
+/// How a word that holds a keyword's letters differs from the keyword, such as "left-justified";
+/// empty when it holds other letters.
+std::string misspelling(std::string_view found, std::string_view keyword) {
+  const std::string_view letters = trim_right(found);
+  if (to_upper(letters) != keyword) return "";
+  std::string how = letters == keyword ? "" : "in lower case";
+  if (found.size() != letters.size()) how += how.empty() ? "left-justified" : " and left-justified";
+  return how;
+}
+
 }  // namespace
+
+void Row::check_keyword(std::string_view found, const std::vector<std::string_view>& keywords,
+                        const OtherWords& other) const {
+  const auto is = [found](std::string_view word) { return found == word; };
+  if (found.empty() || std::ranges::any_of(keywords, is) ||
+      std::ranges::any_of(other.also_meant, is)) {
+    return;
+  }
+  const std::string then = other.otherwise.empty() ? "" : "; " + std::string(other.otherwise);
+  for (const std::string_view keyword : keywords) {
+    const std::string how = misspelling(found, keyword);
+    if (how.empty()) continue;
+    in_->warn("is " + quoted(keyword) + ' ' + how + ", which is not that keyword: only " +
+              quoted(keyword) + ", right-justified in capitals, counts" + then);
+    return;
+  }
+  in_->warn("matches no keyword of this field (" + quoted_list(keywords) + ')' + then);
+}
 
 std::string Row::field(std::string_view name) const {
   return describe_card(card_).append(", ").append(name);
@@ -74,18 +125,34 @@ Row Row::unused_real() const {
   return *this;
 }
 
-Row Row::word(std::string_view name, bool& matches, std::string_view keyword) const {
-  matches = this->keyword(name) == keyword;
+Row Row::word(std::string_view name, bool& matches, std::string_view keyword,
+              OtherWords other) const {
+  const std::string found = this->keyword(name);
+  matches = found == keyword;
+  if (keyword == "ON" && other.otherwise.empty()) other = switch_words();
+  if (keyword == "OFF" && other.otherwise.empty()) other = off_switch_words();
+  check_keyword(found, {keyword}, other);
+  return *this;
+}
+
+Row Row::word(std::string_view name, bool& on, std::string& as_written) const {
+  as_written = in_->word(field(name));
+  on = trim_left(as_written) == "ON";
   return *this;
 }
 
 Row Row::short_word(std::string_view name, bool& on) const {
-  on = in_->word(field(name)).ends_with(" ON");
+  const std::string found = in_->word(field(name));
+  on = found.ends_with(" ON");
+  // Only the last three columns count, so "ON" with a blank before it is right.
+  check_keyword(on ? "ON" : trim_left(found), {"ON"}, switch_words());
   return *this;
 }
 
 Row Row::selection(std::string_view name, std::vector<int>& selected, int number) const {
-  if (keyword(name) == "ON") selected.push_back(number);
+  const std::string found = keyword(name);
+  if (found == "ON") selected.push_back(number);
+  check_keyword(found, {"ON"}, switch_words());
   return *this;
 }
 
@@ -102,7 +169,14 @@ Row Row::text(std::string_view name, std::string& value) const {
 
 Row Row::input_file(std::string_view name, std::string& file_name) const {
   text(name, file_name);
+  notes_->name_file(file_name, FileRole::input, card_, place());
   file_name = notes_->input_file(file_name, place());
+  return *this;
+}
+
+Row Row::output_file(std::string_view name, std::string& file_name) const {
+  text(name, file_name);
+  notes_->name_file(file_name, FileRole::output, card_, place());
   return *this;
 }
 
@@ -140,6 +214,15 @@ void CardReader::heading(std::string_view card) {
 TextReader& CardReader::next_line() { return in_.next_line(describe_card(card_)); }
 
 Row CardReader::next_row() { return {next_line().skip(label_width), card_, pending_, notes_}; }
+
+void CardReader::note_row_label(int number) {
+  const int column = in_.line_number() > 0 ? 1 : 0;
+  Place place{.file = in_.file_name(), .line = in_.line_number(), .field = describe_card(card_)};
+  place.first_column = column;
+  place.last_column = label_width;
+  place.text = pad_right(columns(in_.line(), 1, label_width), label_width);
+  row_labels_.push_back({card_, number, std::move(place)});
+}
 
 void CardReader::finish() const {
   for (const DeferredCheck& check : pending_.deferred)

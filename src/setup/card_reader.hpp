@@ -35,9 +35,25 @@ struct UnusableValue {
   std::string reason;
 };
 
+/// The label columns of a row of a table, kept to be compared with the name of what the row is read
+/// for once the name table is known. Only they show where a line is missing or extra.
+struct RowLabel {
+  std::string card;
+  int number = 0;  ///< of the row
+  Place place;     ///< of the label, with its text
+};
+
 struct PendingChecks {
   std::vector<DeferredCheck> deferred;
   std::vector<UnusableValue> unusable;
+};
+
+/// What a word field means when it holds none of its keywords, for the warning that says so.
+struct OtherWords {
+  /// What the run does then, such as "the switch stays off".
+  std::string_view otherwise;
+  /// Words that name that default on purpose, like "OFF" beside "ON". A blank field is one too.
+  std::vector<std::string_view> also_meant = {};
 };
 
 /// The data line in hand. Each call reads the next field, so a chain reads like the card:
@@ -69,8 +85,13 @@ class Row {
   Row unused_integer() const;
   Row unused_real() const;
 
-  /// A switch that is set by `keyword`, and cleared by any other word.
-  Row word(std::string_view name, bool& matches, std::string_view keyword = "ON") const;
+  /// A switch that is set by `keyword`, and cleared by any other word. A word that is no keyword
+  /// of the field is warned of, unless `other` names it as a word for the default.
+  Row word(std::string_view name, bool& matches, std::string_view keyword = "ON",
+           OtherWords other = {}) const;
+
+  /// A switch that "ON" sets, whose word is also kept as it stands.
+  Row word(std::string_view name, bool& on, std::string& as_written) const;
 
   /// Like `word`, but blind to all except the last three columns of the field.
   Row short_word(std::string_view name, bool& on) const;
@@ -78,14 +99,18 @@ class Row {
   /// Appends `number` to a list when the word is "ON".
   Row selection(std::string_view name, std::vector<int>& selected, int number) const;
 
-  /// One of several words; any other leaves `value` as it is.
+  /// One of several words; any other leaves `value` as it is, which `other` describes.
   template <class Enum>
   Row choice(std::string_view name, Enum& value,
-             std::initializer_list<std::pair<std::string_view, Enum>> keywords) const {
+             std::initializer_list<std::pair<std::string_view, Enum>> keywords,
+             OtherWords other = {}) const {
     const std::string found = keyword(name);
+    std::vector<std::string_view> texts;
     for (const auto& [text, meaning] : keywords) {
+      texts.push_back(text);
       if (found == text) value = meaning;
     }
+    check_keyword(found, texts, other);
     return *this;
   }
 
@@ -97,6 +122,9 @@ class Row {
 
   /// The same columns as the name of an input file, which the run may or may not need.
   Row input_file(std::string_view name, std::string& file_name) const;
+
+  /// The same columns as the name of an output file.
+  Row output_file(std::string_view name, std::string& file_name) const;
 
   /// A real that makes sense only between 0 and 1. Others are doubted.
   Row fraction(std::string_view name, double& value) const;
@@ -116,12 +144,21 @@ class Row {
   /// Where the field read last stands.
   Place place() const { return in_->place(); }
 
+  /// Notes where the field read last stands, for the warnings of later stages.
+  Row keep_field_place(Place& place) const {
+    place = in_->place();
+    return *this;
+  }
+
   /// Notes where this line stands, for the messages of later stages.
   Row keep_place(Place& place) const;
 
  private:
   std::string field(std::string_view name) const;
   std::string keyword(std::string_view name) const;
+  /// Warns when `found`, the word without its leading blanks, is none of the `keywords`.
+  void check_keyword(std::string_view found, const std::vector<std::string_view>& keywords,
+                     const OtherWords& other) const;
 
   TextReader* in_;
   std::string_view card_;
@@ -176,7 +213,9 @@ class CardReader {
     if (rows.empty()) fields(next_row(), items, ignore_field, wrap);
     for (const int number : rows) {
       const auto read_field = [&](Row row, auto&& item) { read(row, number, item); };
-      fields(next_row(), items, read_field, wrap);
+      Row row = next_row();
+      note_row_label(number);
+      fields(row, items, read_field, wrap);
     }
   }
 
@@ -189,6 +228,15 @@ class CardReader {
       read(row, item);
     }
   }
+
+  /// Where the warnings of the cards go; none when they are not given.
+  [[nodiscard]] InputWarnings* warnings() const { return in_.warnings(); }
+
+  /// Keeps the label columns of the line in hand as those of row `number` of the card in hand.
+  void note_row_label(int number);
+
+  /// The labels that `note_row_label` has kept, in file order.
+  [[nodiscard]] const std::vector<RowLabel>& row_labels() const { return row_labels_; }
 
   /// Makes the checks that had to wait for later cards.
   void finish() const;
@@ -205,6 +253,7 @@ class CardReader {
   std::string card_;
   PendingChecks pending_;
   SetupNotes notes_;
+  std::vector<RowLabel> row_labels_;
 };
 
 }  // namespace pelmaridon

@@ -5,6 +5,7 @@
 
 #include "model/kinetic_flux_names.hpp"
 #include "setup/control_cards.hpp"
+#include "setup/row_labels.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -28,6 +29,7 @@ void read_simulated_constituents(CardReader& cards, Model& model) {
 
   std::vector<int> simulated;
   cards.table("constituents", model.labels.constituents.numbers(), [&](Row row, int constituent) {
+    cards.note_row_label(constituent);
     row.label("constituent_label", model.labels.constituents(constituent).label)
         .selection("constituent_on_switch", simulated, constituent);
   });
@@ -38,8 +40,10 @@ void read_derived_and_flux_outputs(CardReader& cards, Model& model) {
   OutputLabels& labels = model.labels;
   cards.table("derived output", labels.derived.numbers(), [&](Row first, int variable) {
     const auto read = [variable](Row row, Waterbody& w) {
-      row.word("derived_output_word", w.outputs.derived_output_switch(variable));
+      row.word("derived_output_word", w.outputs.derived_output_switch(variable),
+               w.outputs.derived_output_word(variable));
     };
+    cards.note_row_label(variable);
     first.label("derived_label", labels.derived(variable).label);
     cards.fields(first, model.waterbodies, read, unlabelled);
   });
@@ -93,9 +97,21 @@ void read_constituent_cards(CardReader& cards, Model& model) {
   cards.matrix("constituent output", constituents, model.waterbodies,
                [](Row row, int constituent, Waterbody& w) {
                  row.word("constituent_output_word",
-                          w.outputs.constituent_output_switch(constituent));
+                          w.outputs.constituent_output_switch(constituent),
+                          w.outputs.constituent_output_word(constituent));
                });
   read_inflow_constituents(cards, model);
+
+  // Checked at once, as a line too few here makes a later card fail.
+  const RowNames labels = constituent_labels(model);
+  for (const std::string_view card :
+       {"initial concentrations", "constituent output", "inflow constituents",
+        "tributary constituents", "distributed tributary constituents",
+        "precipitation constituents"}) {
+    if (cards.warnings() != nullptr) {
+      check_row_labels(cards.row_labels(), card, labels, "constituent", *cards.warnings());
+    }
+  }
 }
 
 }  // namespace pelmaridon

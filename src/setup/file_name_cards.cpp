@@ -52,6 +52,7 @@ void read_waterbody_input_names(CardReader& cards, List<Waterbody>& waterbodies,
     row.text("geometry_file_name", name)
         .require(!name.empty(), blank_name)
         .require(directory.has_input(name), "the file does not exist");
+    cards.notes().name_file(name, FileRole::input, "geometry file", row.place());
   });
   const auto read = [&](const std::string& prefix, std::string WaterbodyFileNames::*name) {
     read_names(
@@ -93,7 +94,7 @@ void read_output_names(CardReader& cards, Model& model) {
         kind != &WaterbodyOutputs::kinetic_flux || model.options.constituents_active;
     cards.table(card_name(prefix), model.waterbodies, [&](Row row, Waterbody& w) {
       WaterbodyOutput& output = w.outputs.*kind;
-      row.text(prefix + "_file_name", output.file_name);
+      row.output_file(prefix + "_file_name", output.file_name);
       if (!possible || !output.on) return;
       row.require(!output.file_name.empty(), blank_name)
           .require(taken.insert(output.file_name).second, "another output has the same name");
@@ -106,7 +107,7 @@ void read_output_names(CardReader& cards, Model& model) {
   read("spreadsheet", &WaterbodyOutputs::spreadsheet);
   read("kinetic_flux", &WaterbodyOutputs::kinetic_flux);
   cards.single("time series file")
-      .text("time_series_file_name", model.outputs.time_series_file_name);
+      .output_file("time_series_file_name", model.outputs.time_series_file_name);
   cards.single("unused file");
 }
 

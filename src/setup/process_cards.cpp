@@ -148,7 +148,8 @@ void read_reaeration(Row row, Waterbody& w) {
   using enum WaterbodyType;
   ReaerationParameters& r = w.reaeration;
   row.choice("waterbody_type", r.waterbody_type,
-             {{"RIVER", river}, {"LAKE", lake}, {"ESTUARY", estuary}})
+             {{"RIVER", river}, {"LAKE", lake}, {"ESTUARY", estuary}},
+             {.otherwise = "so no family of reaeration formulas is chosen"})
       .integer("reaeration_equation", r.reaeration_equation)
       .real("reaeration_user_coefficient", r.reaeration_user_coefficient, reaeration_decimals)
       .real("reaeration_velocity_exponent", r.reaeration_velocity_exponent, reaeration_decimals)

@@ -4,6 +4,7 @@
 #include "setup/control_cards.hpp"
 #include "setup/derived_settings.hpp"
 #include "setup/name_table.hpp"
+#include "setup/row_labels.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -30,23 +31,39 @@ Model read_model_setup(const Directory& directory) {
 }
 
 Model read_model_setup(const Directory& directory, SetupNotes& notes) {
-  CardReader control({directory, control_file_name});
+  InputWarnings warnings;
+  Model model = read_model_setup(directory, notes, warnings);
+  model.warnings.input.append(warnings);
+  return model;
+}
+
+Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings) {
+  const auto open = [&](std::string_view name) {
+    TextReader file(directory, name);
+    file.warn_to(&warnings);
+    return file;
+  };
+  CardReader control(open(control_file_name));
   Model model = read_control_file(control, directory);
   notes = control.notes();
   if (directory.has_input(ancillary_control_file_name)) {
-    CardReader cards({directory, ancillary_control_file_name});
+    CardReader cards(open(ancillary_control_file_name));
     read_ancillary_cards(cards, model);
     cards.finish();
   }
   for (const int JW : model.waterbodies.numbers()) {
-    TextReader bathymetry(directory, model.waterbodies(JW).files.geometry_file_name);
+    TextReader bathymetry = open(model.waterbodies(JW).files.geometry_file_name);
     read_bathymetry(bathymetry, model, JW, notes);
   }
   derive_settings(model);
   control.check_used_values(model);
 
-  TextReader name_table(directory, name_table_file_name);
+  TextReader name_table = open(name_table_file_name);
   read_name_table(name_table, model);
+  check_row_labels(control.row_labels(), "constituents", constituent_names(model), "constituent",
+                   warnings);
+  check_row_labels(control.row_labels(), "derived output", derived_names(model), "derived variable",
+                   warnings);
   return model;
 }
 

@@ -5,6 +5,7 @@
 #include "model/model.hpp"
 #include "setup/setup_notes.hpp"
 #include "support/directory.hpp"
+#include "support/input_warnings.hpp"
 
 namespace pelmaridon {
 
@@ -20,5 +21,8 @@ Model read_model_setup(const Directory& directory);
 
 /// The same, with the `notes` that help to explain a later failure.
 Model read_model_setup(const Directory& directory, SetupNotes& notes);
+
+/// The same, with the warnings of the input in `warnings`, where they remain should it fail.
+Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings);
 
 }  // namespace pelmaridon

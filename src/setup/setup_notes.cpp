@@ -22,8 +22,10 @@ std::string_view SetupNotes::odd_size(double value) {
   return value != 0 && std::abs(value) <= tiny ? "is very small" : "";
 }
 
-std::string SetupNotes::doubts() const {
-  std::string text = doubts_.empty() ? "" : "Input values that may be the cause:\n";
+std::string SetupNotes::doubts(std::span<const std::string> first) const {
+  if (first.empty() && doubts_.empty()) return "";
+  std::string text = "Input values that may be the cause:\n";
+  for (const std::string& doubt : first) text += "  " + doubt + '\n';
   for (const std::string& doubt : doubts_) text += "  " + doubt + '\n';
   return text;
 }
@@ -34,9 +36,21 @@ std::string SetupNotes::input_file(const std::string& name, const Place& place) 
   return key;
 }
 
+void SetupNotes::name_file(const std::string& name, FileRole role, std::string_view card,
+                           const Place& place) {
+  if (trim_right(name).empty()) return;
+  file_places_.try_emplace(
+      {std::string(trim_right(name)), role},
+      "card \"" + std::string(card) + "\", " + place.file + " line " + std::to_string(place.line));
+}
+
+void SetupNotes::note_file_places(FileLedger& ledger) const {
+  for (const auto& [key, where] : file_places_) ledger.note_named(key.first, key.second, where);
+}
+
 std::string SetupNotes::explain(const InputError& error, const Directory& directory) const {
   const auto found = input_files_.find(error.place().file);
-  if (found == input_files_.end() || directory.has_input(found->first)) return error.what();
+  if (found == input_files_.end() || directory.find_input(found->first)) return error.what();
 
   Place naming = found->second;
   const bool blank = trim(naming.text).empty();

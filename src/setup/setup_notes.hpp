@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,20 @@ class SetupNotes {
   /// Why no length, rate or coefficient of a real case has such a size; empty if one may.
   static std::string_view odd_size(double value);
 
-  /// The first few of those values, a line for each under a heading; empty if there are none.
-  [[nodiscard]] std::string doubts() const;
+  /// `first`, then the first few of those values, a line for each under a heading; empty if there
+  /// are none.
+  [[nodiscard]] std::string doubts(std::span<const std::string> first = {}) const;
 
   /// Notes where an input file is named, and gives the name under which to open it. For a blank
   /// name that is one which no file has, and by which `explain` knows the line.
   [[nodiscard]] std::string input_file(const std::string& name, const Place& place);
+
+  /// Notes where a file that the run may read or write is named: by its card and line.
+  void name_file(const std::string& name, FileRole role, std::string_view card, const Place& place);
+
+  /// Hands the places of the named files to the ledger of the run, for the messages of the check
+  /// that no output takes the place of an input.
+  void note_file_places(FileLedger& ledger) const;
 
   /// The message of the error; for a file that is not there, with the line that names it.
   [[nodiscard]] std::string explain(const InputError& error, const Directory& directory) const;
@@ -33,6 +42,7 @@ class SetupNotes {
  private:
   std::vector<std::string> doubts_;
   std::map<std::string, Place> input_files_;
+  std::map<std::pair<std::string, FileRole>, std::string> file_places_;
 };
 
 }  // namespace pelmaridon

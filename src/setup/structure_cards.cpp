@@ -17,7 +17,9 @@ Row read_branch_segment(Row row, std::string_view name, const Model& model, int&
 Row read_placement_rule(Row row, std::string_view name, InflowPlacement& placement) {
   using enum InflowPlacement::Rule;
   return row.choice(name, placement.rule,
-                    {{"DENSITY", by_density}, {"SPECIFY", between_elevations}});
+                    {{"DENSITY", by_density}, {"SPECIFY", between_elevations}},
+                    {.otherwise = "so the flow is spread over the water column",
+                     .also_meant = {"COLUMN", "DISTR"}});
 }
 
 void read_outlet_cards(CardReader& cards, Model& model) {
@@ -44,10 +46,13 @@ void read_outlet_cards(CardReader& cards, Model& model) {
     row.integer("structure_bottom_layer", outlet.structure_bottom_layer);
   });
   outlet_lists("outlet sink types", [](Row row, OutletStructure& outlet) {
-    row.word("structure_sink_word", outlet.structure_point_sink, "POINT");
+    row.word("structure_sink_word", outlet.structure_point_sink, "POINT",
+             {.otherwise = "so it is a line sink as wide as its structure_width",
+              .also_meant = {"LINE"}});
   });
   outlet_lists("outlet elevations", [](Row row, OutletStructure& outlet) {
-    row.real("structure_elevation", outlet.structure_elevation);
+    row.real("structure_elevation", outlet.structure_elevation)
+        .keep_field_place(outlet.elevation_place);
   });
   outlet_lists("outlet widths", [](Row row, OutletStructure& outlet) {
     row.real("structure_width", outlet.structure_width);
@@ -67,7 +72,9 @@ Row read_segments(Row row, const std::string& kind, const Model& model,
 }
 
 Row read_position(Row row, const std::string& kind, HydraulicStructure& structure) {
-  return row.choice(kind + "_position_word", structure.lateral, {{"DOWN", false}});
+  return row.choice(kind + "_position_word", structure.lateral, {{"DOWN", false}},
+                    {.otherwise = "so it is a lateral withdrawal from its upstream segment",
+                     .also_meant = {"LAT", "LATERAL"}});
 }
 
 /// How water is delivered at one end, and from which layers it is drawn at one.
@@ -104,6 +111,7 @@ void read_pipe_cards(CardReader& cards, Model& model) {
   cards.table("pipes", model.structures.pipes, [&](Row row, Pipe& pipe) {
     read_segments(row, "pipe", model, pipe)
         .real("pipe_upstream_invert", pipe.pipe_upstream_invert)
+        .keep_field_place(pipe.elevation_place)
         .real("pipe_downstream_invert", pipe.pipe_downstream_invert)
         .real("pipe_diameter", pipe.pipe_diameter)
         .require(pipe.pipe_diameter >= 0, "must not be negative")
@@ -120,6 +128,7 @@ void read_spillway_cards(CardReader& cards, Model& model) {
   cards.table("spillways", model.structures.spillways, [&](Row row, Spillway& spillway) {
     read_segments(row, "spillway", model, spillway)
         .real("spillway_crest_elevation", spillway.spillway_crest_elevation)
+        .keep_field_place(spillway.elevation_place)
         .real("spillway_free_coefficient", spillway.free.coefficient)
         .real("spillway_free_exponent", spillway.free.exponent)
         .real("spillway_submerged_coefficient", spillway.submerged.coefficient)
@@ -135,6 +144,7 @@ void read_gate_cards(CardReader& cards, Model& model) {
   cards.table("gates", gates, [&](Row row, Gate& gate) {
     read_segments(row, "gate", model, gate)
         .real("gate_sill_elevation", gate.gate_sill_elevation)
+        .keep_field_place(gate.elevation_place)
         .real("gate_free_orifice_coefficient", gate.free_orifice.coefficient)
         .real("gate_free_orifice_head_exponent", gate.free_orifice.head_exponent)
         .real("gate_free_orifice_opening_exponent", gate.free_orifice.opening_exponent)
@@ -150,7 +160,8 @@ void read_gate_cards(CardReader& cards, Model& model) {
         .real("gate_submerged_weir_coefficient", gate.submerged_weir.coefficient)
         .real("gate_submerged_weir_exponent", gate.submerged_weir.exponent)
         .choice("gate_control_word", gate.gate_control,
-                {{"B", opening_b}, {"FLOW", flow}, {"ZGT", sill_elevation}})
+                {{"B", opening_b}, {"FLOW", flow}, {"ZGT", sill_elevation}},
+                {.otherwise = "so the gate file gives its opening"})
         .word("gate_interpolation_switch", gate.gate_interpolate);
   });
   read_end_cards(cards, "gate", gates);
@@ -161,6 +172,7 @@ void read_pump_cards(CardReader& cards, Model& model) {
   cards.table("pumps", model.structures.pumps, [&](Row row, Pump& pump) {
     read_segments(row, "pump", model, pump)
         .real("pump_centreline_elevation", pump.pump_centreline_elevation)
+        .keep_field_place(pump.elevation_place)
         .real("pump_start_day", pump.pump_start_day)
         .real("pump_end_day", pump.pump_end_day)
         .real("pump_on_elevation", pump.pump_on_elevation)
@@ -198,7 +210,8 @@ void read_withdrawal_cards(CardReader& cards, Model& model) {
     read_branch_segment(row, "IWD", model, withdrawal.IWD);
   });
   cards.list("withdrawal elevations", withdrawals, [](Row row, Withdrawal& withdrawal) {
-    row.real("withdrawal_elevation", withdrawal.withdrawal_elevation);
+    row.real("withdrawal_elevation", withdrawal.withdrawal_elevation)
+        .keep_field_place(withdrawal.elevation_place);
   });
   cards.list("withdrawal top layers", withdrawals, [](Row row, Withdrawal& withdrawal) {
     row.integer("withdrawal_top_layer", withdrawal.withdrawal_top_layer);

@@ -47,7 +47,7 @@ void BinaryRecordWriter::write(std::span<const std::byte> bytes) {
 
 BinaryRecordReader::BinaryRecordReader(const Directory& directory, std::string_view name)
     : name_(name) {
-  if (const auto path = directory.find_input(name)) file_.open(*path, std::ios::binary);
+  file_.open(directory.open_input(name), std::ios::binary);
   if (!file_.is_open()) Place{.file = name_}.reject("cannot be opened");
 }
 

@@ -1,8 +1,12 @@
 #include "support/directory.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 #include "support/error.hpp"
@@ -16,6 +20,22 @@ namespace fs = std::filesystem;
 bool is_file(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error) && !fs::is_directory(path, error);
+}
+
+/// An entry of any kind: a folder that is named as an input is found, to be refused as what it is.
+bool has_entry(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+/// What a file is that is not a regular one, for the message that refuses it.
+std::string_view kind_of_file(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe (FIFO)";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
 }
 
 fs::path with_forward_slashes(std::string_view name) {
@@ -57,7 +77,50 @@ std::optional<std::string> Directory::find_input(std::string_view name) const {
   return path.string();
 }
 
-bool Directory::has_input(std::string_view name) const { return find_input(name).has_value(); }
+std::string Directory::open_input(std::string_view name) const {
+  const Place place{.file = std::string(trim_right(name))};
+  place.require(!place.file.empty(), "the name of an input file is blank");
+  fs::path path = fs::path(path_) / place.file;
+  if (!has_entry(path)) path = match_path(path_, with_forward_slashes(place.file));
+  if (!has_entry(path)) place.reject("the file does not exist");
+
+  // Judged before it is opened, since a socket cannot be opened; then opened without waiting,
+  // so that a pipe put in the file's place meanwhile cannot hold the run, and judged again
+  // through the descriptor, so that what is noted is what was opened.
+  struct stat status {};
+  const auto refuse_unless_regular = [&] {
+    if (S_ISREG(status.st_mode)) return;
+    place.reject("the name is that of " + std::string(kind_of_file(status.st_mode)) +
+                 ", not of a file");
+  };
+  if (::stat(path.c_str(), &status) == 0) refuse_unless_regular();
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    const std::error_code cause(errno, std::generic_category());
+    place.reject("the file cannot be opened: " + cause.message());
+  }
+  const int stat_result = ::fstat(descriptor, &status);
+  ::close(descriptor);
+  place.require(stat_result == 0, "the file cannot be read");
+  refuse_unless_regular();
+  ledger_->note_opened({.name = place.file,
+                        .path = path.string(),
+                        .identity = {.device = status.st_dev, .inode = status.st_ino}});
+  return path.string();
+}
+
+bool Directory::has_input(std::string_view name) const {
+  name = trim_right(name);
+  if (name.empty()) return false;
+  return has_entry(fs::path(path_) / name) ||
+         has_entry(match_path(path_, with_forward_slashes(name)));
+}
+
+std::string Directory::comparable_name(std::string_view name) {
+  std::string result = to_upper(trim_right(name));
+  std::ranges::replace(result, '\\', '/');
+  return fs::path(result).lexically_normal().string();
+}
 
 std::string Directory::output_path(std::string_view name) const {
   const fs::path path = with_forward_slashes(trim_right(name));

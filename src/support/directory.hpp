@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "support/file_ledger.hpp"
 
 namespace pelmaridon {
 
@@ -21,6 +24,11 @@ class Directory {
   /// found as written is tried with "\" as a separator and without regard to case.
   [[nodiscard]] std::optional<std::string> find_input(std::string_view name) const;
 
+  /// The path of an input that the run is about to read, which is noted in the ledger. Throws an
+  /// InputError that names the file when it is missing or is no regular file (a pipe, a device,
+  /// a socket or a folder, which could hang the run or feed it without end).
+  [[nodiscard]] std::string open_input(std::string_view name) const;
+
   /// Whether `find_input` finds the file.
   [[nodiscard]] bool has_input(std::string_view name) const;
 
@@ -31,8 +39,15 @@ class Directory {
   /// Deletes an output file if there is one. Throws RunError when it cannot.
   void remove_output(std::string_view name) const;
 
+  /// The name as the search for inputs compares it: "\" as "/", in capitals, no trailing blanks.
+  [[nodiscard]] static std::string comparable_name(std::string_view name);
+
+  /// What the run has read and where its files are named; shared by all copies of the directory.
+  [[nodiscard]] FileLedger& ledger() const { return *ledger_; }
+
  private:
   std::string path_;
+  std::shared_ptr<FileLedger> ledger_ = std::make_shared<FileLedger>();
 };
 
 }  // namespace pelmaridon

@@ -6,7 +6,7 @@
 
 namespace pelmaridon {
 
-/// A failure that ends the run. `what()` is one line, fit for the error file.
+/// A failure that ends the run. `what()` is one line for each fault, fit for the error file.
 class RunError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -26,16 +26,17 @@ std::optional<std::uintmax_t> kept_size(std::istream& file, int header_lines,
   std::uintmax_t read = 0;
   std::uintmax_t kept = 0;
   int header_left = header_lines;
+  LineFate fate = LineFate::keep;
   // Reading a line meets the end of the file only when the line has no line end.
   for (std::string line; std::getline(file, line) && !file.eof();) {
     read += line.size() + 1;
     if (line.ends_with('\r')) line.pop_back();
-    const LineFate fate = header_left > 0 ? LineFate::keep : judge(line);
+    fate = header_left > 0 ? LineFate::keep : judge(line);
     if (fate == LineFate::cut) break;
-    if (fate == LineFate::keep) kept = read;
+    if (fate == LineFate::keep || fate == LineFate::header) kept = read;
     if (header_left > 0) --header_left;
   }
-  if (header_left > 0) return std::nullopt;
+  if (header_left > 0 || fate == LineFate::header) return std::nullopt;
   return kept;
 }
 

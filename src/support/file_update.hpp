@@ -20,12 +20,14 @@ enum class LineFate {
   keep,       ///< it stays, with all before it
   undecided,  ///< it shares the fate of the next decided line, and goes if there is none
   cut,        ///< it goes, with all after it
+  header,     ///< it stays, but belongs to a header that goes on after it
 };
 
 /// Cuts a text file where `judge` says, so that a continued run can append to it. The judge sees
 /// the lines after the header once each, in order. A last line without its line end always goes.
 ///
-/// Returns false, changing nothing, when the file is missing, empty or ends within its header.
+/// Returns false, changing nothing, when the file is missing, empty or ends within its header:
+/// within its first `header_lines`, or after a line that the judge calls LineFate::header.
 [[nodiscard]] bool truncate_at_block(const Directory& directory, std::string_view name,
                                      int header_lines,
                                      const std::function<LineFate(std::string_view line)>& judge);

@@ -12,13 +12,9 @@ namespace pelmaridon {
 namespace {
 
 std::unique_ptr<std::istream> open_input(const Directory& directory, std::string_view name) {
+  const std::string path = directory.open_input(name);
+  auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
   const Place place{.file = std::string(trim_right(name))};
-  place.require(!place.file.empty(), "the name of an input file is blank");
-
-  const std::optional<std::string> path = directory.find_input(name);
-  if (!path) place.reject("the file does not exist");
-
-  auto stream = std::make_unique<std::ifstream>(*path, std::ios::binary);
   place.require(stream->is_open(), "the file cannot be opened");
   return stream;
 }
@@ -40,10 +36,21 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept = default;
 TextReader::~TextReader() = default;
 
 TextReader& TextReader::next_line(std::string_view what) {
-  if (!std::getline(*stream_, line_)) {
-    const Place missing{.file = file_name_, .line = line_number_ + 1, .field = std::string(what)};
-    missing.reject(stream_->bad() ? "the file cannot be read" : "unexpected end of file");
+  const Place here{.file = file_name_, .line = line_number_ + 1, .field = std::string(what)};
+  // The line is read into room of a fixed size, so that a file without line ends is refused
+  // at once instead of being read whole into memory.
+  line_.resize(longest_line + 2);
+  stream_->getline(line_.data(), static_cast<std::streamsize>(line_.size()));
+  const std::streamsize taken = stream_->gcount();
+  if (stream_->bad()) here.reject("the file cannot be read");
+  if (stream_->fail() && taken == 0) here.reject("unexpected end of file");
+  if (stream_->fail() && !stream_->eof()) {
+    here.reject("the line is longer than " + std::to_string(longest_line) +
+                " characters, which no input has");
   }
+  // The line end, when there is one, is counted but not stored.
+  line_.resize(static_cast<std::size_t>(taken) - (stream_->eof() ? 0 : 1));
+  if (stream_->eof()) stream_->clear(std::ios::eofbit);
   if (line_.ends_with('\r')) line_.pop_back();
   ++line_number_;
   column_ = 1;
@@ -65,7 +72,9 @@ bool TextReader::at_end() {
 void TextReader::rewind() {
   stream_->clear();
   stream_->seekg(0);
+  InputWarnings* const sink = warnings_;
   *this = TextReader(file_name_, std::move(stream_));
+  warnings_ = sink;
 }
 
 TextReader& TextReader::skip(int count) { return tab(column_ + count); }
@@ -83,15 +92,30 @@ std::string_view TextReader::take_field(std::string_view name, int width) {
   return columns(line_, last_column_, column_ - 1);
 }
 
+/// The rules join the digits of a field across its blanks, so a number typed one column off, or
+/// two numbers in one field, read as one that nobody wrote.
+template <class Number>
+void TextReader::check_digits(std::string_view field, Number value) const {
+  if (warnings_ == nullptr || trim(field).find(' ') == std::string_view::npos) return;
+  std::ostringstream read_as;
+  read_as.precision(15);
+  read_as << value;
+  warn("the digits are broken by blanks, and read together as " + read_as.str());
+}
+
 int TextReader::integer(std::string_view name, int width) {
-  const std::optional<int> value = parse_integer(take_field(name, width));
+  const std::string_view field = take_field(name, width);
+  const std::optional<int> value = parse_integer(field);
   if (!value) reject("expected a whole number");
+  check_digits(field, *value);
   return *value;
 }
 
 double TextReader::real(std::string_view name, int width, int implied_decimals) {
-  const std::optional<double> value = parse_real(take_field(name, width), implied_decimals);
+  const std::string_view field = take_field(name, width);
+  const std::optional<double> value = parse_real(field, implied_decimals);
   if (!value) reject("expected a finite number");
+  check_digits(field, *value);
   return *value;
 }
 
@@ -126,6 +150,10 @@ std::vector<std::string> TextReader::words(std::string_view name, int count, Wra
   std::vector<std::string> values;
   list(name, 1, count, wrap, [&](int) { values.push_back(word(name)); });
   return values;
+}
+
+bool TextReader::past_line_end() const {
+  return last_column_ > static_cast<int>(trim_right(line_).size());
 }
 
 Place TextReader::place() const {

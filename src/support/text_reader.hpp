@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "support/directory.hpp"
 #include "support/error.hpp"
+#include "support/input_warnings.hpp"
 #include "support/wrap.hpp"
 
 namespace pelmaridon {
@@ -27,6 +29,11 @@ class TextReader {
  public:
   /// The width of nearly all input fields.
   static constexpr int field_width = 8;
+
+  /// The longest line that an input may have [characters]. The longest real lines are the rows
+  /// of a bathymetry file, a field for each segment: some thousands of segments of 8 to 16
+  /// columns take under 100 000 characters, so ten times that is room enough, and little memory.
+  static constexpr std::size_t longest_line = 1 << 20;
 
   /// Opens a file of the run directory, standing before its first line.
   TextReader(const Directory& directory, std::string_view name);
@@ -57,6 +64,20 @@ class TextReader {
 
   /// The number of the current line; 0 before the first.
   [[nodiscard]] int line_number() const { return line_number_; }
+
+  /// From now on, warnings of what the file most likely means otherwise go to `sink`, which has
+  /// to outlive the reader. Without one they are not given.
+  void warn_to(InputWarnings* sink) { warnings_ = sink; }
+  [[nodiscard]] InputWarnings* warnings() const { return warnings_; }
+
+  /// Whether the field read last lies wholly after the last character of its line that is not a
+  /// blank: the line ends before it, and it reads as blank.
+  [[nodiscard]] bool past_line_end() const;
+
+  /// Warns at `place()`.
+  void warn(std::string_view reason) const {
+    if (warnings_ != nullptr) warnings_->add(place(), reason);
+  }
 
   /// The name under which the file was asked for.
   [[nodiscard]] const std::string& file_name() const { return file_name_; }
@@ -121,6 +142,8 @@ class TextReader {
   TextReader(std::string_view name, std::unique_ptr<std::istream> stream);
 
   std::string_view take_field(std::string_view name, int width);
+  template <class Number>
+  void check_digits(std::string_view field, Number value) const;
 
   std::string file_name_;
   std::unique_ptr<std::istream> stream_;
@@ -131,6 +154,7 @@ class TextReader {
   std::string last_name_;
   int last_column_ = 0;  ///< where the field read last begins; 0 when there is none
   int last_width_ = 0;
+  InputWarnings* warnings_ = nullptr;
 };
 
 }  // namespace pelmaridon

@@ -275,5 +275,75 @@ TEST_F(BoundaryInputsTest, OnlyAnInflowOfItsOwnNeedsFiles) {
   EXPECT_NO_THROW(open_at(0.0));
 }
 
+TEST_F(BoundaryInputsTest, SeriesThatWouldCertainlyRunOutAreAllRefusedAtTheStart) {
+  // Without the light extinction and the sheltering, the last records that come due before day 90
+  // are the tributary temperature's, on day 20.
+  const std::vector<std::string> pacing{"weather", "withdrawals", "tributary_flow",
+                                        "tributary_heat", "gates"};
+  struct Case {
+    const char* what;
+    double end_day;
+    std::vector<double> shelter_days;
+    std::vector<std::string> refused;
+  };
+  const double second = 1.0 / 86400;
+  for (const Case& c : std::vector<Case>{
+           {"a last record on the end day is enough", 99, {0, 3, 99}, {}},
+           {"a step may or may not reach a record in the last second", 99 + second, {0, 3, 99}, {}},
+           {"every series that ends a day early", 100, {0, 3, 99}, {"shelter", "weather", "gates"}},
+           {"sheltering is read on only with others", 90, {0, 3, 50}, {}},
+           {"sheltering that runs out before a pacing record", 90, {0, 3, 15}, {"shelter"}},
+       }) {
+    Lines shelter;
+    for (const double day : c.shelter_days) shelter.push_back({day, 1, 1, 0.5, 1, 1});
+    model.files.wind_sheltering_file_name = write("shelter", shelter);
+    model.time.end_day = c.end_day;
+    const std::string message = error_message([&] { open_at(0.0); });
+    if (c.refused.empty()) {
+      EXPECT_EQ(message, "no error") << c.what;
+      // Up to the last step that is sure to begin before the end, it runs soundly.
+      EXPECT_NO_THROW({
+        advance_to(20.0);
+        advance_to(c.end_day - 2 * second);
+      }) << c.what;
+      continue;
+    }
+    for (const std::string& name : c.refused) {
+      EXPECT_THAT(message, HasSubstr(name)) << c.what;
+    }
+    if (c.refused.size() > 1) {
+      for (const std::string& name : pacing) EXPECT_THAT(message, HasSubstr(name)) << c.what;
+      EXPECT_THAT(message, HasSubstr("weather, line 6, columns 1-8, day = \"      99\": the "
+                                     "series reaches only to day 99, and the run to day 100 would "
+                                     "need a later record\n"));
+    } else {
+      EXPECT_THAT(message, testing::Not(HasSubstr("weather"))) << c.what;
+      EXPECT_THAT(message, HasSubstr("shelter, line 6, columns 1-8, day = \"      15\": the series "
+                                     "reaches only to day 15, and the run to day 90 would need a "
+                                     "later record on day 20"));
+    }
+  }
+}
+
+TEST_F(BoundaryInputsTest, SeriesThatBeginAfterTheStartAreWarnedOfAndDoubted) {
+  model.files.withdrawal_flow_file_name = write("withdrawals", {{2.5, 1, 2}, {10, 11, 12}, {99}});
+  for (const double start : {0.0, 2.5, 30.0}) {
+    model.warnings = Warnings();
+    open_at(start);
+    const std::vector<InputWarning>& warnings = model.warnings.input.all();
+    if (start > 0) {
+      EXPECT_TRUE(warnings.empty()) << "start " << start;
+      EXPECT_TRUE(model.warnings.doubtful_inputs.empty()) << "start " << start;
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].line(),
+              "withdrawals, line 4, columns 1-8, day = \"     2.5\": the series begins at day 2.5, "
+              "after the run starts at day 0, and is extended back from its first records");
+    EXPECT_THAT(model.warnings.doubtful_inputs, ElementsAre(warnings[0].line()));
+    EXPECT_EQ(model.withdrawals(1).QWD, 1) << "the run goes on as before";
+  }
+}
+
 }  // namespace
 }  // namespace pelmaridon

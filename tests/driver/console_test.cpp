@@ -1,5 +1,8 @@
 // The console program itself: what it prints, the files that it leaves and its exit status.
 
+#include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -98,7 +101,9 @@ TEST(Console, AFaultInTheInputIsNamedAndLeavesEarlierResultsAlone) {
 
 TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
   const StillCase files;
-  files.write("branch_inflow_1.npt", "\n\n\n     1.0     0.0\n     1.5     0.0\n");
+  // A damaged record, which the run reads on day 1.5.
+  files.write("branch_inflow_1.npt",
+              "\n\n\n     1.0     0.0\n     1.5     0.0\n     2.0    zero\n");
   ChildProcess program = start_console(files);
 
   EXPECT_EQ(program.wait(), 1);
@@ -118,6 +123,97 @@ TEST(Console, AFullDiskIsAnErrorThatNamesTheFile) {
   EXPECT_EQ(program.wait(), 1);
   EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
   EXPECT_THAT(files.read("hm.err"), HasSubstr("spreadsheet_1.opt"));
+}
+
+TEST(Console, AnOutputThatWouldTakeThePlaceOfAnInputIsRefusedAndTheInputKept) {
+  for (const char* input : {"geometry_1.npt", "hm_con.npt", "METEOROLOGICAL_1.NPT"}) {
+    SCOPED_TRACE(input);
+    const StillCase files;
+    std::string control = files.read("hm_con.npt");
+    control.replace(control.find("        snapshot_1.opt"), 22, std::string(8, ' ') + input);
+    files.write("hm_con.npt", control);
+    std::string file = input;
+    std::ranges::transform(file, file.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string before = files.read(file);
+    ChildProcess program = start_console(files);
+
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_THAT(program.errors(),
+                AllOf(HasSubstr(R"(The output ")" + std::string(input)),
+                      HasSubstr(R"(card "snapshot file")"), HasSubstr(R"(is the input ")" + file)));
+    EXPECT_EQ(files.read(file), before);
+  }
+}
+
+TEST(Console, ASecondRunInTheSameDirectoryRefusesAndTouchesNothing) {
+  const StillCase files;
+  files.make_endless();
+  ChildProcess first = start_console(files);
+  ASSERT_TRUE(eventually([&] { return first.output().find("JDAY") != std::string::npos; }));
+  const std::string snapshot = files.read("snapshot_1.opt");
+
+  ChildProcess second = start_console(files);
+  EXPECT_EQ(second.wait(), 1);
+  EXPECT_THAT(second.errors(), HasSubstr("Another run is using this directory"));
+  EXPECT_TRUE(first.running());
+  EXPECT_EQ(files.read("snapshot_1.opt"), snapshot);
+  EXPECT_FALSE(files.contains("hm.err"));
+}
+
+/// Without "hm.err", the reasons are on standard error alone, and the last line says so.
+TEST(Console, AnErrorFileThatCannotBeWrittenSendsTheUserToStandardError) {
+  const StillCase files;
+  fs::create_directory(files.path("hm.err"));
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see standard error")));
+  EXPECT_THAT(program.errors(), HasSubstr("Could not create hm.err: a folder has the name"));
+}
+
+/// A run killed at any moment leaves whole restart files, and goes on from the newest to the
+/// end.
+TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
+  const auto prepare = [](const StillCase& files) {
+    files.make_endless();
+    files.set("end_day", "300.0");
+    files.set("restart_output_switch", "ON");
+    files.set("restart_date_count", "1");
+    files.set("restart_dates", "1.0");
+    files.set("restart_frequencies", "10.0");
+  };
+  const StillCase unbroken;
+  prepare(unbroken);
+  ASSERT_EQ(start_console(unbroken).wait(), 0);
+
+  const StillCase killed;
+  prepare(killed);
+  const auto newest_restart = [&] {
+    int newest = 0;
+    for (const auto& entry : fs::directory_iterator(killed.directory().path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("rso") && name.ends_with(".opt") && name.size() > 7) {
+        newest = std::max(newest, std::stoi(name.substr(3)));
+      }
+    }
+    return newest;
+  };
+  for (const int kill_after : {50, 150}) {
+    ChildProcess program = start_console(killed);
+    ASSERT_TRUE(eventually([&] { return newest_restart() >= kill_after || !program.running(); }));
+    program.send(SIGKILL);
+    ASSERT_EQ(program.wait(), -SIGKILL) << "the run ended before it could be killed";
+    killed.set("restart_input_switch", "ON");
+    std::string control = killed.read("hm_con.npt");
+    const std::size_t name = control.find('\n', control.find("\nrestart_file_name\n") + 1) + 1;
+    control.replace(name, control.find('\n', name) - name,
+                    "        rso" + std::to_string(newest_restart()) + ".opt");
+    killed.write("hm_con.npt", control);
+  }
+  ASSERT_EQ(start_console(killed).wait(), 0);
+
+  // The last restart file is whole and of the same layout as the unbroken run's.
+  EXPECT_EQ(killed.read("rso291.opt").size(), unbroken.read("rso291.opt").size());
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "driver/run_model.hpp"
 
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fixtures/edited_case.hpp"
+#include "fixtures/paths.hpp"
+#include "fixtures/restart_records.hpp"
 #include "fixtures/still_case.hpp"
 #include "support/error.hpp"
 
@@ -52,6 +58,61 @@ TEST(RunModel, AStoppedRunGoesOnFromTheStepThatWasNotBegun) {
     EXPECT_EQ(patient.first_step, steps + 1);
     EXPECT_TRUE(finished.close_window);
   }
+}
+
+/// The records of a restart file that a stop after `steps` leaves, with the restart schedule and
+/// the processor times blanked: they are all that a scheduled file of the same step may hold
+/// otherwise.
+struct StoppedRun {
+  StoppedRun(int steps, const std::vector<FieldEdit>& edits) {
+    const EditedCase files(test_data_path("everything"), edits);
+    User stopping(RunRequest::stop, steps);
+    const RunOutcome outcome = run_model(files.directory(), stopping);
+    EXPECT_EQ(outcome.ending, Ending::stopped) << outcome.error_text;
+    stop_file = comparable(files.files().read("rso.opt"));
+    day = value_at<double>(stop_file.at(2), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(files.directory().path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("rso") && name != "rso.opt")
+        scheduled_file = comparable(files.files().read(name));
+    }
+  }
+
+  static std::vector<std::string> comparable(const std::string& file) {
+    std::vector<std::string> records = split_records(file);
+    const auto blank = [](std::string& record, std::size_t at, std::size_t length) {
+      record.replace(at, length, length, '\0');
+    };
+    const std::size_t W = (records.at(1).size() - 16) / 28;
+    blank(records.at(0), records[0].size() - 16, 16);  // processor times at the start and now
+    blank(records.at(1), 8 + 20 * W, 4);               // cursor of the restart dates
+    blank(records.at(3), 8 + 32 * W, 8);               // next restart day
+    return records;
+  }
+
+  std::vector<std::string> stop_file;
+  std::vector<std::string> scheduled_file;  ///< empty unless one was due
+  double day = 0;                           ///< at the end of the last step
+};
+
+/// The derived variables come from the concentrations at the start of a step, and the outputs read
+/// them only in some steps; the file of a stop has them as they were derived in its last step.
+TEST(RunModel, AStopLeavesWhatAScheduledRestartFileOfTheSameStepHolds) {
+  constexpr int steps = 100;
+  const StoppedRun before_last(steps - 1, {});
+  const StoppedRun stopped(steps, {});
+  ASSERT_TRUE(stopped.scheduled_file.empty());
+  ASSERT_NE(stopped.stop_file.at(13), before_last.stop_file.at(13));
+
+  char date[16];
+  std::snprintf(date, sizeof date, "%.4f", (before_last.day + stopped.day) / 2);
+  const StoppedRun scheduled(steps, {{"restart_dates", date}});
+  ASSERT_EQ(scheduled.scheduled_file.size(), stopped.stop_file.size()) << date;
+  for (std::size_t record = 0; record < stopped.stop_file.size(); ++record) {
+    EXPECT_TRUE(stopped.stop_file[record] == scheduled.scheduled_file[record])
+        << "record " << record + 1;
+  }
+  EXPECT_EQ(scheduled.stop_file, scheduled.scheduled_file);
 }
 
 TEST(RunModel, AnErrorBeatsAStopAndSparesTheRestartFile) {
@@ -102,19 +163,48 @@ TEST(RunModel, WarningsAreKeptAndEveryEndingClosesAllFiles) {
   const StillCase files;
   files.set("end_day", "1.6");
   const auto open_before = open_file_count();
-  for (const bool series_too_short : {false, true}) {
-    if (series_too_short) {
-      files.write("branch_inflow_1.npt", "\n\n\n     1.0     0.0\n     1.5     0.0\n");
+  for (const bool series_damaged : {false, true}) {
+    if (series_damaged) {
+      // Left for the run to find, which reads the third record on day 1.5.
+      files.write("branch_inflow_1.npt",
+                  "\n\n\n     1.0     0.0\n     1.5     0.0\n     2.0    zero\n");
     }
     for (const RunRequest wish : {RunRequest::stop, RunRequest::abandon, RunRequest::proceed}) {
       Warned user(wish, 2);
       const bool failed = run_model(files.directory(), user).ending == Ending::failed;
-      EXPECT_EQ(failed, series_too_short && wish == RunRequest::proceed);
+      EXPECT_EQ(failed, series_damaged && wish == RunRequest::proceed);
       EXPECT_EQ(open_file_count(), open_before);
       EXPECT_EQ(files.read("hm.wrn"), "take care\n");
       EXPECT_EQ(files.contains("hm.err"), failed);
     }
   }
+}
+
+TEST(RunModel, TheDaysOfTheSeriesAreLookedAtBeforeAnyOutputIsOpened) {
+  // Every series of this case runs from day 180 to day 211.
+  RunObserver nobody;
+  const EditedCase early(test_data_path("everything"), {{"start_day", "120.0"}});
+  const RunOutcome started_early = run_model(early.directory(), nobody);
+  const std::string late_weather =
+      "meteorological_1.npt, line 4, columns 1-8, day = \"   180.0\": the series begins at day "
+      "180, after the run starts at day 120";
+  EXPECT_THAT(early.files().read("hm.wrn"), StartsWith(late_weather));
+  ASSERT_EQ(started_early.ending, Ending::failed) << "sixty days of extended weather";
+  EXPECT_THAT(started_early.error_text,
+              HasSubstr("Input values that may be the cause:\n  " + late_weather));
+
+  const EditedCase long_run(test_data_path("everything"), {{"end_day", "260.0"}});
+  long_run.files().write("wl.opt", "from an earlier run\n");
+  const RunOutcome refused = run_model(long_run.directory(), nobody);
+  EXPECT_EQ(refused.ending, Ending::failed);
+  EXPECT_THAT(refused.error_text,
+              StartsWith("meteorological_1.npt, line 252, columns 1-8, day = \"   211.0\": the "
+                         "series reaches only to day 211, and the run to day 260 would need a "
+                         "later record\n"));
+  for (const char* also : {"branch_outflow_1.npt, line 252", "wind_sheltering.npt, line 6"}) {
+    EXPECT_THAT(refused.error_text, HasSubstr(also));
+  }
+  EXPECT_EQ(long_run.files().read("wl.opt"), "from an earlier run\n");
 }
 
 }  // namespace

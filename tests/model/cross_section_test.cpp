@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "model/constants.hpp"
+
 namespace pelmaridon {
 namespace {
 
 constexpr int I = 2;
 
 /// A trapezoid in the layers 2 to 4, each 2 m high: 10 m wide at the bed, at elevation 0, and 4 m
-/// wider with every metre. Layer 1, from 6 m up, is 40 m wide.
+/// wider with every metre. Layer 1, from 6 m up, is 40 m wide. Under the bed lie the empty layers 5
+/// and 6, from 0 to -4 m.
 class Trapezoid : public testing::Test {
  protected:
   static double width(double elevation) { return 10 + 4 * elevation; }
@@ -17,7 +20,7 @@ class Trapezoid : public testing::Test {
   Trapezoid() {
     model.waterbodies(1).waterbody_layer_height.fill(2);
     model.grid.segment_bottom_layer(I) = 4;
-    for (const int K : one_to(5)) model.grid.layer_top_elevation(K, I) = 10 - 2 * K;
+    for (const int K : one_to(7)) model.grid.layer_top_elevation(K, I) = 10 - 2 * K;
     for (const int K : one_to(4)) {
       const double bottom = 8 - 2 * K;
       model.geometry.layer_bottom_width(K, I) = width(bottom);
@@ -31,7 +34,7 @@ class Trapezoid : public testing::Test {
   }
 
   Model model =
-      make_model({.waterbody_count = 1, .branch_count = 1, .segment_count = 3, .layer_count = 5});
+      make_model({.waterbody_count = 1, .branch_count = 1, .segment_count = 3, .layer_count = 7});
 };
 
 TEST_F(Trapezoid, AreaAndWidthFollowTheClosedForm) {
@@ -74,6 +77,30 @@ TEST_F(Trapezoid, TheCorrectedSurfaceHoldsTheAreaThatWasMovedAndFindsItsLayer) {
     surface_elevation_from_quadratic(model, 1, I);
     EXPECT_NEAR(model.surface.Z(I), 4 - level, 1e-12);
     EXPECT_EQ(model.surface.KTI(I), layer) << level;
+  }
+}
+
+// A river whose surface falls under the bed of a segment lends it layers from under the bed, a
+// micrometre wide. The surface is sought down to the lowest of them: it lies in a borrowed layer,
+// and not in the bed's layer, whose full width would then meet the wind and the walls.
+TEST_F(Trapezoid, ASurfaceUnderTheBedLiesInTheBorrowedLayerThatHoldsIt) {
+  struct Case {
+    int bottom;  ///< the borrowed one, which is also the surface layer
+    double level;
+    int layer;
+  };
+  model.grid.initial_bottom_layer(I) = 4;
+  for (const auto [bottom, level, layer] :
+       {Case{5, 1, 4}, Case{5, -1, 5}, Case{6, -1, 5}, Case{6, -3, 6}, Case{6, -5, 6}}) {
+    model.grid.segment_bottom_layer(I) = bottom;
+    model.waterbodies(1).waterbody_surface_layer = bottom;
+    for (const int K : Range{5, bottom}) {
+      model.geometry.saved_geometry_width(K, I) = lowered_bottom_width;
+    }
+    model.geometry.cell_width(bottom, I) = lowered_bottom_width;
+    model.surface.SZ(I) = model.surface.Z(I) = model.grid.layer_top_elevation(bottom, I) - level;
+    surface_elevation_from_quadratic(model, 1, I);
+    EXPECT_EQ(model.surface.KTI(I), layer) << "bottom " << bottom << ", level " << level;
   }
 }
 

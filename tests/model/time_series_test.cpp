@@ -105,5 +105,44 @@ TEST(TimeSeries, FailuresNameFileLineAndDay) {
               AllOf(HasSubstr("flow.npt, line 2"), HasSubstr("two records")));
 }
 
+TEST(TimeSeries, ItsReachIsReadFromAnotherReaderOfTheFile) {
+  const std::string text =
+      "     1.0     1.0\n"
+      "\n"
+      "     5.0     2.0\n"
+      "     3.0     1.0\n"
+      "    40.0     7.0\n"
+      "     2.0     abc\n";
+  for (const auto& [day, latest_day] : {
+           std::pair{5.0, 1.0},  // a record on the day is enough
+           std::pair{6.0, 5.0},  // the latest day before the record that reaches, not the last
+           std::pair{40.0, 5.0},
+       }) {
+    const TimeSeries series = series_of(text);
+    const SeriesReach reach = series.reach(TextReader::from_text("flow.npt", text), day);
+    EXPECT_TRUE(reach.known && reach.reaches) << "day " << day;
+    EXPECT_EQ(reach.latest_day, latest_day) << "day " << day;
+  }
+
+  // Past the record of day 40 the run never reads, so what follows it does not count.
+  const TimeSeries series = series_of(text);
+  EXPECT_FALSE(series.reach(TextReader::from_text("flow.npt", text), 41.0).known)
+      << "an unreadable record leaves the reach to the run";
+  const std::string ending = "     1.0     1.0\n     2.0\n\n     3.5     2.0\n\n";
+  const SeriesReach reach = series.reach(TextReader::from_text("flow.npt", ending), 4.0);
+  EXPECT_TRUE(reach.known && !reach.reaches);
+  EXPECT_EQ(reach.latest_day, 3.5);
+  EXPECT_EQ(reach.last_day.describe(), "flow.npt, line 4, columns 1-8, day = \"     3.5\"");
+  EXPECT_EQ(series.next_day(), 5.0) << "the series itself stays where it was";
+}
+
+TEST(TimeSeries, KnowsWhereItsFirstRecordGivesItsDay) {
+  TimeSeries series = series_of("\n     2.5     1.0\n     3.0     1.0\n     4.0     1.0\n");
+  series.read_ahead(3.5);
+  EXPECT_EQ(series.first_day(), 2.5);
+  EXPECT_EQ(series.first_day_place().describe(),
+            "flow.npt, line 2, columns 1-8, day = \"     2.5\"");
+}
+
 }  // namespace
 }  // namespace pelmaridon

@@ -165,6 +165,23 @@ TEST(ProfileFile, ShowsTheSwitchesButNoBlocksOfAWaterQualityThatIsOff) {
   EXPECT_THAT(lake.text("profile_1.opt"), testing::Not(HasSubstr("E+0")));
 }
 
+TEST(ProfileFile, ShowsTheLastThreeColumnsOfEachOutputWordAsWritten) {
+  PrintedLake lake;
+  lake.wanted().constituent_output_word(2) = "ON      ";  // not right-justified, so off
+  lake.wanted().constituent_output_word(3) = "        ";
+  lake.wanted().derived_output_word(1) = "     off";
+  lake.start();
+
+  const auto words = [](int count, std::string_view word) {
+    std::string text;
+    for (int n = 0; n < count; ++n) text.append(" ").append(word);
+    return text;
+  };
+  EXPECT_EQ(lake.text("profile_1.opt", 14, 3),
+            "  ON  ON        " + words(16, "OFF") + "\n" + words(4, "OFF") + " off" +
+                words(10, "OFF") + "  ON" + words(4, "OFF") + "\n" + words(7, "OFF") + "\n");
+}
+
 TEST(ProfileFile, RefusesAFrequencyOfZeroOnlyWhereTheRunReachesIt) {
   for (const double date : {20.0, 50.0}) {
     PrintedLake lake;
@@ -374,7 +391,7 @@ TEST(FlowBalanceFile, HasRowsOnlyOnContourDates) {
     lake.step_to(3);
 
     const std::string row =
-        "     2.750,   1,  0.10000000E+07,   0.20000000E+02,  -0.30000000E+06,  -0.40000000E+01,"
+        "     2.750,   1,   0.10000000E+07,   0.20000000E+02,  -0.30000000E+06,  -0.40000000E+01,"
         "  -0.50000000E+01,   0.60000000E+01,   0.70000000E+01,\n";
     EXPECT_EQ(lake.text("flowbal.opt"),
               " JDAY,WB,VOLIN(m3),volpr(m3),volout(m3),volwd,volev,voldt,voltrb\n" +

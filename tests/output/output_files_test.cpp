@@ -205,6 +205,42 @@ TEST(RestartedProfiles, GoByTheirNumberOnceTheDayNoLongerFitsItsField) {
   EXPECT_EQ(lake.text("profile_1.opt"), kept);
 }
 
+/// The initial profiles end the header: the description has 48 lines, and then come six blocks of
+/// two lines each.
+TEST(RestartedProfiles, BeginAnewWhenCutWithinTheirInitialProfiles) {
+  constexpr int description_lines = 48;
+  constexpr int header_lines = description_lines + 12;
+  PrintedLake lake;
+  lake.start();
+  const Model state = lake.model;
+  const std::string header = lake.text("profile_1.opt");
+  ASSERT_EQ(std::ranges::count(header, '\n'), header_lines);
+  ASSERT_EQ(lake.text("profile_1.opt", description_lines + 1, 1), "TEMP       2\n");
+  lake.step_to(2);
+  const std::string first_record = lake.text("profile_1.opt", header_lines + 1);
+
+  for (const int kept : {description_lines, description_lines + 1, header_lines - 1}) {
+    SCOPED_TRACE(kept);
+    lake.files().close();
+    lake.scenario.files().write("profile_1.opt", lake.text("profile_1.opt", 1, kept) + "  1.2");
+    // The new header shows the state of the restart.
+    Model restarted = state;
+    number_cells(restarted.heat.T2, 1, 0.5);
+    lake.restart_from(restarted);
+    EXPECT_EQ(lake.text("profile_1.opt", 1, description_lines),
+              header.substr(0, header.find("TEMP")));
+    EXPECT_EQ(lake.text("profile_1.opt", description_lines + 1, 2),
+              "TEMP       2\n     22.50     23.50\n");
+    EXPECT_EQ(std::ranges::count(lake.text("profile_1.opt"), '\n'), header_lines);
+  }
+
+  // Complete, it is continued.
+  lake.files().close();
+  lake.scenario.files().write("profile_1.opt", header + first_record);
+  lake.restart_from(state);
+  EXPECT_EQ(lake.text("profile_1.opt"), header);
+}
+
 TEST(OutputFailure, AFullDiskIsReportedWithTheNameOfTheFile) {
   PrintedLake sound;
   start_with_every_file(sound);
@@ -231,7 +267,7 @@ TEST(OutputFailure, AFileThatCannotBeOpenedCostsNoOtherItsOldContents) {
   const Contents old = results(files);
 
   const auto open = [&] { OutputFiles(lake.model, files.directory()).close(); };
-  EXPECT_THAT(error_message(open), HasSubstr("Could not open dwo_4.opt"));
+  EXPECT_THAT(error_message(open), HasSubstr("Could not create dwo_4.opt: a folder has the name"));
   lake.model.waterbodies(1).outputs.vector.file_name = "wl.opt";
   EXPECT_EQ(error_message(open), "Two outputs have the same file name \"wl.opt\"");
   EXPECT_EQ(results(files), old);

@@ -29,6 +29,7 @@ PrintedLake::PrintedLake(const GroupCounts& groups) : scenario(basin, groups) {
   name_derived_variable(given.labels.derived(derived::TP), "Total P, g/m^3");
   wanted().constituent_output_switch(1) = true;
   wanted().derived_output_switch(derived::TP) = true;
+  wanted().constituent_output_word(1) = wanted().derived_output_word(derived::TP) = "      ON";
   wanted().snapshot.segments = wanted().profile.segments = wanted().spreadsheet.segments = {2, 4};
   switch_on_all_outputs(given, 1, 0.125);
 }

@@ -72,6 +72,8 @@ TEST(LongLists, RowsWithANameOfTheirOwnContinueInColumnOne) {
   EXPECT_THAT(tenth.kinetic_flux_output_list, ElementsAre(73));
   EXPECT_TRUE(tenth.constituent_output_switch(1));
   EXPECT_FALSE(model.waterbodies(9).outputs.derived_output_switch(1));
+  EXPECT_EQ(tenth.constituent_output_word(1), "      ON");
+  EXPECT_EQ(model.waterbodies(9).outputs.derived_output_word(1), "        ");
 }
 
 TEST(LongLists, FoodPreferencesHaveEightToALine) {

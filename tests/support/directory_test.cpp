@@ -16,9 +16,12 @@ TEST(Directory, FindsInputsNamedOnAnotherSystem) {
   }
   EXPECT_EQ(Directory("elsewhere").find_input(path), path);
   EXPECT_TRUE(scratch.directory().has_input(".\\inputs\\..\\inputs\\wind.npt"));
-  for (const char* name : {"", "Inputs", "Wind.npt", "other\\Wind.npt", "Inputs/Wind.npt/x"}) {
+  for (const char* name : {"", "Wind.npt", "other\\Wind.npt", "Inputs/Wind.npt/x"}) {
     EXPECT_FALSE(scratch.directory().has_input(name)) << name;
   }
+  // A folder is there, to be refused as what it is when it is opened.
+  EXPECT_TRUE(scratch.directory().has_input("inputs"));
+  EXPECT_FALSE(scratch.directory().find_input("inputs"));
 }
 
 TEST(Directory, PrefersTheNameAsWritten) {

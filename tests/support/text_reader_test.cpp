@@ -1,6 +1,12 @@
 #include "support/text_reader.hpp"
 
 #include <array>
+#include <filesystem>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -83,15 +89,50 @@ TEST(TextReader, ErrorsNameFileLineColumnsFieldAndText) {
             R"(a.npt, line 3, columns 1-8, depth = "      -1": must be above 0)");
 }
 
+/// A pipe with no writer would hold open() for ever, and a device would feed the reader without
+/// end: each is refused at once, by what it is.
 TEST(TextReader, RefusesWhatIsNotAFile) {
   const ScratchDirectory scratch;
   scratch.write("folder/a.npt", "");
+  ASSERT_EQ(::mkfifo(scratch.path("pipe.npt").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", scratch.path("zero.npt"));
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+  const std::string socket_path = scratch.path("socket.npt");
+  ASSERT_LT(socket_path.size(), sizeof(address.sun_path));
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+
   const auto opening = [&](const char* name) {
     return error_message([&] { const TextReader in(scratch.directory(), name); });
   };
   EXPECT_EQ(opening("b.npt"), "b.npt: the file does not exist");
-  EXPECT_EQ(opening("folder"), "folder: the file does not exist");
+  EXPECT_EQ(opening("FOLDER"), "FOLDER: the name is that of a folder, not of a file");
+  EXPECT_EQ(opening("pipe.npt"), "pipe.npt: the name is that of a pipe (FIFO), not of a file");
+  EXPECT_EQ(opening("zero.npt"), "zero.npt: the name is that of a character device, not of a file");
+  EXPECT_EQ(opening("socket.npt"), "socket.npt: the name is that of a socket, not of a file");
   EXPECT_EQ(opening("    "), "the name of an input file is blank");
+  ::close(socket);
+}
+
+/// A file without line ends is refused at its first line, not read whole into memory.
+TEST(TextReader, RefusesALineLongerThanAnyInputHas) {
+  const ScratchDirectory scratch;
+  constexpr std::size_t longest = TextReader::longest_line;
+  scratch.write("long.npt", std::string(longest, 'x') + "\nnext\n");
+  scratch.write("endless.npt", "first\n");
+  // Sparse: a thousand times the bound, and no line end, for nearly no disk.
+  std::filesystem::resize_file(scratch.path("endless.npt"), 1000 * longest);
+
+  TextReader in(scratch.directory(), "long.npt");
+  EXPECT_EQ(in.next_line("row").line().size(), longest);
+  EXPECT_EQ(in.next_line("row").line(), "next");
+
+  TextReader endless(scratch.directory(), "endless.npt");
+  EXPECT_EQ(endless.next_line("heading").line(), "first");
+  EXPECT_EQ(error_message([&] { endless.next_line("row"); }),
+            "endless.npt, line 2, row: the line is longer than " + std::to_string(longest) +
+                " characters, which no input has");
 }
 
 }  // namespace

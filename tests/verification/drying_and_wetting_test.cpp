@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fixtures/error_message.hpp"
 #include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
 #include "model/cell_geometry.hpp"
@@ -241,6 +243,34 @@ TEST(SlopingSides, APlantedRiverThatBorrowsLayersKeepsItsBudgets) {
     EXPECT_NEAR(branch.volumes.VOLSBR, branch.volumes.VOLTBR, 1e-3 * first_volume);
     EXPECT_NEAR(branch.energies.ESBR / branch.energies.ETBR, 1, 1e-7);
     EXPECT_NEAR(branch.masses.MACMBRS(1) / branch.masses.MACMBRT(1), 1, 1e-9);
+  }
+}
+
+// Drawn down to 2.5 m, the surface reaches the bed of segment 3, at 3.018 m, while segment 2
+// upstream still holds water. A river that keeps a single layer cannot lose segment 3 alone, and
+// its borrowed layer holds next to nothing, so the run ends there. With two layers the segments
+// down to the sill fall dry in turn, and the river reaches the low water.
+TEST(SlopingSides, OnlyARiverThatMayFallDryIsDrawnDownPastAHighBedInItsMiddle) {
+  for (const int minimum_layers : {1, 2}) {
+    SCOPED_TRACE(minimum_layers);
+    Scenario s = make_scenario(
+        {.forcing = downstream_head, .slope = gentle_slope, .minimum_layers = minimum_layers});
+    s.model.waterbodies(1).trapezoidal_layers = true;
+    s.downstream_head(1, Series{{1, high_water}, {1.5, 2.5}, {3, 2.5}});
+    Simulation run(s.finish(), s.directory());
+    const Model& model = run.model();
+    const std::string error = error_message([&] { run_until(run, 2); });
+
+    if (minimum_layers == 1) {
+      EXPECT_THAT(error, testing::StartsWith("Unstable water surface elevation"));
+      EXPECT_EQ(model.branches(1).CUS, 2);
+      EXPECT_NEAR(model.surface.ELWS(3), model.grid.layer_top_elevation(9, 3), 1e-3);
+      EXPECT_GT(model.surface.ELWS(2), model.grid.layer_top_elevation(9, 2));
+    } else {
+      EXPECT_EQ(error, "no error");
+      EXPECT_GT(model.branches(1).CUS, 5);
+      EXPECT_NEAR(model.surface.ELWS(9), 2.5, 0.01);
+    }
   }
 }
 

@@ -61,6 +61,36 @@ TEST(PlantStand, GrowingPlantsNarrowTheirCellsAndLeaveConcentrationsAlone) {
   }
 }
 
+// A measured extinction already holds whatever shades the water, the plants with it: every cell
+// has the file's value, at each step and whether it is stepwise or interpolated.
+TEST(PlantStand, AMeasuredExtinctionIsTheExtinctionOfEveryCell) {
+  for (const bool interpolated : {false, true}) {
+    SCOPED_TRACE(interpolated ? "interpolated" : "stepwise");
+    Scenario s = planted_pool();
+    s.model.groups.macrophytes(1).macrophyte_tissue_density = 1000;
+    s.model.groups.macrophytes(1).macrophyte_light_extinction = 0.5;
+    LightParameters& light = s.model.waterbodies(1).light;
+    light.extinction_input_on = true;
+    light.interpolate_extinction_on = interpolated;
+    s.model.waterbodies(1).files.light_extinction_file_name = "extinction.npt";
+    s.files().write("extinction.npt", series_file({Series{{0, 0.3}, {2, 0.9}, {3, 0.6}}}));
+    Simulation run(s.finish(), s.directory());
+    const Model& model = run.model();
+
+    bool shaded = false;
+    while (model.time.JDAY < 3.5 && !HasFailure()) {
+      run.step();
+      const double measured = model.waterbodies(1).light.water_extinction;
+      for_each_wet_cell(model, [&](int K, int I) {
+        EXPECT_EQ(model.heat.EXT(K, I), measured)
+            << "day " << model.time.JDAY << ", cell " << K << ' ' << I;
+        shaded = shaded || model.macrophytes.macrophyte_concentration(K, I, 1) > 0;
+      });
+    }
+    EXPECT_TRUE(shaded);
+  }
+}
+
 // Stems with a frontal area a per volume of water add Cd a U^2 / 2g to the friction slope.
 TEST(PlantStand, ItsDragGoesByStemsPerVolumeHoweverThickTheSurfaceCell) {
   constexpr double n = 0.03;

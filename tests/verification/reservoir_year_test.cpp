@@ -1,10 +1,13 @@
-// A year of the example reservoir: two branches, ice, a flood that spills, segments that fall dry.
+// A year of the example reservoir: two branches, ice, a flood that spills, segments that fall dry;
+// and the same year with oxygen, nutrients and algae.
 
 #include <gtest/gtest.h>
 
 #include "fixtures/paths.hpp"
 #include "fixtures/scratch_directory.hpp"
 #include "fixtures/whole_run.hpp"
+#include "model/dimensions.hpp"
+#include "model/quality_state.hpp"
 #include "output/balances.hpp"
 #include "setup/read_model_setup.hpp"
 
@@ -35,6 +38,40 @@ TEST(ReservoirYear, ItStratifiesTurnsOverAndKeepsItsVolume) {
   update_balance_totals(model);
   const WaterbodyBalance& balance = model.waterbodies(1).balance;
   EXPECT_NEAR(balance.VOLSR, balance.VOLTR, 1e-8 * model.branches(1).volumes.VOLIN);
+}
+
+// Photosynthesis supersaturates the surface in the spring bloom and strips it of phosphate; under
+// the summer stratification the bed's oxygen demand empties the hypolimnion, whose bed then gives
+// off ammonium; the autumn overturn brings oxygen from the surface down to the bed again.
+TEST(ReservoirYear, ItsHypolimnionLosesItsOxygenUntilTheOverturn) {
+  const ScratchDirectory scratch;
+  scratch.copy_case(example_path("reservoir-water-quality"));
+  Simulation run(read_model_setup(scratch.directory()), scratch.directory());
+  const Model& model = run.model();
+  const int I = model.branches(1).branch_downstream_segment;
+  const int KB = model.grid.segment_bottom_layer(I);
+  const auto surface = [&](int JC) {
+    return model.constituents.constituent_concentration(
+        model.waterbodies(1).waterbody_surface_layer, I, JC);
+  };
+  const auto bed = [&](int JC) { return model.constituents.constituent_concentration(KB, I, JC); };
+  const ConstituentLayout& layout = model.layout;
+
+  run_until(run, 134);
+  EXPECT_GT(model.constituents.derived_constituents(model.waterbodies(1).waterbody_surface_layer, I,
+                                                    derived::do_percent_saturation),
+            110);
+  EXPECT_LT(surface(layout.phosphate_index), 0.5 * bed(layout.phosphate_index));
+
+  run_until(run, 285);
+  EXPECT_GT(stratification(model), 5);
+  EXPECT_LT(bed(layout.dissolved_oxygen_index), 0.5);
+  EXPECT_GT(surface(layout.dissolved_oxygen_index), 7);
+  EXPECT_GT(bed(layout.ammonium_index), 3 * surface(layout.ammonium_index));
+
+  run_until(run, 330);
+  EXPECT_NEAR(stratification(model), 0, 0.5);
+  EXPECT_GT(bed(layout.dissolved_oxygen_index), 10);
 }
 
 }  // namespace

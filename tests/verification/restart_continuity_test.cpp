@@ -65,6 +65,46 @@ TEST(RestartContinuity, FlowAndHeatGoOnBitForBit) {
   }
 }
 
+/// Water quality with nothing else that asks for the further record: the rates and the light
+/// extinction of the last update of the kinetics still have to come from the file.
+TEST(RestartContinuity, WaterQualityGoesOnBitForBit) {
+  const EditedCase files(test_data_path("reservoir-quality"), {});
+  Simulation unbroken(read_model_setup(files.directory()), files.directory());
+  ASSERT_TRUE(unbroken.model().options.constituents_active);
+  run_until(unbroken, 3.0);
+  unbroken.write_restart("rso.opt");
+  run_until(unbroken, 5.0);
+  unbroken.close_outputs();
+
+  Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+  run_until(continued, 5.0);
+  const Model& expected = unbroken.model();
+  const Model& found = continued.model();
+  EXPECT_EQ(found.time.NIT, expected.time.NIT);
+  EXPECT_TRUE(found.heat.T2 == expected.heat.T2);
+  EXPECT_TRUE(found.constituents.constituent_concentration ==
+              expected.constituents.constituent_concentration);
+  EXPECT_TRUE(found.sediment.SED == expected.sediment.SED);
+}
+
+/// Steps of 20 s: the rows of the contour date, due in the step that reaches it, show that date
+/// although they were written before it, and the restart of that date has to keep them.
+TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
+  const EditedCase files(test_data_path("cascade"), {});
+  Simulation unbroken(read_model_setup(files.directory()), files.directory());
+  run_until(unbroken, 155.0);
+  unbroken.write_restart("rso.opt");
+  run_until(unbroken, 155.1);
+  unbroken.close_outputs();
+  const std::string whole = files.files().read("flowbal.opt");
+  ASSERT_THAT(whole, HasSubstr("\n   155.000,   3,"));
+
+  Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+  run_until(continued, 155.1);
+  continued.close_outputs();
+  EXPECT_EQ(files.files().read("flowbal.opt"), whole);
+}
+
 /// Contents by file name.
 using Results = std::map<std::string, std::string>;
 
@@ -157,6 +197,51 @@ TEST_F(InterruptedPool, EndsAsTheUnbrokenRunDoes) {
   EXPECT_EQ(found.aeration.states(1).aerator_cumulative_mass,
             expected.aeration.states(1).aerator_cumulative_mass);
   EXPECT_NEAR(found.envrprf.envrprf_time_sum / expected.envrprf.envrprf_time_sum, 1, 0.01);
+}
+
+/// Between two updates of the kinetics every step adds the fluxes of the last update, also the
+/// steps from the restart to the next one.
+TEST_F(InterruptedPool, FluxesOfTheFirstIntervalCoverEveryStep) {
+  Simulation unbroken(set_up(), directory);
+  run_until(unbroken, restart_day);
+  ASSERT_NE(unbroken.model().time.NIT % unbroken.model().time.kinetics_update_interval, 0)
+      << "the restart has to fall between two updates";
+  finish(unbroken, end_day);
+  const std::string expected = files.read("kflux_jw1.opt");
+  ASSERT_GT(std::ranges::count(expected, '\n'), 4);
+
+  Simulation continued(restarting(set_up(), restart_file), directory);
+  finish(continued, end_day);
+  EXPECT_EQ(files.read("kflux_jw1.opt"), expected);
+}
+
+/// The time series print the fluxes of the last update too, with the flux output off.
+TEST_F(InterruptedPool, TimeSeriesPrintTheFluxesOfTheLastUpdate) {
+  const auto without_flux_output = [this] {
+    Model model = set_up();
+    for (Waterbody& waterbody : model.waterbodies) waterbody.outputs.kinetic_flux.on = false;
+    return model;
+  };
+  Simulation unbroken(without_flux_output(), directory);
+  run_until(unbroken, restart_day);
+  const Model& expected = unbroken.model();
+  ASSERT_NE(expected.time.NIT % expected.time.kinetics_update_interval, 0)
+      << "the restart has to fall between two updates";
+  const std::vector<int>& printed = expected.waterbodies(1).outputs.kinetic_flux_output_list;
+  const auto has_rates = [&](int flux) {
+    const PerCell& rates = expected.fluxes.kinetic_fluxes(flux);
+    return std::ranges::any_of(rates, [](double rate) { return rate != 0; });
+  };
+  ASSERT_TRUE(std::ranges::any_of(printed, has_rates));
+  unbroken.close_outputs();
+
+  Simulation continued(restarting(without_flux_output(), restart_file), directory);
+  for (const int flux : printed) {
+    SCOPED_TRACE(flux);
+    EXPECT_TRUE(continued.model().fluxes.kinetic_fluxes(flux) ==
+                expected.fluxes.kinetic_fluxes(flux));
+  }
+  continued.close_outputs();
 }
 
 /// The days with which lines begin.

@@ -10,8 +10,6 @@
 namespace pelmaridon {
 namespace {
 
-constexpr int header_lines = 3;
-
 /// The share of the measured short-wave radiation that the surface does not reflect.
 constexpr double unreflected_radiation = 0.94;
 
@@ -77,7 +75,8 @@ class Opener {
  private:
   TextReader after_header(std::string_view name) const {
     TextReader file(directory_, name);
-    file.skip_lines(header_lines, "the header");
+    file.warn_to(&model_.warnings.input);
+    file.skip_lines(series_header_lines, "the header");
     return file;
   }
 
@@ -218,6 +217,7 @@ class Opener {
   /// The second header line may give elevations at which gates with a moving sill draw.
   TextReader after_gate_header() {
     TextReader file(directory_, model_.files.gate_file_name);
+    file.warn_to(&model_.warnings.input);
     file.skip_lines(1, "the header").next_line("the header");
     if (file.word("gate_file_keyword") == "EGT2ELEV") {
       for (Gate& gate : model_.structures.gates) {

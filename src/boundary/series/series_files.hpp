@@ -8,6 +8,9 @@
 
 namespace pelmaridon {
 
+/// The lines before the first record of every series file.
+inline constexpr int series_header_lines = 3;
+
 /// The open series of a run.
 struct SeriesFiles {
   /// Time steps are cut to meet the records of these.

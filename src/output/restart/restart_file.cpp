@@ -1,6 +1,7 @@
 #include "output/restart/restart_file.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "kinetics/flux_integrals.hpp"
 #include "output/restart/items.hpp"
@@ -95,10 +96,18 @@ class RestoredValues {
 
 }  // namespace
 
-std::string restart_file_name(double JDAY, double frequency) {
+std::string restart_file_name(double scheduled_day, double frequency) {
+  // The name shows the hundredths that the day has begun, so day 10.6667 of a schedule of thirds
+  // is 10_66. Days that the schedule reaches by adding its frequency carry the rounding of every
+  // sum, and 10 + 5 x 0.02 lies just below 10.1: a shortfall far below a second still counts as
+  // the hundredth that it misses.
+  constexpr double hundredths_per_day = 100.0;
+  constexpr double summing_error = 1e-3;  // [hundredths of a day], under a second
+  const auto hundredths =
+      static_cast<std::int64_t>(std::floor(scheduled_day * hundredths_per_day + summing_error));
   Record name;
-  name.text("rso").whole_part(JDAY);
-  if (frequency < 1.0) name.text("_").whole_part((JDAY - std::trunc(JDAY)) * 100.0, 2);
+  name.text("rso").integer(hundredths / 100);
+  if (frequency < 1.0) name.text("_").integer(hundredths % 100, 2);
   return name.text(".opt").str();
 }
 

@@ -67,7 +67,8 @@ bool read_section(auto section, Model& model, BinaryRecordReader& file) {
 bool needs_supplement(const Model& model) {
   bool needed = false;
   for_each_feature([&](auto section) { needed = needed || !section.counts(model).empty(); });
-  return needed;
+  // Rates computed anew from the restored state would differ from the last update in the last bits.
+  return needed || !KineticRates<const LastingRates>::counts(model).empty();
 }
 
 void write_supplement(const Model& model, const LastingRates& rates, BinaryRecordWriter& file) {

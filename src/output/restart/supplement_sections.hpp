@@ -13,7 +13,7 @@
 
 namespace pelmaridon::restart {
 
-inline constexpr std::int32_t supplement_version = 1;
+inline constexpr std::int32_t supplement_version = 2;
 
 using Counts = std::vector<std::int32_t>;
 
@@ -146,6 +146,31 @@ struct WallFunction {
   }
 };
 
+/// The fluxes of the last update of the kinetics, which every step until the next one adds to the
+/// flux output, and which the time series print.
+struct KineticFluxRates {
+  static constexpr std::string_view subject = "the kinetic fluxes";
+
+  /// The fluxes that some waterbody integrates or prints.
+  static Counts counts(const Model& model) {
+    Counts fluxes;
+    if (!model.options.constituents_active) return fluxes;
+    for (const Waterbody& waterbody : model.waterbodies) {
+      if (!waterbody.outputs.kinetic_flux.on && !model.outputs.time_series.on) continue;
+      for (const int flux : waterbody.outputs.kinetic_flux_output_list) fluxes.push_back(flux);
+    }
+    std::ranges::sort(fluxes);
+    fluxes.erase(std::unique(fluxes.begin(), fluxes.end()), fluxes.end());
+    return fluxes;
+  }
+
+  static void list(auto& items, auto& model) {
+    for (const int flux : counts(model)) {
+      items.plane(model.fluxes.kinetic_fluxes(flux), model.grid.shape);
+    }
+  }
+};
+
 /// Calls `visit`(section) for each of those that call for the record.
 void for_each_feature(auto visit) {
   visit(Plants{});
@@ -153,6 +178,7 @@ void for_each_feature(auto visit) {
   visit(SelectiveWithdrawal{});
   visit(Aerators{});
   visit(WallFunction{});
+  visit(KineticFluxRates{});
 }
 
 /// What the next step takes over from the last update of the kinetics. Computed anew it would be

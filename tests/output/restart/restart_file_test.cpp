@@ -101,6 +101,35 @@ TEST(RestartFileName, ShowsHundredthsWhenWrittenMoreOftenThanDaily) {
   EXPECT_EQ(restart_file_name(123.0625, 0.0625), "rso123_ 6.opt");
 }
 
+/// The days of a schedule are sums of its frequency, each a little off the day that it means.
+TEST(RestartFileName, NamesTheDayThatTheScheduleMeant) {
+  struct Case {
+    int outputs;  ///< after the first date
+    double frequency;
+    const char* name;
+  };
+  for (const auto& [outputs, frequency, name] : {
+           Case{0, 0.02, "rso10_ 0.opt"},
+           Case{5, 0.02, "rso10_10.opt"},
+           Case{30, 0.02, "rso10_60.opt"},
+           Case{35, 0.02, "rso10_70.opt"},
+           Case{50, 0.02, "rso11_ 0.opt"},
+           Case{3, 0.01, "rso10_ 3.opt"},
+           Case{10, 0.1, "rso11_ 0.opt"},
+           Case{7, 0.7, "rso14_90.opt"},
+           Case{2, 1.0 / 3, "rso10_66.opt"},
+           Case{3, 1.0 / 3, "rso11_ 0.opt"},
+           Case{4, 0.249, "rso10_99.opt"},
+           Case{3, 0.1, "rso10_30.opt"},
+       }) {
+    double day = 10;
+    for (int n = 0; n < outputs; ++n) day += frequency;
+    EXPECT_EQ(restart_file_name(day, frequency), name) << outputs << " x " << frequency;
+  }
+  // Past a whole day the sum can fall short of it; the name still shows the day meant.
+  EXPECT_EQ(restart_file_name(159.99999999, 1.0), "rso160.opt");
+}
+
 TEST_F(RestartFile, RecordsHaveTheirLengths) {
   const auto lengths = [this] {
     std::vector<int> found;
@@ -124,19 +153,22 @@ TEST_F(RestartFile, RecordsHaveTheirLengths) {
                        208 * cells + 8 * cells * G,
                        8 * cells,
                        24 * cells};
+  // Water quality keeps the rates of its last update in the further record, the last of all.
+  expected.push_back(lengths().back());
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   add_pipe();
   add_pipe();
-  expected.push_back(624 * 2);
+  expected.insert(expected.end() - 1, 624 * 2);
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   scenario.model.options.envrprf_on = true;
-  expected.insert(expected.end() - 1, 408 + 200 * N + 8 * C * N + 16 * C);
+  expected.insert(expected.end() - 2, 408 + 200 * N + 8 * C * N + 16 * C);
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   add_all_with_supplementary_state();
-  expected.push_back(lengths().back());
+  EXPECT_GT(lengths().back(), expected.back());
+  expected.back() = lengths().back();
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 }
 
@@ -163,7 +195,7 @@ TEST_F(RestartFile, ArraysAreWholeWithTheFirstIndexFastest) {
 }
 
 TEST_F(RestartFile, OneThatIsMissingCutOrDamagedIsRefused) {
-  EXPECT_EQ(error_message([&] { restarted(); }), "rso.opt: cannot be opened");
+  EXPECT_EQ(error_message([&] { restarted(); }), "rso.opt: the file does not exist");
   EXPECT_THAT(error_with("Not a restart file\n"), HasSubstr("rso.opt, record 1: "));
 
   scenario.pump(3, 0);
@@ -236,12 +268,16 @@ TEST_F(RestartFile, OneOfAnotherModelIsRefused) {
               HasSubstr("record 1: holds 688 bytes where this model needs 224"));
 
   scenario.model.options.envrprf_on = true;
-  EXPECT_THAT(error_in(scenario), HasSubstr("record 17: the file ends too early"));
+  EXPECT_THAT(error_in(scenario), HasSubstr("record 17: holds "));
 }
 
 TEST_F(RestartFile, EachFeatureAloneAddsOneRecordAndLeavesTheOthersAsTheyAre) {
   const Model plain = started();
-  const std::vector<std::string> fixed_records = write(plain);
+  std::vector<std::string> fixed_records = write(plain);
+  // Water quality alone writes the further record already; each feature adds its section to it.
+  ASSERT_TRUE(fixed_records.back().starts_with("PELMARIDON STATE"));
+  const std::size_t rates_only = fixed_records.back().size();
+  fixed_records.pop_back();
   for (const auto& add_feature : std::initializer_list<std::function<void(Model&)>>{
            [](Model& m) { m.options.macrophytes_active = true; },
            [](Model& m) { m.structures.pumps = List<Pump>(1); },
@@ -254,6 +290,7 @@ TEST_F(RestartFile, EachFeatureAloneAddsOneRecordAndLeavesTheOthersAsTheyAre) {
     add_feature(model);
     std::vector<std::string> records = write(model);
     EXPECT_TRUE(records.back().starts_with("PELMARIDON STATE"));
+    EXPECT_GT(records.back().size(), rates_only);
     records.pop_back();
     EXPECT_TRUE(records == fixed_records);
   }

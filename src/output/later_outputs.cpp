@@ -1,0 +1,58 @@
+#include "output/later_outputs.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "output/restart/restart_file.hpp"
+#include "support/directory_lock.hpp"
+
+namespace pelmaridon {
+namespace {
+
+/// A restart file is made under this name, and renamed when whole.
+std::string draft_of(const std::string& name) { return name + ".tmp"; }
+
+void add_with_draft(FileSet& files, const std::string& name) {
+  files.add_later(name);
+  files.add_later(draft_of(name));
+}
+
+/// The files of the restart schedule from the present to the end day, named by the days that
+/// the schedule gives. The restart file that the run has read is read whole at the start, so a
+/// new file may take its name.
+void add_restart_files(const Model& model, FileSet& files) {
+  const auto is_read = [&](const std::string& name) {
+    return model.options.restart_input_on &&
+           Directory::comparable_name(name) ==
+               Directory::comparable_name(model.files.restart_file_name);
+  };
+  const auto add = [&](const std::string& name) {
+    if (!is_read(name)) add_with_draft(files, name);
+  };
+  add("rso.opt");
+
+  OutputSchedule restart = model.outputs.restart;
+  // Beyond this a schedule is taken to be broken; its files are found when they are written.
+  constexpr int most_files = 100'000;
+  for (int count = 0; restart.on && count < most_files; ++count) {
+    const double day =
+        std::max(model.time.JDAY, std::min(restart.next_output_day, restart.next_date()));
+    if (day > model.time.end_day) break;
+    add(restart_file_name(day, restart.frequency()));
+    restart.advance(day);
+    if (std::min(restart.next_output_day, restart.next_date()) <= day) break;
+  }
+}
+
+}  // namespace
+
+void add_later_outputs(const Model& model, FileSet& files) {
+  add_restart_files(model, files);
+  files.add_later(std::string(lock_file_name));
+  for (const char* name : {"hm.wrn", "hm.err", "HMErrordump.opt"}) files.add_later(name);
+  if (model.options.initial_water_level_on && !model.options.restart_input_on) {
+    files.add_later("init_wl_u_check.dat");
+  }
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,32 @@
+#include "support/input_warnings.hpp"
+
+#include <utility>
+
+namespace pelmaridon {
+
+std::string InputWarning::line() const { return place.describe() + ": " + reason; }
+
+void InputWarnings::add(Place place, std::string_view reason) {
+  warnings_.push_back({std::move(place), std::string(reason)});
+}
+
+void InputWarnings::add_once_per_file(std::string_view kind, Place place, std::string_view reason) {
+  if (given_once_.insert(std::string(kind) + ' ' + place.file).second) {
+    add(std::move(place), reason);
+  }
+}
+
+std::vector<std::string> InputWarnings::take_new_lines() {
+  std::vector<std::string> lines;
+  for (; handed_over_ < warnings_.size(); ++handed_over_) {
+    lines.push_back(warnings_[handed_over_].line());
+  }
+  return lines;
+}
+
+void InputWarnings::append(const InputWarnings& other) {
+  warnings_.insert(warnings_.end(), other.warnings_.begin(), other.warnings_.end());
+  given_once_.insert(other.given_once_.begin(), other.given_once_.end());
+}
+
+}  // namespace pelmaridon

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/error.hpp"
+
+namespace pelmaridon {
+
+/// A value that the reading rules accept, but that its author most likely meant otherwise: a word
+/// that is no keyword, a number broken by blanks, a record that ends early. The run goes on as the
+/// rules say; the warning only tells the modeller where to look.
+struct InputWarning {
+  Place place;  ///< file, line, columns, field and the text found
+  std::string reason;
+
+  /// For example `met.npt, line 9, columns 17-24, wind_speed = "  4 2.0 ": digits broken by
+  /// blanks`.
+  [[nodiscard]] std::string line() const;
+};
+
+/// The warnings of a run's inputs, in the order in which the readers find them. The readers of
+/// the set-up and of the series put them here; the run writes them to the warning file and says at
+/// start how many there are.
+class InputWarnings {
+ public:
+  void add(Place place, std::string_view reason);
+
+  /// Adds the warning unless one of the same `kind` has been given for the same file already.
+  void add_once_per_file(std::string_view kind, Place place, std::string_view reason);
+
+  [[nodiscard]] const std::vector<InputWarning>& all() const { return warnings_; }
+  [[nodiscard]] std::size_t count() const { return warnings_.size(); }
+
+  /// The lines of the warnings that no earlier call has handed over.
+  [[nodiscard]] std::vector<std::string> take_new_lines();
+
+  /// Appends the warnings of another reader, such as those of the set-up, to these.
+  void append(const InputWarnings& other);
+
+ private:
+  std::vector<InputWarning> warnings_;
+  std::size_t handed_over_ = 0;
+  std::set<std::string> given_once_;  ///< kind, a blank, and the file
+};
+
+}  // namespace pelmaridon

@@ -1,0 +1,119 @@
+// Mistakes that the reading rules accept without a word: each must leave a warning with its place.
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "driver/console.hpp"
+#include "driver/run_model.hpp"
+#include "fixtures/edited_case.hpp"
+#include "fixtures/paths.hpp"
+
+namespace pelmaridon {
+namespace {
+
+using testing::HasSubstr;
+
+/// Reads every input and opens every series, then ends before the first step.
+struct Abandon : RunObserver {
+  RunRequest request() override { return RunRequest::abandon; }
+};
+
+std::string warnings_of(const EditedCase& files) {
+  Abandon user;
+  run_model(files.directory(), user);
+  return files.files().contains("hm.wrn") ? files.files().read("hm.wrn") : "";
+}
+
+/// Puts `text` in place of a line, or leaves it out when there is none.
+void replace_line(const EditedCase& files, std::string_view file, int line,
+                  std::optional<std::string> text = std::nullopt) {
+  std::vector<std::string> lines = files.files().read_lines(file);
+  if (text) {
+    lines[line - 1] = *text;
+  } else {
+    lines.erase(lines.begin() + line - 1);
+  }
+  std::string contents;
+  for (const std::string& kept : lines) contents += kept + '\n';
+  files.files().write(file, contents);
+}
+
+TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
+  struct Mistake {
+    std::string what;
+    std::function<void(const EditedCase&)> make;
+    std::string warning;
+    int count = 1;  ///< of warnings; a record that ends early is named once in its file
+  };
+  const std::vector<Mistake> mistakes{
+      {"a word left-justified",
+       [](const EditedCase& c) {
+         c.set({"eddy_viscosity_formula_word", "TKE     "});
+       },
+       "hm_con.npt, line 76, columns 9-16, card \"vertical mixing\", "
+       "eddy_viscosity_formula_word = \"TKE     \": is \"     TKE\" left-justified"},
+      {"a word in lower case",
+       [](const EditedCase& c) {
+         c.set({"volume_balance_word", "on"});
+       },
+       "card \"calculations\", volume_balance_word = \"      on\": is \"      ON\" in lower case"},
+      {"a word that is no keyword",
+       [](const EditedCase& c) {
+         c.set({"transport_scheme_word", "ULTIMAT"});
+       },
+       "transport_scheme_word = \" ULTIMAT\": matches no keyword of this field "
+       "(\"  UPWIND\" or \"ULTIMATE\"); so the higher-order scheme runs without its limiter"},
+      {"a number one column off",
+       [](const EditedCase& c) { c.overwrite("withdrawal_flow.npt", 5, 9, "  19 6.4"); },
+       "withdrawal_flow.npt, line 5, columns 9-16, withdrawal_flow = \"  19 6.4\": the digits "
+       "are broken by blanks, and read together as 196.4"},
+      {"a record that ends early",
+       [](const EditedCase& c) {
+         replace_line(c, "branch_outflow_1.npt", 5, " 180.125   1.107   1.107");
+         replace_line(c, "branch_outflow_1.npt", 6, "  180.25  1.2105  1.2105");
+       },
+       "branch_outflow_1.npt, line 5, columns 25-32, structure_outflow = \"        \": the record "
+       "ends before its last field"},
+      {"a blank outlet elevation",
+       [](const EditedCase& c) { c.overwrite("hm_con.npt", 94, 9, "        "); },
+       "hm_con.npt, line 94, columns 9-16, card \"outlet elevations\", structure_elevation = "
+       "\"        \": lies below the bed of segment 11"},
+      {"a line left out of a constituent table",
+       [](const EditedCase& c) { replace_line(c, "hm_con.npt", 453); },
+       "hm_con.npt, line 453, columns 1-8, card \"initial concentrations\" = \"TRACER  \": is the "
+       "label of constituent 3, but the row is read for constituent 2, \"AGE\"",
+       // Every table after it is read one line early, and says so at its first row.
+       6},
+  };
+  for (const Mistake& mistake : mistakes) {
+    SCOPED_TRACE(mistake.what);
+    const EditedCase files(test_data_path("everything"));
+    mistake.make(files);
+    const std::string warnings = warnings_of(files);
+    EXPECT_THAT(warnings, HasSubstr(mistake.warning));
+    EXPECT_EQ(std::ranges::count(warnings, '\n'), mistake.count) << warnings;
+  }
+}
+
+TEST(InputWarnings, TheCaseAsWrittenHasNoneAndTheConsoleCountsThemAtStart) {
+  const EditedCase files(test_data_path("everything"));
+  EXPECT_EQ(warnings_of(files), "");
+
+  files.set({"eddy_viscosity_formula_word", "TKE     "});
+  files.set({"end_day", "180.1"});
+  std::ostringstream out;
+  std::ostringstream errors;
+  run_in_console(files.directory(), out, errors);
+  EXPECT_THAT(errors.str(), HasSubstr("1 warning about the input"));
+  EXPECT_THAT(files.files().read("hm.wrn"), HasSubstr("\"TKE     \""));
+}
+
+}  // namespace
+}  // namespace pelmaridon

@@ -1,0 +1,120 @@
+// The checks that keep a run from destroying its own inputs, from mixing its outputs with those
+// of another run, and from failing late for want of a place to write.
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "fixtures/error_message.hpp"
+#include "fixtures/scratch_directory.hpp"
+#include "support/directory_lock.hpp"
+#include "support/run_file_check.hpp"
+#include "support/text.hpp"
+#include "support/text_reader.hpp"
+
+namespace pelmaridon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::HasSubstr;
+
+/// All names in a directory, and what each holds.
+std::vector<std::pair<std::string, std::uintmax_t>> listing(const ScratchDirectory& scratch) {
+  std::vector<std::pair<std::string, std::uintmax_t>> found;
+  for (const auto& entry : fs::recursive_directory_iterator(scratch.directory().path())) {
+    found.emplace_back(entry.path().string(), entry.is_regular_file() ? entry.file_size() : 0);
+  }
+  std::ranges::sort(found);
+  return found;
+}
+
+class RunFileCheck : public testing::Test {
+ protected:
+  RunFileCheck() {
+    scratch.write("Geometry_1.npt", "bathymetry\n");
+    scratch.write("Results/old.opt", "kept\n");
+    fs::create_hard_link(scratch.path("Geometry_1.npt"), scratch.path("same.opt"));
+    const TextReader geometry(directory(), "geometry_1.npt");
+    FileLedger& ledger = directory().ledger();
+    ledger.note_named("geometry_1.npt", FileRole::input,
+                      R"(card "geometry file", hm_con.npt line 60)");
+    ledger.note_named("geometry_1.npt", FileRole::output,
+                      R"(card "profile file", hm_con.npt line 99)");
+    ledger.note_named("shot.opt", FileRole::output, R"(card "snapshot file", hm_con.npt line 97)");
+  }
+
+  const Directory& directory() const { return scratch.directory(); }
+
+  std::string checking(const std::vector<std::string>& outputs) const {
+    return error_message([&] { check_run_files(directory(), outputs); });
+  }
+
+  const ScratchDirectory scratch;
+};
+
+TEST_F(RunFileCheck, AnOutputMayNotBeAnInputUnderAnyNameThatFindsIt) {
+  for (const char* name : {"geometry_1.npt", "GEOMETRY_1.NPT  ", ".\\Geometry_1.npt", "same.opt"}) {
+    EXPECT_THAT(checking({"shot.opt", name}),
+                AllOf(HasSubstr(R"(The output ")" + std::string(trim_right(name)) + '"'),
+                      HasSubstr(R"(is the input "geometry_1.npt" (card "geometry file", )"
+                                R"(hm_con.npt line 60))"),
+                      HasSubstr("no output has been opened")))
+        << name;
+  }
+  EXPECT_THAT(
+      checking({"geometry_1.npt"}),
+      HasSubstr(R"("geometry_1.npt" (card "profile file", hm_con.npt line 99) is the input )"
+                R"("geometry_1.npt" (card "geometry file", hm_con.npt line 60))"));
+  EXPECT_EQ(checking({"shot.opt", "results\\old.opt", "Results/new.opt"}), "no error");
+}
+
+TEST_F(RunFileCheck, TwoOutputsMayNotBeOneFile) {
+  scratch.write("a.opt", "");
+  fs::create_hard_link(scratch.path("a.opt"), scratch.path("b.opt"));
+  EXPECT_THAT(checking({"shot.opt", "SHOT.OPT"}),
+              HasSubstr(R"("SHOT.OPT" (a file of fixed name) is the same file as the output )"
+                        R"("shot.opt" (card "snapshot file", hm_con.npt line 97))"));
+  EXPECT_THAT(checking({"a.opt", "b.opt"}), HasSubstr(R"(the same file as the output "a.opt")"));
+}
+
+/// A folder in the place of a file stops even a run with every right, so this part holds as root.
+TEST_F(RunFileCheck, AFileThatCouldNotBeMadeIsFoundAtOnceAndNothingIsMade) {
+  fs::create_directory(scratch.path("rso92.opt"));
+  const auto before = listing(scratch);
+  EXPECT_EQ(checking({"shot.opt", "rso92.opt"}),
+            "Could not create rso92.opt: a folder has the name; no output has been opened");
+  EXPECT_EQ(checking({"missing/x.opt"}),
+            "Could not create missing/x.opt: its folder does not exist; no output has been opened");
+  EXPECT_EQ(listing(scratch), before);
+}
+
+TEST_F(RunFileCheck, AFolderThatMayNotBeWrittenIsFoundAtOnce) {
+  if (::geteuid() == 0) GTEST_SKIP() << "as root, permission bits do not stop a write";
+  fs::create_directory(scratch.path("locked"));
+  fs::permissions(scratch.path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(checking({"locked/rso92.opt.tmp"}),
+            "Could not create locked/rso92.opt.tmp: Permission denied; no output has been opened");
+  fs::permissions(scratch.path("locked"), fs::perms::owner_all);
+}
+
+TEST(DirectoryLock, HoldsTheDirectoryForOneRunAndLeavesNothing) {
+  const ScratchDirectory scratch;
+  {
+    // A file left by a run that was killed is no lock: only a holder is.
+    scratch.write(std::string(lock_file_name), "");
+    const DirectoryLock first(scratch.directory());
+    const auto before = listing(scratch);
+    EXPECT_THAT(error_message([&] { const DirectoryLock second(scratch.directory()); }),
+                HasSubstr("Another run is using this directory"));
+    EXPECT_EQ(listing(scratch), before);
+  }
+  EXPECT_FALSE(scratch.contains(lock_file_name));
+  EXPECT_NO_THROW(const DirectoryLock again(scratch.directory()));
+}
+
+}  // namespace
+}  // namespace pelmaridon
