@@ -158,7 +158,7 @@ void Simulation::step() {
   const bool regridded = adjust_layers_and_segments(
       model_, kinetics,
       [&files](int JW, const Record& lines) { files.append_to_snapshot(JW, lines); });
-  check_balances(model_, start_of_step_velocity());
+  check_balances(model_, start_of_step_velocity(), summed_sources(regridded));
   files.write_flow_balance(model_);
   advance_time_step(model_, regridded);
   run_due_analyses();
@@ -208,6 +208,12 @@ void Simulation::write_due_outputs() {
   }
 }
 
+/// The transport sums the sources as it goes, unless the grid has changed since.
+const Array<double, 2>* Simulation::summed_sources(bool regridded) const {
+  if (regridded || !model_.options.constituents_active) return nullptr;
+  return &stages_->transport.constituent_source_rates();
+}
+
 const PerCell& Simulation::start_of_step_velocity() const {
   return stages_->step_control.rollback().SU();
 }
@@ -216,6 +222,7 @@ void Simulation::write_restart(std::string_view file_name) {
   flush_outputs();
   update_balance_totals(model_);
   model_.statistics.cpu_seconds = process_cpu_seconds();
+  copy_start_to_solution(model_);
   write_restart_file(model_, stages_->kinetics.lasting_rates(), outputs_->directory, file_name);
 }
 

@@ -46,6 +46,7 @@ class Simulation {
   void close_outputs();
 
  private:
+  const Array<double, 2>* summed_sources(bool regridded) const;
   struct Stages;
   struct Selective;
   struct Analyses;

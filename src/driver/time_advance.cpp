@@ -1,6 +1,8 @@
 #include "driver/time_advance.hpp"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
 #include "driver/step_control.hpp"
 #include "model/loop_cursors.hpp"
@@ -51,19 +53,46 @@ void keep_temperatures(Model& model, const LoopCursors& at) {
   }
 }
 
-/// Transport goes on from the solution itself, undershoots included, and so conserves mass.
+/// The kinetics read the solution floored at 0, a plane per constituent. Only the cells that loads
+/// reached need clearing.
 void keep_concentrations(ConstituentState& state, Range layers, int I) {
   const std::size_t lanes = state.solved_concentration.lanes();
-  const std::size_t count = lanes * layers.size();
-  const double* const solved = state.solved_concentration.cell(layers.first, I).data();
-  std::copy_n(solved, count, state.start_concentration.cell(layers.first, I).data());
-  std::fill_n(state.external_source_sink.cell(layers.first, I).data(), count, 0.0);
+  Range& loaded = state.loaded_layers[static_cast<std::size_t>(I)];
+  const Range cleared{std::max(loaded.first, layers.first), std::min(loaded.last, layers.last)};
+  if (!cleared.empty()) {
+    std::fill_n(state.external_source_sink.cell(cleared.first, I).data(), lanes * cleared.size(),
+                0.0);
+  }
+  loaded = {};
 
-  const double* lane = solved;
+  const double* lane = state.solved_concentration.cell(layers.first, I).data();
   for (const int c : state.active_constituent_list) {
     double* const column = &state.constituent_concentration(layers.first, I, c);
     for (int n = 0; n < layers.size(); ++n) column[n] = std::max(lane[n * lanes], 0.0);
     ++lane;
+  }
+}
+
+/// Transport goes on from the solution itself, undershoots included, and so conserves mass. The
+/// two fields change places rather than copy one onto the other. The transport wrote the wet
+/// layers of the active segments alone; elsewhere the two fields hold the same values, except in
+/// the columns outside the active segments, where an inflow fills the start field alone: those
+/// change places back, so that each field keeps its own there.
+void exchange_start_and_solution(Model& model) {
+  ConstituentState& state = model.constituents;
+  std::swap(state.start_concentration, state.solved_concentration);
+  const std::size_t column =
+      state.start_concentration.lanes() * static_cast<std::size_t>(model.dimensions.shape().layers);
+  const auto transported = [&model](int I) {
+    for (const LoopCursors at : each_branch(model)) {
+      if (at.segments().contains(I)) return true;
+    }
+    return false;
+  };
+  for (const int I : one_to(model.dimensions.shape().segments)) {
+    if (transported(I)) continue;
+    double* const start = state.start_concentration.cell(1, I).data();
+    std::swap_ranges(start, start + column, state.solved_concentration.cell(1, I).data());
   }
 }
 
@@ -118,11 +147,13 @@ void advance_time_step(Model& model, bool regridded) {
     keep_temperatures(model, at);
     if (model.options.constituents_active) keep_water_quality(model, at);
   }
+  if (model.options.constituents_active) exchange_start_and_solution(model);
   if (regridded) {
     // The step's sources may lie in cells that are no longer active.
     model.hydro.cell_flow_source_sink.fill(0.0);
     model.heat.cell_heat_source_sink.fill(0.0);
     model.constituents.external_source_sink.fill(0.0);
+    std::ranges::fill(model.constituents.loaded_layers, Range{});
   }
   for (Waterbody& waterbody : model.waterbodies) {
     const Branch& first = model.branches(waterbody.waterbody_first_branch);
@@ -132,6 +163,19 @@ void advance_time_step(Model& model, bool regridded) {
   advance_clock(time);
   advance_calendar(model.calendar, time.JDAY);
   propose_time_step(time, model.step_schedule);
+}
+
+void copy_start_to_solution(Model& model) {
+  ConstituentState& state = model.constituents;
+  if (!model.options.constituents_active) return;
+  for (const LoopCursors at : each_branch(model)) {
+    for (const int I : at.segments()) {
+      const Range layers = model.grid.wet_layers(at.KT, I);
+      const std::span<const double> first = state.start_concentration.cell(layers.first, I);
+      std::copy_n(first.data(), first.size() * static_cast<std::size_t>(layers.size()),
+                  state.solved_concentration.cell(layers.first, I).data());
+    }
+  }
 }
 
 }  // namespace pelmaridon

@@ -59,7 +59,7 @@ void inject(Model& model, const Aerator& aerator) {
   const Range layers = wet_layers(model, aerator);
   for (const int K : layers) {
     model.aeration.aeration_mixing_factor(K, I) = aerator.aerator_mixing_multiplier;
-    model.constituents.external_source_sink(K, I, model.layout.dissolved_oxygen_index) +=
+    model.constituents.external_load(K, I, model.layout.dissolved_oxygen_index) +=
         aerator.aerator_oxygen_rate / (layers.size() * kg_per_day_in_g_per_s);
   }
 }

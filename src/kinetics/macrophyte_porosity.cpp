@@ -69,7 +69,7 @@ void book_area_changes(Model& model, const LoopCursors& at, const PerCell& previ
           (model.geometry.cell_area_1(K, I) - previous_area(K, I)) * model.grid.segment_length(I);
       branch.energies.branch_initial_energy += model.heat.T1(K, I) * gain;
       for (const int JC : constituents.active_constituent_list) {
-        branch.masses.CMBRT(JC) += constituents.solved_concentration(K, I, JC) * gain;
+        branch.masses.CMBRT(JC) += constituents.start_concentration(K, I, JC) * gain;
       }
     }
   }

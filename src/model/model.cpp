@@ -125,6 +125,7 @@ void activate_constituents(Model& model, std::vector<int> constituents) {
       state.kinetic_source_sink =
           ConstituentField(model.dimensions.shape(), model.layout.constituent_count, constituents);
   state.active_constituent_list = std::move(constituents);
+  state.loaded_layers.assign(static_cast<std::size_t>(model.dimensions.shape().segments) + 1, {});
 }
 
 Release make_release(const ConstituentLayout& layout) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "model/constants.hpp"
@@ -75,8 +77,10 @@ struct ConstituentState {
   /// The simulated constituents in rising order; empty when water quality is off.
   std::vector<int> active_constituent_list;
 
-  ConstituentField start_concentration;   ///< at the start of the step; may be slightly negative
-  ConstituentField solved_concentration;  ///< at its end
+  /// At the start of the step, and so between steps the solution; may be slightly negative. The
+  /// end of a step makes the two fields change places.
+  ConstituentField start_concentration;
+  ConstituentField solved_concentration;  ///< at the step's end, until the clock moves on
   ConstituentField external_source_sink;  ///< by inflows, outflows and aerators [g/s]
   ConstituentField kinetic_source_sink;   ///< as of the last update of the kinetics [g/m3/s]
 
@@ -88,6 +92,22 @@ struct ConstituentState {
   PerSegment reaeration_coefficient;  ///< the transfer velocity of oxygen at the surface [m/s]
 
   bool is_active(int constituent) const { return start_concentration.holds(constituent); }
+
+  /// (I): the layers of each column that loads have reached since `external_source_sink` was last
+  /// cleared. Loads enter a few cells, so the step clears those alone.
+  std::vector<Range> loaded_layers;
+
+  /// `external_source_sink` of a cell, to which a load is added [g/s].
+  std::span<double> external_loads(int K, int I) {
+    Range& loaded = loaded_layers[static_cast<std::size_t>(I)];
+    loaded =
+        loaded.empty() ? Range{K, K} : Range{std::min(loaded.first, K), std::max(loaded.last, K)};
+    return external_source_sink.cell(K, I);
+  }
+  double& external_load(int K, int I, int constituent) {
+    external_loads(K, I);
+    return external_source_sink(K, I, constituent);
+  }
 };
 
 /// The processes behind the kinetic sources and sinks. A plane has storage only where an output

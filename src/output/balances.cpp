@@ -137,8 +137,17 @@ void sum_over_cells(const Model& model, const LoopCursors& at, const Term& term,
   }
 }
 
-void book_constituent_sources(const Model& model, const LoopCursors& at, MassBalance& masses) {
+void book_constituent_sources(const Model& model, const LoopCursors& at,
+                              const Array<double, 2>* source_rates, MassBalance& masses) {
   const ConstituentState& state = model.constituents;
+  if (source_rates) {
+    const std::vector<int>& active = state.active_constituent_list;
+    for (std::size_t lane = 0; lane < active.size(); ++lane) {
+      masses.CMBRT(active[lane]) +=
+          (*source_rates)(static_cast<int>(lane) + 1, at.JB) * model.time.DLT;
+    }
+    return;
+  }
   sum_over_cells(
       model, at,
       [&](int K, int I, std::size_t lane, double volume) {
@@ -149,7 +158,8 @@ void book_constituent_sources(const Model& model, const LoopCursors& at, MassBal
 }
 
 void total_constituents(const Model& model, const LoopCursors& at, MassBalance& masses) {
-  const ConstituentField& concentration = model.constituents.solved_concentration;
+  // Between steps the solution is the start of the next.
+  const ConstituentField& concentration = model.constituents.start_concentration;
   sum_over_cells(
       model, at,
       [&](int K, int I, std::size_t lane, double volume) {
@@ -184,14 +194,14 @@ double plant_production(const Model& model, const LoopCursors& at, int group) {
 
 }  // namespace
 
-void check_balances(Model& model, const PerCell& SU) {
+void check_balances(Model& model, const PerCell& SU, const Array<double, 2>* source_rates) {
   for (Waterbody& waterbody : model.waterbodies) book_volumes(model, SU, waterbody);
 
   for (const LoopCursors at : each_branch(model)) {
     const Waterbody& waterbody = model.waterbodies(at.JW);
     if (!waterbody.balance.mass_balance_on) continue;
     MassBalance& masses = model.branches(at.JB).masses;
-    book_constituent_sources(model, at, masses);
+    book_constituent_sources(model, at, source_rates, masses);
     for (const int group : waterbody.macrophytes.numbers()) {
       if (!waterbody.macrophytes(group).macrophyte_group_on) continue;
       masses.MACMBRT(group) += plant_production(model, at, group) * model.time.DLT;

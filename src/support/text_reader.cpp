@@ -36,20 +36,24 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept = default;
 TextReader::~TextReader() = default;
 
 TextReader& TextReader::next_line(std::string_view what) {
-  const Place here{.file = file_name_, .line = line_number_ + 1, .field = std::string(what)};
+  const auto reject = [&](const std::string& reason) {
+    const Place here{.file = file_name_, .line = line_number_ + 1, .field = std::string(what)};
+    here.reject(reason);
+  };
   // The line is read into room of a fixed size, so that a file without line ends is refused
   // at once instead of being read whole into memory.
-  line_.resize(longest_line + 2);
-  stream_->getline(line_.data(), static_cast<std::streamsize>(line_.size()));
+  constexpr std::size_t room = longest_line + 2;
+  if (!room_) room_ = std::make_unique_for_overwrite<char[]>(room);
+  stream_->getline(room_.get(), static_cast<std::streamsize>(room));
   const std::streamsize taken = stream_->gcount();
-  if (stream_->bad()) here.reject("the file cannot be read");
-  if (stream_->fail() && taken == 0) here.reject("unexpected end of file");
+  if (stream_->bad()) reject("the file cannot be read");
+  if (stream_->fail() && taken == 0) reject("unexpected end of file");
   if (stream_->fail() && !stream_->eof()) {
-    here.reject("the line is longer than " + std::to_string(longest_line) +
-                " characters, which no input has");
+    reject("the line is longer than " + std::to_string(longest_line) +
+           " characters, which no input has");
   }
   // The line end, when there is one, is counted but not stored.
-  line_.resize(static_cast<std::size_t>(taken) - (stream_->eof() ? 0 : 1));
+  line_.assign(room_.get(), static_cast<std::size_t>(taken) - (stream_->eof() ? 0 : 1));
   if (stream_->eof()) stream_->clear(std::ios::eofbit);
   if (line_.ends_with('\r')) line_.pop_back();
   ++line_number_;

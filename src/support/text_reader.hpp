@@ -148,6 +148,9 @@ class TextReader {
   std::string file_name_;
   std::unique_ptr<std::istream> stream_;
   std::string line_;
+  /// Where a line is read first: it is cut to length once, and never cleared, since clearing
+  /// room for the longest line at every line would cost more than reading the line.
+  std::unique_ptr<char[]> room_;
   int line_number_ = 0;
   int column_ = 1;
 

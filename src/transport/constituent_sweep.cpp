@@ -1,5 +1,6 @@
 #include "transport/constituent_sweep.hpp"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -86,13 +87,16 @@ ConstituentSweep::ConstituentSweep(const Model& model)
     : right_faces_(model.dimensions.layer_count),
       interfaces_(model.dimensions.layer_count),
       from_left_(model.constituents.start_concentration.lanes(), model.dimensions.layer_count),
-      from_above_(model.constituents.start_concentration.lanes()) {}
+      from_above_(model.constituents.start_concentration.lanes()),
+      source_rates_(model.constituents.start_concentration.lanes(), model.branches.size()) {}
 
 /// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell.
-/// A loop for each of its two faces lets the weights of that face stay in registers.
+/// A loop for each of its two faces lets the weights of that face stay in registers. The sources
+/// pass through them here, so the mass balance takes their sum here too.
 template <TransportScheme scheme>
 [[gnu::flatten]] void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
-                                                   const VerticalSystem& vertical) {
+                                                   const VerticalSystem& vertical,
+                                                   std::span<double> sources) {
   ConstituentState& state = model.constituents;
   const ConstituentField& start = state.start_concentration;
   const double length = model.grid.segment_length(I);
@@ -117,8 +121,9 @@ template <TransportScheme scheme>
     const std::span from_above(from_above_.data(), start.lanes());
     each_lane(start.lanes(), [&](int lane) {
       const double to_right = total_flux<scheme>(right, row[lane]);
-      solved[lane] = old[lane] * old_volume_per_step + (from_left[lane] - to_right) +
-                     (external[lane] + kinetic[lane] * volume);
+      const double source = external[lane] + kinetic[lane] * volume;
+      solved[lane] = old[lane] * old_volume_per_step + (from_left[lane] - to_right) + source;
+      sources[lane] += source;
       from_left[lane] = to_right;
     });
     each_lane(start.lanes(), [&](int lane) {
@@ -131,6 +136,8 @@ template <TransportScheme scheme>
 
 void ConstituentSweep::advance(Model& model, const LoopCursors& at, const CellMasks& masks,
                                const VerticalSystem& vertical) {
+  const std::span sources(source_rates_.slice(at.JB).data(), source_rates_.slice(at.JB).size());
+  std::ranges::fill(sources, 0.0);
   with_scheme(model.waterbodies(at.JW).transport_scheme, [&]<TransportScheme scheme> {
     for (const int I : at.segments()) {
       if (I < at.DS) {
@@ -139,7 +146,7 @@ void ConstituentSweep::advance(Model& model, const LoopCursors& at, const CellMa
         right_faces_.close();
       }
       interfaces_.take(Interfaces<scheme>(model, masks, at, I));
-      sweep_down<scheme>(model, at, I, vertical);
+      sweep_down<scheme>(model, at, I, vertical, sources);
       sweep_up(model.constituents.solved_concentration, model.grid.wet_layers(at.KT, I), I,
                vertical);
     }

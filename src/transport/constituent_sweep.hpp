@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "model/loop_cursors.hpp"
 #include "transport/cell_masks.hpp"
 #include "transport/face.hpp"
@@ -34,9 +36,14 @@ class ConstituentSweep {
   void advance(Model& model, const LoopCursors& at, const CellMasks& masks,
                const VerticalSystem& vertical);
 
+  /// (lane, JB): the external and kinetic sources of the branch in the last step, summed over its
+  /// cells in the order in which the mass balance sums them [g/s].
+  const Array<double, 2>& source_rates() const { return source_rates_; }
+
  private:
   template <TransportScheme scheme>
-  void sweep_down(Model& model, const LoopCursors& at, int I, const VerticalSystem& vertical);
+  void sweep_down(Model& model, const LoopCursors& at, int I, const VerticalSystem& vertical,
+                  std::span<double> sources);
 
   FaceColumn right_faces_;
   FaceColumn interfaces_;
@@ -45,6 +52,7 @@ class ConstituentSweep {
   /// of a branch are closed, so the next one finds zeros.
   Array<double, 2> from_left_;
   Array<double, 1> from_above_;  ///< (lane): what the last cell passed down [g/s]
+  Array<double, 2> source_rates_;
 };
 
 }  // namespace pelmaridon

@@ -50,18 +50,18 @@ class Constituents {
   explicit Constituents(Model& model)
       : active_(model.constituents.active_constituent_list),
         start_(model.constituents.start_concentration),
-        source_(model.constituents.external_source_sink) {}
+        state_(model.constituents) {}
 
   void bring(const CellFlow& cell, double /*temperature*/, const PerConstituent& concentration) {
     if (cell.flow == 0) return;
-    const std::span<double> source = source_.cell(cell.K, cell.I);
+    const std::span<double> source = state_.external_loads(cell.K, cell.I);
     for (std::size_t lane = 0; lane < active_.size(); ++lane) {
       source[lane] += cell.flow * concentration(active_[lane]);
     }
   }
   void carry(const CellFlow& cell, int from) {
     if (cell.flow == 0) return;
-    const std::span<double> source = source_.cell(cell.K, cell.I);
+    const std::span<double> source = state_.external_loads(cell.K, cell.I);
     const std::span<const double> water = start_.cell(cell.K, from);
     for (std::size_t lane = 0; lane < source.size(); ++lane) {
       source[lane] += cell.flow * water[lane];
@@ -78,7 +78,7 @@ class Constituents {
  private:
   const std::vector<int>& active_;
   const ConstituentField& start_;
-  ConstituentField& source_;
+  ConstituentState& state_;
 };
 
 /// The segment from which a flow through the right face of segment I comes.

@@ -18,6 +18,9 @@ class Transport {
   /// Warns of settings that the heat exchange cannot follow.
   explicit Transport(Model& model);
 
+  /// (lane, JB): the constituents' sources of each branch in the last transport [g/s].
+  const Array<double, 2>& constituent_source_rates() const { return constituents_.source_rates(); }
+
  private:
   friend void temperature_step(Model&, Transport&, const JunctionMapping&);
   friend void transport_constituents(Model&, Transport&, const JunctionMapping&);

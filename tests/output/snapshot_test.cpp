@@ -222,7 +222,7 @@ TEST(SnapshotHeader, ComparesWhatThereIsWithTheBooks) {
   model.heat.T1.fill(10);
   branch.energies = {.branch_initial_energy = 8.5e6, .branch_solar_energy = 162500};
   for (const int I : Range{2, 4}) {
-    for (const int K : Range{2, 4}) model.constituents.solved_concentration(K, I, 1) = 2;
+    for (const int K : Range{2, 4}) model.constituents.start_concentration(K, I, 1) = 2;
   }
   branch.masses.CMBRT(1) = 1785000;
   model.macrophytes.macrophyte_biomass(4, 4, 3, 1) = 50;

@@ -22,7 +22,7 @@ Scenario closed_basin(const GroupCounts& groups, bool narrowing) {
 /// [g]
 double mass(const Model& model, int constituent) {
   return volume_integral(model, [&](int K, int I) {
-    return model.constituents.solved_concentration(K, I, constituent);
+    return model.constituents.start_concentration(K, I, constituent);
   });
 }
 

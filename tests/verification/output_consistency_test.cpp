@@ -118,7 +118,7 @@ void expect_same_state(const Model& a, const Model& b) {
   EXPECT_TRUE(a.hydro.U == b.hydro.U);
   EXPECT_TRUE(a.hydro.W == b.hydro.W);
   EXPECT_TRUE(a.heat.T2 == b.heat.T2);
-  EXPECT_TRUE(a.constituents.solved_concentration == b.constituents.solved_concentration);
+  EXPECT_TRUE(a.constituents.start_concentration == b.constituents.start_concentration);
   for (const auto store : {&SedimentCompartment::SED, &SedimentCompartment::SEDP,
                            &SedimentCompartment::SEDN, &SedimentCompartment::SEDC}) {
     EXPECT_TRUE(a.sediment.*store == b.sediment.*store);

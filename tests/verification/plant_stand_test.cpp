@@ -50,7 +50,7 @@ TEST(PlantStand, GrowingPlantsNarrowTheirCellsAndLeaveConcentrationsAlone) {
 
     const int tracer = model.layout.generic_index(1);
     for_each_wet_cell(model, [&](int K, int I) {
-      EXPECT_NEAR(model.constituents.solved_concentration(K, I, tracer), 100, 1e-9);
+      EXPECT_NEAR(model.constituents.start_concentration(K, I, tracer), 100, 1e-9);
     });
     EXPECT_NEAR(model.branches(1).masses.CMBRT(tracer) / (100 * stored_volume(model)), 1, 1e-10);
 

@@ -113,14 +113,13 @@ void JunctionMapping::exchange_head_constituents(Model& model, const LoopCursors
     if (junction.within_waterbody()) {
       match_layers(model, junction, [&](int K, int far_layer, double rate) {
         for (const int c : state.active_constituent_list) {
-          state.external_source_sink(far_layer, F, c) += junction.end().layer_mass(K, c) * rate;
+          state.external_load(far_layer, F, c) += junction.end().layer_mass(K, c) * rate;
         }
       });
     } else {
       for (const auto [far_layer, flow, K, I] : head.crossings) {
         for (const int c : state.active_constituent_list) {
-          state.external_source_sink(far_layer, F, c) +=
-              flow * state.constituent_concentration(K, I, c);
+          state.external_load(far_layer, F, c) += flow * state.constituent_concentration(K, I, c);
         }
       }
     }
