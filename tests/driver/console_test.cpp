@@ -5,8 +5,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -206,6 +206,20 @@ TEST(Console, AnErrorFileThatCannotBeWrittenSendsTheUserToStandardError) {
   EXPECT_THAT(program.errors(), HasSubstr("Could not create hm.err: a folder has the name"));
 }
 
+/// Whether a line holds the clock, as " at hh:mm:ss on mm/dd/yy" does.
+bool stamped_with_the_clock(std::string_view line) {
+  constexpr std::string_view shape = " at ..:..:.. on ../../..";
+  for (std::size_t at = line.find(" at "); at != std::string_view::npos;
+       at = line.find(" at ", at + 1)) {
+    const std::string_view part = line.substr(at, shape.size());
+    if (part.size() == shape.size() &&
+        std::ranges::equal(part, shape, [](char c, char s) { return s == '.' || c == s; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /// A run killed at any moment leaves whole restart files, and goes on from the newest to the
 /// end.
 TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
@@ -262,12 +276,13 @@ TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
   };
   EXPECT_TRUE(without_processor_times(killed.read("rso291.opt")) ==
               without_processor_times(unbroken.read("rso291.opt")));
-  // Every line of the text outputs, neither lost nor doubled, but for those with the clock and
-  // those of the time series' schedule, which a restart shifts to its first step.
+  // Every line of the text outputs, neither lost nor doubled, but for those with the clock or the
+  // processor time and those of the time series' schedule, which a restart shifts to its first
+  // step.
   const auto without_clock_lines = [](const StillCase& files, const std::string& name) {
     std::vector<std::string> lines = files.read_lines(name);
     std::erase_if(lines, [](const std::string& line) {
-      return std::regex_search(line, std::regex(" at ..:..:.. on ../../.."));
+      return stamped_with_the_clock(line) || line.find("CPU runtime") != std::string::npos;
     });
     return lines;
   };
