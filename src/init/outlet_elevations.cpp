@@ -1,7 +1,8 @@
 #include "init/outlet_elevations.hpp"
 
-#include <sstream>
 #include <string>
+
+#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -9,12 +10,7 @@ namespace {
 /// Layer 1 never holds water, so the grid ends at the top of layer 2.
 constexpr int top_wet_layer = 2;
 
-std::string metres(double elevation) {
-  std::ostringstream text;
-  text.precision(10);
-  text << elevation << " m";
-  return text.str();
-}
+std::string metres(double elevation) { return number_text(elevation) + " m"; }
 
 void check(const Model& model, InputWarnings& warnings, const Place& place, double elevation,
            int I) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "model/constants.hpp"
@@ -15,12 +14,7 @@ namespace {
 
 constexpr Wrap never_wrapped{.per_line = std::numeric_limits<int>::max()};
 
-std::string day_text(double day) {
-  std::ostringstream text;
-  text.precision(10);
-  text << "day " << day;
-  return text.str();
-}
+std::string day_text(double day) { return "day " + number_text(day); }
 
 /// In this form a constant series stays constant to the last bit.
 double between(double from, double to, double fraction) { return from + (to - from) * fraction; }

@@ -29,4 +29,7 @@ namespace pelmaridon {
 /// The text with its ASCII letters in upper case, whatever the locale.
 [[nodiscard]] std::string to_upper(std::string_view text);
 
+/// A number for a message: ten significant digits, without trailing zeros.
+[[nodiscard]] std::string number_text(double value);
+
 }  // namespace pelmaridon

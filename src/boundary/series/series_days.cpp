@@ -1,13 +1,13 @@
 #include "boundary/series/series_days.hpp"
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/constants.hpp"
 #include "support/error.hpp"
+#include "support/text.hpp"
 #include "support/text_reader.hpp"
 
 namespace pelmaridon {
@@ -19,12 +19,7 @@ namespace {
 /// the clock.
 constexpr double overrun_seconds = 2.0;
 
-std::string day_text(double day) {
-  std::ostringstream text;
-  text.precision(10);
-  text << "day " << day;
-  return text.str();
-}
+std::string day_text(double day) { return "day " + number_text(day); }
 
 std::string line_of(const Place& place, const std::string& reason) {
   return place.describe() + ": " + reason;
