@@ -119,6 +119,7 @@ int whole_vectors(int count) { return (count + vector_width - 1) / vector_width 
 IceCover::IceCover(int segment_count) {
   temperature_ = radiation_ = freezing_point_ = conductance_ = wind_speed_ = wind_function_ =
       imbalance_ = Array<double, 1>(whole_vectors(segment_count));
+  vector_settled_ = Array<bool, 1>(whole_vectors(segment_count) / vector_width);
 }
 
 /// Each pass moves a surface by a small share of its imbalance, so that about a hundred are needed.
@@ -130,8 +131,14 @@ void IceCover::balance_surfaces(int covers, const HeatLoss& heat_loss) {
   constexpr double relaxation = 1.0 / 500.0;  // [K m2/W]
   const auto unbalanced = [](double imbalance) { return std::abs(imbalance) > tolerance; };
 
+  // A cover in balance keeps its temperature, and so its imbalance, in every later pass: a
+  // vector of such covers is done with.
+  vector_settled_.fill(false);
   for (int pass = 0; pass < most_passes; ++pass) {
+    bool all_settled = true;
     for (int first = 1; first <= covers; first += vector_width) {
+      bool& settled = vector_settled_((first - 1) / vector_width + 1);
+      if (settled) continue;
       one_vector(first, [&](int n) {
         const double T = temperature_(n);
         const double conducted = (freezing_point_(n) - T) * conductance_(n);
@@ -139,8 +146,11 @@ void IceCover::balance_surfaces(int covers, const HeatLoss& heat_loss) {
         temperature_(n) = unbalanced(imbalance) ? T + imbalance * relaxation : T;
         imbalance_(n) = imbalance;
       });
+      const int last = std::min(covers, first + vector_width - 1);
+      settled = std::none_of(&imbalance_(first), &imbalance_(last) + 1, unbalanced);
+      all_settled = all_settled && settled;
     }
-    if (std::none_of(imbalance_.begin(), imbalance_.begin() + covers, unbalanced)) return;
+    if (all_settled) return;
   }
 }
 
