@@ -25,12 +25,6 @@ class StepRollback {
   /// Calls `copy`(live, saved) for each array or record that is kept whole.
   void for_whole_copies(Model& model, auto copy);
 
-  /// Calls `copy`(live, saved) for each field over the cells, of which only the columns' upper
-  /// layers are copied after the first step.
-  void for_cell_fields(Model& model, auto copy);
-
-  void find_column_depths(const Model& model);
-
   PerCell SU_;
   PerCell saved_vertical_velocity_;
   PerCell saved_vertical_eddy_viscosity_;
@@ -44,7 +38,6 @@ class StepRollback {
   SegmentFlowCheck flow_check_;
   std::vector<TurbulenceSettings> turbulence_settings_;
   std::vector<PipeSolverState> pipes_;
-  std::vector<int> column_depths_;   ///< the layers copied of each segment's column
   std::vector<double> edge_values_;  ///< of the surface cells and the boundary segments
 };
 
