@@ -1,7 +1,9 @@
 // The checks that keep a run from destroying its own inputs, from mixing its outputs with those
 // of another run, and from failing late for want of a place to write.
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::AllOf;
+
+/// The user and group of no one, which own nothing and have no rights.
+constexpr ::uid_t nobody = 65534;
 using testing::HasSubstr;
 
 /// All names in a directory, and what each holds.
@@ -93,11 +98,23 @@ TEST_F(RunFileCheck, AFileThatCouldNotBeMadeIsFoundAtOnceAndNothingIsMade) {
 }
 
 TEST_F(RunFileCheck, AFolderThatMayNotBeWrittenIsFoundAtOnce) {
-  if (::geteuid() == 0) GTEST_SKIP() << "as root, permission bits do not stop a write";
   fs::create_directory(scratch.path("locked"));
-  fs::permissions(scratch.path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(checking({"locked/rso92.opt.tmp"}),
-            "Could not create locked/rso92.opt.tmp: Permission denied; no output has been opened");
+  constexpr fs::perms read_and_enter = fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(scratch.path("locked"), read_and_enter);
+  // The scratch folder is entered by the user that the check below may become.
+  fs::permissions(scratch.path("."), read_and_enter | fs::perms::owner_write);
+  // Permission bits do not stop the superuser, so in a child process that is one the check runs
+  // as a user without rights, as most runs do.
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+        std::cerr << checking({"locked/rso92.opt.tmp"});
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0),
+      "^Could not create locked/rso92.opt.tmp: Permission denied; no output has been opened$");
   fs::permissions(scratch.path("locked"), fs::perms::owner_all);
 }
 
