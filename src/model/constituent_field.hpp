@@ -14,8 +14,10 @@ namespace pelmaridon {
 /// counted from 0, holds entry n of the list of active constituents.
 class ConstituentField {
  public:
-  /// The lanes of a cell are padded with zeros to a whole number of the widest vectors.
-  static constexpr int vector_lanes = 8;
+  /// The lanes of a cell are padded with zeros to a whole number of vectors of four reals, the
+  /// width of a 256-bit register. Wider padding would only add lanes that carry nothing: with 26
+  /// constituents, a multiple of 8 moves and works out 32 lanes where 28 do.
+  static constexpr int vector_lanes = 4;
 
   ConstituentField() = default;
   ConstituentField(GridShape shape, int constituent_count, const std::vector<int>& active);

@@ -10,12 +10,12 @@
 namespace pelmaridon {
 namespace {
 
-static_assert(ConstituentField::vector_lanes % vector_width == 0);
+constexpr int lane_vector = ConstituentField::vector_lanes;
 
 /// Rounding down changes nothing, but tells the compiler that no scalar remainder is needed.
 template <class Body>
 void each_lane(std::size_t lanes, const Body& body) {
-  const int count = static_cast<int>(lanes / vector_width * vector_width);
+  const int count = static_cast<int>(lanes / lane_vector * lane_vector);
 #pragma omp simd
   for (int lane = 0; lane < count; ++lane) body(lane);
 }
@@ -52,15 +52,15 @@ StencilCells cells_along_flow(const Face& face, const Cell& cell) {
           cell(upstream + step)};
 }
 
-/// The second half of the vertical solution.
-void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSystem& vertical) {
-  for (std::size_t first = 0; first < solved.lanes(); first += vector_width) {
-    std::array<double, vector_width> below{};
-    for (const int K : layers.reversed()) {
-      const double share = vertical.share_of_lower(K, I);
-      const std::span<double> here = solved.cell(K, I).subspan(first);
-      one_vector(0, [&](int lane) { below[lane] = here[lane] += share * below[lane]; });
-    }
+/// The second half of the vertical solution, a cell at a time from the bottom up. All lanes of a
+/// cell go together, so that their chains of dependence overlap.
+void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSystem& vertical,
+              std::span<double> below) {
+  std::ranges::fill(below, 0.0);
+  for (const int K : layers.reversed()) {
+    const double share = vertical.share_of_lower(K, I);
+    const std::span<double> here = solved.cell(K, I);
+    each_lane(solved.lanes(), [&](int lane) { below[lane] = here[lane] += share * below[lane]; });
   }
 }
 
@@ -88,6 +88,7 @@ ConstituentSweep::ConstituentSweep(const Model& model)
       interfaces_(model.dimensions.layer_count),
       from_left_(model.constituents.start_concentration.lanes(), model.dimensions.layer_count),
       from_above_(model.constituents.start_concentration.lanes()),
+      from_below_(model.constituents.start_concentration.lanes()),
       source_rates_(model.constituents.start_concentration.lanes(), model.branches.size()) {}
 
 /// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell.
@@ -148,7 +149,7 @@ void ConstituentSweep::advance(Model& model, const LoopCursors& at, const CellMa
       interfaces_.take(Interfaces<scheme>(model, masks, at, I));
       sweep_down<scheme>(model, at, I, vertical, sources);
       sweep_up(model.constituents.solved_concentration, model.grid.wet_layers(at.KT, I), I,
-               vertical);
+               vertical, {from_below_.data(), from_below_.size()});
     }
   });
 }

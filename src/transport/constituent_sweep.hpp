@@ -52,6 +52,7 @@ class ConstituentSweep {
   /// of a branch are closed, so the next one finds zeros.
   Array<double, 2> from_left_;
   Array<double, 1> from_above_;  ///< (lane): what the last cell passed down [g/s]
+  Array<double, 1> from_below_;  ///< (lane): the solution of the cell below, going up [g/m3]
   Array<double, 2> source_rates_;
 };
 
