@@ -94,6 +94,10 @@ ConstituentSweep::ConstituentSweep(const Model& model)
 /// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell.
 /// A loop for each of its two faces lets the weights of that face stay in registers. The sources
 /// pass through them here, so the mass balance takes their sum here too.
+///
+/// Where the neighbour to the right is dry or beyond the branch, the right face is closed. Its
+/// weights are all 0 and its three cells are the cell itself, so what passes it is +0 exactly,
+/// whatever the scheme: such cells take their supply without working out the flux.
 template <TransportScheme scheme>
 [[gnu::flatten]] void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
                                                    const VerticalSystem& vertical,
@@ -120,13 +124,18 @@ template <TransportScheme scheme>
     const auto solved = state.solved_concentration.cell(K, I);
     const std::span from_left(from_left_.slice(K).data(), start.lanes());
     const std::span from_above(from_above_.data(), start.lanes());
-    each_lane(start.lanes(), [&](int lane) {
-      const double to_right = total_flux<scheme>(right, row[lane]);
+    const auto supply = [&](int lane, double to_right) {
       const double source = external[lane] + kinetic[lane] * volume;
       solved[lane] = old[lane] * old_volume_per_step + (from_left[lane] - to_right) + source;
       sources[lane] += source;
       from_left[lane] = to_right;
-    });
+    };
+    if (right_faces_.open().contains(K)) {
+      each_lane(start.lanes(),
+                [&](int lane) { supply(lane, total_flux<scheme>(right, row[lane])); });
+    } else {
+      each_lane(start.lanes(), [&](int lane) { supply(lane, 0.0); });
+    }
     each_lane(start.lanes(), [&](int lane) {
       const double downward = advective_flux<scheme>(lower, column[lane]);
       solved[lane] = (solved[lane] + (from_above[lane] - downward)) * inverse_pivot;

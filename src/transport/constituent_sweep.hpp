@@ -19,6 +19,8 @@ class FaceColumn {
   void take(const Faces& faces);
   void close() { open_ = {}; }
 
+  /// The layers whose faces are open.
+  Range open() const { return open_; }
   Face operator()(int K) const;
 
  private:
