@@ -15,8 +15,8 @@ namespace pelmaridon {
 class ConstituentField {
  public:
   /// The lanes of a cell are padded with zeros to a whole number of vectors of four reals, the
-  /// width of a 256-bit register. Wider padding would only add lanes that carry nothing: with 26
-  /// constituents, a multiple of 8 moves and works out 32 lanes where 28 do.
+  /// width of a 256-bit register. Wider padding would only add lanes that carry nothing: padded to
+  /// a multiple of 8, 26 constituents would take 32 lanes where 28 serve.
   static constexpr int vector_lanes = 4;
 
   ConstituentField() = default;

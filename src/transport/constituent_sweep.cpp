@@ -1,7 +1,6 @@
 #include "transport/constituent_sweep.hpp"
 
 #include <algorithm>
-#include <array>
 #include <span>
 
 #include "support/vector_loop.hpp"
@@ -10,12 +9,11 @@
 namespace pelmaridon {
 namespace {
 
-constexpr int lane_vector = ConstituentField::vector_lanes;
-
 /// Rounding down changes nothing, but tells the compiler that no scalar remainder is needed.
 template <class Body>
 void each_lane(std::size_t lanes, const Body& body) {
-  const int count = static_cast<int>(lanes / lane_vector * lane_vector);
+  constexpr std::size_t width = ConstituentField::vector_lanes;
+  const int count = static_cast<int>(lanes / width * width);
 #pragma omp simd
   for (int lane = 0; lane < count; ++lane) body(lane);
 }
@@ -96,8 +94,9 @@ ConstituentSweep::ConstituentSweep(const Model& model)
 /// pass through them here, so the mass balance takes their sum here too.
 ///
 /// Where the neighbour to the right is dry or beyond the branch, the right face is closed. Its
-/// weights are all 0 and its three cells are the cell itself, so what passes it is +0 exactly,
-/// whatever the scheme: such cells take their supply without working out the flux.
+/// weights are all 0 and its three cells are the cell itself, so what passes it is +0 exactly for
+/// any finite concentration, whatever the scheme: such cells take their supply without working out
+/// the flux. A concentration that is not finite spoils the cell's own supply as well.
 template <TransportScheme scheme>
 [[gnu::flatten]] void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
                                                    const VerticalSystem& vertical,
