@@ -136,7 +136,7 @@ void add_mass_balance(Page& page, const Model& model, const Waterbody& waterbody
     }
     for (const int group : waterbody.macrophytes.numbers()) {
       if (!waterbody.macrophytes(group).macrophyte_group_on) continue;
-      // "spec" is short for species: the label of the page, which readers of it match as it is.
+      // The label shortens "species"; readers of the page match it as it stands.
       page.line(5, "Macrophyte spec ").integer(group, 2);
       add_lines(page, macrophyte_mass, compare_masses(masses.MACMBRS(group), masses.MACMBRT(group)),
                 "g ");
