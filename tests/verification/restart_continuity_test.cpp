@@ -29,6 +29,17 @@ Model restarting(Model model, const std::string& restart_file = "rso.opt") {
   return model;
 }
 
+/// Advances a run by `first` (a number of steps, or a day to reach), writes rso.opt, advances it
+/// again by `then`, and closes its outputs.
+template <class Amount>
+void run_across_restart(Simulation& run, void (*advance)(Simulation&, Amount), Amount first,
+                        Amount then) {
+  advance(run, first);
+  run.write_restart("rso.opt");
+  advance(run, then);
+  run.close_outputs();
+}
+
 /// Over the cells that hold water.
 double summed_difference(const Model& model, const PerCell& one, const PerCell& other) {
   return volume_integral(model, [&](int K, int I) { return std::abs(one(K, I) - other(K, I)); });
@@ -49,10 +60,7 @@ TEST(RestartContinuity, FlowAndHeatGoOnBitForBit) {
     SCOPED_TRACE(directory);
     const EditedCase files(directory, edits);
     Simulation unbroken(read_model_setup(files.directory()), files.directory());
-    run_steps(unbroken, 300);
-    unbroken.write_restart("rso.opt");
-    run_steps(unbroken, 100);
-    unbroken.close_outputs();
+    run_across_restart(unbroken, run_steps, 300, 100);
 
     Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
     run_steps(continued, 100);
@@ -71,10 +79,7 @@ TEST(RestartContinuity, WaterQualityGoesOnBitForBit) {
   const EditedCase files(test_data_path("reservoir-quality"), {});
   Simulation unbroken(read_model_setup(files.directory()), files.directory());
   ASSERT_TRUE(unbroken.model().options.constituents_active);
-  run_until(unbroken, 3.0);
-  unbroken.write_restart("rso.opt");
-  run_until(unbroken, 5.0);
-  unbroken.close_outputs();
+  run_across_restart(unbroken, run_until, 3.0, 5.0);
 
   Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
   run_until(continued, 5.0);
@@ -92,10 +97,7 @@ TEST(RestartContinuity, WaterQualityGoesOnBitForBit) {
 TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
   const EditedCase files(test_data_path("cascade"), {});
   Simulation unbroken(read_model_setup(files.directory()), files.directory());
-  run_until(unbroken, 155.0);
-  unbroken.write_restart("rso.opt");
-  run_until(unbroken, 155.1);
-  unbroken.close_outputs();
+  run_across_restart(unbroken, run_until, 155.0, 155.1);
   const std::string whole = files.files().read("flowbal.opt");
   ASSERT_THAT(whole, HasSubstr("\n   155.000,   3,"));
 
