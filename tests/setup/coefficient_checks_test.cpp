@@ -156,6 +156,7 @@ TEST(CoefficientChecks, AnInflowThatBringsNoOxygenIsWarnedOfWhereItsWaterEnters)
   for (const auto& [what, edits, warnings] : cases) {
     SCOPED_TRACE(what);
     std::vector<testing::Matcher<std::string>> expected;
+    expected.reserve(warnings.size());
     for (const std::string& warning : warnings) expected.push_back(testing::HasSubstr(warning));
     EXPECT_THAT(warnings_after(edits), testing::ElementsAreArray(expected));
   }
