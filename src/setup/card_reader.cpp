@@ -50,6 +50,22 @@ std::string misspelling(std::string_view found, std::string_view keyword) {
   return how;
 }
 
+/// A tab looks like blanks on the screen, but the columns count it as one character.
+constexpr std::string_view tab_in_word =
+    "holds a tab, which counts as one character of the word and not as blanks, so it is no "
+    "keyword; type blanks instead";
+
+constexpr std::string_view tab_in_name =
+    "holds a tab, which is taken as one character of the file name; type blanks instead";
+
+constexpr std::string_view backwards_rate =
+    "is below 0, where a rate has no meaning: the run takes it as it stands, and the process runs "
+    "backwards";
+constexpr std::string_view below_zero =
+    "is below 0, where it has no meaning; the run takes it as it stands";
+constexpr std::string_view outside_share =
+    "is not between 0 and 1, as a share must be; the run takes it as it stands";
+
 }  // namespace
 
 void Row::check_keyword(std::string_view found, const std::vector<std::string_view>& keywords,
@@ -60,6 +76,10 @@ void Row::check_keyword(std::string_view found, const std::vector<std::string_vi
     return;
   }
   const std::string then = other.otherwise.empty() ? "" : "; " + std::string(other.otherwise);
+  if (found.find('\t') != std::string_view::npos) {
+    in_->warn(std::string(tab_in_word) + then);
+    return;
+  }
   for (const std::string_view keyword : keywords) {
     const std::string how = misspelling(found, keyword);
     if (how.empty()) continue;
@@ -67,6 +87,7 @@ void Row::check_keyword(std::string_view found, const std::vector<std::string_vi
               quoted(keyword) + ", right-justified in capitals, counts" + then);
     return;
   }
+  if (other.any_word) return;
   in_->warn("matches no keyword of this field (" + quoted_list(keywords) + ')' + then);
 }
 
@@ -107,6 +128,18 @@ Row Row::per_day(std::string_view name, double& per_second) const {
   real(name, per_second);
   per_second /= seconds_per_day;
   return *this;
+}
+
+Row Row::rate(std::string_view name, double& per_second) const {
+  return per_day(name, per_second).warn_unless(per_second >= 0, backwards_rate);
+}
+
+Row Row::amount(std::string_view name, double& value) const {
+  return real(name, value).warn_unless(value >= 0, below_zero);
+}
+
+Row Row::share(std::string_view name, double& value) const {
+  return real(name, value).warn_unless(value >= 0 && value <= 1, outside_share);
 }
 
 Row Row::initial_value(std::string_view name, InitialValue& initial) const {
@@ -170,20 +203,39 @@ Row Row::text(std::string_view name, std::string& value) const {
 }
 
 Row Row::input_file(std::string_view name, std::string& file_name) const {
-  text(name, file_name);
+  text(name, file_name).warn_unless(file_name.find('\t') == std::string::npos, tab_in_name);
   notes_->name_file(file_name, FileRole::input, card_, place());
   file_name = notes_->input_file(file_name, place());
   return *this;
 }
 
 Row Row::output_file(std::string_view name, std::string& file_name) const {
-  text(name, file_name);
+  text(name, file_name).warn_unless(file_name.find('\t') == std::string::npos, tab_in_name);
   notes_->name_file(file_name, FileRole::output, card_, place());
   return *this;
 }
 
 Row Row::expect(bool condition, std::string_view reason) const {
   if (!condition) notes_->doubt(place(), reason);
+  return *this;
+}
+
+Row Row::warn_unless(bool condition, std::string_view reason) const {
+  const InputWarnings* warnings = in_->warnings();
+  if (condition || warnings == nullptr) return *this;
+  // One warning says where to look; a second of the same field would only repeat the place.
+  const Place here = place();
+  const bool warned = !warnings->all().empty() && [&] {
+    const Place& last = warnings->all().back().place;
+    return last.file == here.file && last.line == here.line &&
+           last.first_column == here.first_column;
+  }();
+  if (!warned) in_->warn(reason);
+  return *this;
+}
+
+Row Row::warn_if(UseOfValue applies, std::string_view reason) const {
+  pending_->warnings.push_back({in_->place(), std::move(applies), std::string(reason)});
   return *this;
 }
 
@@ -234,6 +286,11 @@ void CardReader::finish() const {
 void CardReader::check_used_values(const Model& model) const {
   for (const UnusableValue& value : pending_.unusable) {
     value.place.require(!value.used(model), value.reason);
+  }
+  InputWarnings* const sink = in_.warnings();
+  if (sink == nullptr) return;
+  for (const DeferredWarning& warning : pending_.warnings) {
+    if (warning.applies(model)) sink->add(warning.place, warning.reason);
   }
 }
 

@@ -43,9 +43,18 @@ struct RowLabel {
   Place place;     ///< of the label, with its text
 };
 
+/// A warning that holds only if the run, with all its settings derived, turns out as `applies`
+/// says.
+struct DeferredWarning {
+  Place place;
+  UseOfValue applies;
+  std::string reason;
+};
+
 struct PendingChecks {
   std::vector<DeferredCheck> deferred;
   std::vector<UnusableValue> unusable;
+  std::vector<DeferredWarning> warnings;
 };
 
 /// What a word field means when it holds none of its keywords, for the warning that says so.
@@ -54,6 +63,9 @@ struct OtherWords {
   std::string_view otherwise;
   /// Words that name that default on purpose, like "OFF" beside "ON". A blank field is one too.
   std::vector<std::string_view> also_meant = {};
+  /// Every other word names that default, as for a choice between methods in which the default
+  /// is a method of its own: then only a keyword typed out of place or in lower case is warned of.
+  bool any_word = false;
 };
 
 /// The data line in hand. Each call reads the next field, so a chain reads like the card:
@@ -77,6 +89,17 @@ class Row {
 
   /// A rate or a velocity that the file gives per day, and the model holds per second.
   Row per_day(std::string_view name, double& per_second) const;
+
+  /// A rate of growth, respiration, mortality or decay, given per day. Below 0 it runs its process
+  /// backwards, which is warned of.
+  Row rate(std::string_view name, double& per_second) const;
+
+  /// A half-saturation, a stoichiometric ratio or another real that means nothing below 0, which
+  /// is warned of.
+  Row amount(std::string_view name, double& value) const;
+
+  /// A share of a whole, which means nothing outside 0 to 1; a value there is warned of.
+  Row share(std::string_view name, double& value) const;
 
   /// A value from 0 on, -1 for a vertical profile, or less for a longitudinal one.
   Row initial_value(std::string_view name, InitialValue& initial) const;
@@ -131,6 +154,13 @@ class Row {
 
   /// Notes the field read last as a likely cause of a failure, unless the condition holds.
   Row expect(bool condition, std::string_view reason) const;
+
+  /// Warns of the field read last unless the condition holds, or the field is warned of already.
+  Row warn_unless(bool condition, std::string_view reason) const;
+
+  /// Warns of the field read last once the settings of the model are derived, if they are as
+  /// `applies` says.
+  Row warn_if(UseOfValue applies, std::string_view reason) const;
 
   /// Rejects the field read last unless the condition holds.
   Row require(bool condition, std::string_view reason) const;
@@ -241,7 +271,8 @@ class CardReader {
   /// Makes the checks that had to wait for later cards.
   void finish() const;
 
-  /// Makes those that had to wait until the settings of the model were derived.
+  /// Makes those that had to wait until the settings of the model were derived, and gives the
+  /// warnings that waited for them.
   void check_used_values(const Model& model) const;
 
  private:

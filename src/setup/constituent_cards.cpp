@@ -58,28 +58,70 @@ void read_derived_and_flux_outputs(CardReader& cards, Model& model) {
   labels.kinetic_flux_short_name(flux::co2_gas_exchange) = " CO2GASX";
 }
 
+/// Water that enters without oxygen lowers it where it enters. A file may leave out any other
+/// constituent on purpose, as an inflow need not carry it, but every natural water holds oxygen.
+constexpr std::string_view brings_no_oxygen =
+    "is not \"      ON\", so this inflow brings water without dissolved oxygen, which is simulated";
+
+bool oxygen_simulated(const Model& model) {
+  return model.options.constituents_active && model.options.oxygen_active;
+}
+
+/// Whether water enters the branch through one of its inflows.
+using BranchInflowFlows = bool (*)(const Model&, const Branch&);
+
+bool enters_upstream(const Model& model, const Branch& branch) {
+  return branch.upstream.flow_boundary && !branch.branch_upstream_joined &&
+         !model.waterbodies(branch.waterbody).flows_off;
+}
+
+bool enters_along(const Model& model, const Branch& branch) {
+  return branch.inputs.distributed_tributary_on && !model.waterbodies(branch.waterbody).flows_off;
+}
+
+bool falls_as_rain(const Model& model, const Branch& branch) {
+  const Waterbody& waterbody = model.waterbodies(branch.waterbody);
+  return waterbody.precipitation_on && !waterbody.flows_off;
+}
+
 /// Which constituents the concentration files of the inflows hold.
 void read_inflow_constituents(CardReader& cards, Model& model) {
   const Range constituents = one_to(model.layout.constituent_count);
+  const int oxygen = model.layout.dissolved_oxygen_index;
   const auto of_branches = [&](std::string_view card, std::string_view name,
-                               InflowFiles BranchBoundaryInputs::*files) {
-    cards.matrix(card, constituents, model.branches, [&](Row row, int constituent, Branch& branch) {
-      row.selection(name, (branch.inputs.*files).constituent_list, constituent);
-    });
+                               InflowFiles BranchBoundaryInputs::*files, BranchInflowFlows flows) {
+    cards.matrix(card, constituents, model.branches.numbers(),
+                 [&](Row row, int constituent, int JB) {
+                   std::vector<int>& list = (model.branches(JB).inputs.*files).constituent_list;
+                   row.selection(name, list, constituent);
+                   if (constituent != oxygen || (!list.empty() && list.back() == oxygen)) return;
+                   row.warn_if(
+                       [JB, flows](const Model& m) {
+                         return oxygen_simulated(m) && flows(m, m.branches(JB));
+                       },
+                       brings_no_oxygen);
+                 });
   };
 
   of_branches("inflow constituents", "branch_inflow_constituent_word",
-              &BranchBoundaryInputs::inflow_files);
-  cards.matrix("tributary constituents", constituents,
-               model.tributaries.first(model.dimensions.tributary_count),
-               [](Row row, int constituent, Tributary& tributary) {
-                 row.selection("tributary_constituent_word", tributary.files.constituent_list,
-                               constituent);
+              &BranchBoundaryInputs::inflow_files, enters_upstream);
+  const Range tributaries = one_to(model.dimensions.tributary_count);
+  cards.matrix("tributary constituents", constituents, tributaries,
+               [&](Row row, int constituent, int tributary) {
+                 std::vector<int>& list = model.tributaries(tributary).files.constituent_list;
+                 row.selection("tributary_constituent_word", list, constituent);
+                 if (constituent != oxygen || (!list.empty() && list.back() == oxygen)) return;
+                 row.warn_if(
+                     [](const Model& m) {
+                       return oxygen_simulated(m) &&
+                              !std::ranges::any_of(m.waterbodies, &Waterbody::flows_off);
+                     },
+                     brings_no_oxygen);
                });
   of_branches("distributed tributary constituents", "distributed_tributary_constituent_word",
-              &BranchBoundaryInputs::distributed_tributary_files);
+              &BranchBoundaryInputs::distributed_tributary_files, enters_along);
   of_branches("precipitation constituents", "precipitation_constituent_word",
-              &BranchBoundaryInputs::precipitation_files);
+              &BranchBoundaryInputs::precipitation_files, falls_as_rain);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ void read_light_extinction(CardReader& cards, Model& model) {
     row.real("water_extinction", w.light.water_extinction)
         .real("solids_extinction", w.light.solids_extinction)
         .real("organic_extinction", w.light.organic_extinction)
-        .real("surface_solar_fraction", w.light.surface_solar_fraction)
+        .share("surface_solar_fraction", w.light.surface_solar_fraction)
         .word("extinction_input_switch", w.light.extinction_input_on)
         .word("extinction_interpolation_switch", w.light.interpolate_extinction_on);
   });
@@ -35,7 +35,7 @@ void read_generic_constituent(Row row, GenericConstituentParameters& g, int cons
   row.real("generic_temperature_coefficient", g.generic_temperature_coefficient);
   check_temperature_coefficient(row, g, constituent)
       .per_day("generic_zero_order_decay", g.generic_zero_order_decay)
-      .per_day("generic_first_order_decay", g.generic_first_order_decay)
+      .rate("generic_first_order_decay", g.generic_first_order_decay)
       .per_day("generic_settling_velocity", g.generic_settling_velocity);
 }
 
@@ -43,35 +43,35 @@ void read_suspended_solids(Row row, SolidsGroupParameters& s) {
   row.per_day("solids_settling_velocity", s.solids_settling_velocity)
       .word("solids_resuspension_switch", s.suspended_solids_resuspension_on)
       .real("solids_critical_shear", s.solids_critical_shear)
-      .per_day("solids_coagulation_rate", s.solids_coagulation_rate)
+      .rate("solids_coagulation_rate", s.solids_coagulation_rate)
       .integer("suspended_solids_transfer_order", s.suspended_solids_transfer_order);
 }
 
 // What floating and attached algae have in common. The field names begin with the `family`.
 
 Row read_life_rates(Row row, const std::string& family, ProducerParameters& p) {
-  return row.per_day(family + "_growth_coefficient", p.growth_coefficient)
-      .per_day(family + "_respiration_coefficient", p.respiration_coefficient)
-      .per_day(family + "_excretion_coefficient", p.excretion_coefficient)
-      .per_day(family + "_mortality_coefficient", p.mortality_coefficient);
+  return row.rate(family + "_growth_coefficient", p.growth_coefficient)
+      .rate(family + "_respiration_coefficient", p.respiration_coefficient)
+      .rate(family + "_excretion_coefficient", p.excretion_coefficient)
+      .rate(family + "_mortality_coefficient", p.mortality_coefficient);
 }
 
 Row read_half_saturations(Row row, const std::string& family, ProducerParameters& p) {
-  return row.real(family + "_p_half_saturation", p.p_half_saturation)
-      .real(family + "_n_half_saturation", p.n_half_saturation)
-      .real(family + "_si_half_saturation", p.si_half_saturation);
+  return row.amount(family + "_p_half_saturation", p.p_half_saturation)
+      .amount(family + "_n_half_saturation", p.n_half_saturation)
+      .amount(family + "_si_half_saturation", p.si_half_saturation);
 }
 
 Row read_composition(Row row, const std::string& family, ProducerParameters& p) {
-  return row.real(family + "_p_ratio", p.p_ratio)
-      .real(family + "_n_ratio", p.n_ratio)
-      .real(family + "_c_ratio", p.c_ratio)
-      .real(family + "_si_ratio", p.si_ratio);
+  return row.amount(family + "_p_ratio", p.p_ratio)
+      .amount(family + "_n_ratio", p.n_ratio)
+      .amount(family + "_c_ratio", p.c_ratio)
+      .amount(family + "_si_ratio", p.si_ratio);
 }
 
 Row read_ammonium_preference(Row row, const std::string& family, ProducerParameters& p) {
   return row.integer(family + "_ammonium_preference_option", p.ammonium_preference_option)
-      .real(family + "_nh4_preference_half_saturation", p.nh4_preference_half_saturation);
+      .amount(family + "_nh4_preference_half_saturation", p.nh4_preference_half_saturation);
 }
 
 /// The fields of a temperature curve, without the name of the family.
@@ -105,12 +105,12 @@ void read_curves(CardReader& cards, const std::string& family, const CurveFields
 void read_algae(CardReader& cards, List<AlgalGroupParameters>& groups) {
   cards.table("algal rates", groups, [](Row row, AlgalGroupParameters& a) {
     read_life_rates(row, "algal", a).per_day("algal_settling_velocity", a.algal_settling_velocity);
-    read_half_saturations(row, "algal", a).real("algal_light_saturation", a.light_saturation);
+    read_half_saturations(row, "algal", a).amount("algal_light_saturation", a.light_saturation);
   });
   read_curves(cards, "algal", numbered_fields, groups, algal_limbs);
   cards.table("algal composition", groups, [](Row row, AlgalGroupParameters& a) {
-    read_composition(row, "algal", a).real("algal_chlorophyll_ratio", a.algal_chlorophyll_ratio);
-    check_chlorophyll_ratio(row, a).real("algal_pom_fraction", a.pom_fraction);
+    read_composition(row, "algal", a).amount("algal_chlorophyll_ratio", a.algal_chlorophyll_ratio);
+    check_chlorophyll_ratio(row, a).share("algal_pom_fraction", a.pom_fraction);
     read_ammonium_preference(row, "algal", a);
   });
 }
@@ -134,28 +134,28 @@ void read_epiphyton(CardReader& cards, List<EpiphytonGroupParameters>& groups) {
     read_half_saturations(row, "epiphyton", e);
   });
   cards.table("epiphyton limitation", groups, [](Row row, EpiphytonGroupParameters& e) {
-    row.real("epiphyton_light_saturation", e.light_saturation)
-        .real("epiphyton_biomass_half_saturation", e.epiphyton_biomass_half_saturation);
+    row.amount("epiphyton_light_saturation", e.light_saturation)
+        .amount("epiphyton_biomass_half_saturation", e.epiphyton_biomass_half_saturation);
     read_ammonium_preference(row, "epiphyton", e);
   });
   read_curves(cards, "epiphyton", numbered_fields, groups, epiphyton_limbs);
   cards.table("epiphyton composition", groups, [](Row row, EpiphytonGroupParameters& e) {
     read_composition(row, "epiphyton", e)
         .unused_real()
-        .real("epiphyton_pom_fraction", e.pom_fraction);
+        .share("epiphyton_pom_fraction", e.pom_fraction);
   });
 }
 
 void read_zooplankton(CardReader& cards, KineticGroups& groups) {
   List<ZooplanktonParameters>& grazers = groups.zooplankton;
   cards.table("zooplankton rates", grazers, [](Row row, ZooplanktonParameters& z) {
-    row.per_day("zooplankton_max_ingestion_rate", z.zooplankton_max_ingestion_rate)
-        .per_day("zooplankton_respiration_coefficient", z.zooplankton_respiration_coefficient)
-        .per_day("zooplankton_mortality_coefficient", z.zooplankton_mortality_coefficient)
-        .real("zooplankton_assimilation_efficiency", z.zooplankton_assimilation_efficiency)
+    row.rate("zooplankton_max_ingestion_rate", z.zooplankton_max_ingestion_rate)
+        .rate("zooplankton_respiration_coefficient", z.zooplankton_respiration_coefficient)
+        .rate("zooplankton_mortality_coefficient", z.zooplankton_mortality_coefficient)
+        .share("zooplankton_assimilation_efficiency", z.zooplankton_assimilation_efficiency)
         .real("zooplankton_pom_preference", z.zooplankton_pom_preference)
         .real("zooplankton_food_threshold", z.zooplankton_food_threshold)
-        .real("zooplankton_half_saturation", z.zooplankton_half_saturation);
+        .amount("zooplankton_half_saturation", z.zooplankton_half_saturation);
   });
 
   const auto read_algal_food = [&](Row row, int grazer, int food) {
@@ -172,9 +172,9 @@ void read_zooplankton(CardReader& cards, KineticGroups& groups) {
 
   read_curves(cards, "zooplankton", named_fields, grazers, zooplankton_limbs);
   cards.table("zooplankton composition", grazers, [](Row row, ZooplanktonParameters& z) {
-    row.real("zooplankton_phosphorus_fraction", z.zooplankton_phosphorus_fraction)
-        .real("zooplankton_nitrogen_fraction", z.zooplankton_nitrogen_fraction)
-        .real("zooplankton_carbon_fraction", z.zooplankton_carbon_fraction);
+    row.share("zooplankton_phosphorus_fraction", z.zooplankton_phosphorus_fraction)
+        .share("zooplankton_nitrogen_fraction", z.zooplankton_nitrogen_fraction)
+        .share("zooplankton_carbon_fraction", z.zooplankton_carbon_fraction);
   });
 }
 
@@ -198,20 +198,20 @@ void read_macrophyte_presence(CardReader& cards, Model& model) {
 
 void read_macrophytes(CardReader& cards, List<MacrophyteParameters>& groups) {
   cards.table("macrophyte rates", groups, [](Row row, MacrophyteParameters& m) {
-    row.per_day("macrophyte_max_growth_rate", m.macrophyte_max_growth_rate)
-        .per_day("macrophyte_respiration_coefficient", m.macrophyte_respiration_coefficient)
-        .per_day("macrophyte_mortality_coefficient", m.macrophyte_mortality_coefficient)
-        .real("macrophyte_light_saturation", m.macrophyte_light_saturation)
-        .real("macrophyte_phosphorus_half_saturation", m.macrophyte_phosphorus_half_saturation)
-        .real("macrophyte_nitrogen_half_saturation", m.macrophyte_nitrogen_half_saturation)
-        .real("macrophyte_carbon_half_saturation", m.macrophyte_carbon_half_saturation)
-        .real("macrophyte_mortality_particulate_fraction",
-              m.macrophyte_mortality_particulate_fraction)
-        .real("macrophyte_mortality_labile_fraction", m.macrophyte_mortality_labile_fraction);
+    row.rate("macrophyte_max_growth_rate", m.macrophyte_max_growth_rate)
+        .rate("macrophyte_respiration_coefficient", m.macrophyte_respiration_coefficient)
+        .rate("macrophyte_mortality_coefficient", m.macrophyte_mortality_coefficient)
+        .amount("macrophyte_light_saturation", m.macrophyte_light_saturation)
+        .amount("macrophyte_phosphorus_half_saturation", m.macrophyte_phosphorus_half_saturation)
+        .amount("macrophyte_nitrogen_half_saturation", m.macrophyte_nitrogen_half_saturation)
+        .amount("macrophyte_carbon_half_saturation", m.macrophyte_carbon_half_saturation)
+        .share("macrophyte_mortality_particulate_fraction",
+               m.macrophyte_mortality_particulate_fraction)
+        .share("macrophyte_mortality_labile_fraction", m.macrophyte_mortality_labile_fraction);
   });
   cards.table("macrophyte root uptake", groups, [](Row row, MacrophyteParameters& m) {
-    row.real("macrophyte_sediment_phosphorus_fraction", m.macrophyte_sediment_phosphorus_fraction)
-        .real("macrophyte_sediment_nitrogen_fraction", m.macrophyte_sediment_nitrogen_fraction);
+    row.share("macrophyte_sediment_phosphorus_fraction", m.macrophyte_sediment_phosphorus_fraction)
+        .share("macrophyte_sediment_nitrogen_fraction", m.macrophyte_sediment_nitrogen_fraction);
   });
   cards.table("macrophyte thresholds", groups, [](Row row, MacrophyteParameters& m) {
     row.real("macrophyte_shoot_threshold", m.macrophyte_shoot_threshold)
@@ -227,9 +227,9 @@ void read_macrophytes(CardReader& cards, List<MacrophyteParameters>& groups) {
   });
   read_curves(cards, "macrophyte", named_fields, groups, macrophyte_limbs);
   cards.table("macrophyte composition", groups, [](Row row, MacrophyteParameters& m) {
-    row.real("macrophyte_phosphorus_fraction", m.macrophyte_phosphorus_fraction)
-        .real("macrophyte_nitrogen_fraction", m.macrophyte_nitrogen_fraction)
-        .real("macrophyte_carbon_fraction", m.macrophyte_carbon_fraction);
+    row.share("macrophyte_phosphorus_fraction", m.macrophyte_phosphorus_fraction)
+        .share("macrophyte_nitrogen_fraction", m.macrophyte_nitrogen_fraction)
+        .share("macrophyte_carbon_fraction", m.macrophyte_carbon_fraction);
   });
 }
 

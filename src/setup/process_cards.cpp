@@ -27,21 +27,21 @@ using Coefficients = WaterbodyKineticParameters;
 
 void read_organic_matter(CardReader& cards, Model& model) {
   kinetic_table(cards, "dissolved organic matter", model, [](Row row, Coefficients& k) {
-    row.per_day("ldom_decay_rate", k.ldom_decay_rate)
-        .per_day("rdom_decay_rate", k.rdom_decay_rate)
-        .per_day("ldom_to_rdom_rate", k.ldom_to_rdom_rate);
+    row.rate("ldom_decay_rate", k.ldom_decay_rate)
+        .rate("rdom_decay_rate", k.rdom_decay_rate)
+        .rate("ldom_to_rdom_rate", k.ldom_to_rdom_rate);
   });
   kinetic_table(cards, "particulate organic matter", model, [](Row row, Coefficients& k) {
-    row.per_day("lpom_decay_rate", k.lpom_decay_rate)
-        .per_day("rpom_decay_rate", k.rpom_decay_rate)
-        .per_day("lpom_to_rpom_rate", k.lpom_to_rpom_rate)
+    row.rate("lpom_decay_rate", k.lpom_decay_rate)
+        .rate("rpom_decay_rate", k.rpom_decay_rate)
+        .rate("lpom_to_rpom_rate", k.lpom_to_rpom_rate)
         .per_day("pom_settling_velocity", k.pom_settling_velocity);
   });
   kinetic_table(cards, "organic composition", model, [](Row row, Coefficients& k) {
-    row.real("organic_p_ratio", k.organic_p_ratio)
-        .real("organic_n_ratio", k.organic_n_ratio)
-        .real("organic_c_ratio", k.organic_c_ratio)
-        .real("organic_si_ratio", k.organic_si_ratio);
+    row.amount("organic_p_ratio", k.organic_p_ratio)
+        .amount("organic_n_ratio", k.organic_n_ratio)
+        .amount("organic_c_ratio", k.organic_c_ratio)
+        .amount("organic_si_ratio", k.organic_si_ratio);
   });
   cards.table("organic decay curve", model.waterbodies, [](Row row, Waterbody& w) {
     read_limb(row, "organic_decay", w.kinetics.organic_decay_limb, w, uses_organic_decay);
@@ -50,78 +50,78 @@ void read_organic_matter(CardReader& cards, Model& model) {
 
 void read_cbod(CardReader& cards, List<CbodGroupParameters>& groups) {
   cards.table("CBOD rates", groups, [](Row row, CbodGroupParameters& c) {
-    row.per_day("cbod_decay_rate", c.cbod_decay_rate)
+    row.rate("cbod_decay_rate", c.cbod_decay_rate)
         .real("cbod_temperature_coefficient", c.cbod_temperature_coefficient);
     check_temperature_coefficient(row, c)
-        .real("cbod_oxygen_factor", c.cbod_oxygen_factor)
+        .amount("cbod_oxygen_factor", c.cbod_oxygen_factor)
         .per_day("cbod_settling_velocity", c.cbod_settling_velocity);
   });
   cards.table("CBOD composition", groups, [](Row row, CbodGroupParameters& c) {
-    row.real("cbod_p_ratio", c.cbod_p_ratio)
-        .real("cbod_n_ratio", c.cbod_n_ratio)
-        .real("cbod_c_ratio", c.cbod_c_ratio);
+    row.amount("cbod_p_ratio", c.cbod_p_ratio)
+        .amount("cbod_n_ratio", c.cbod_n_ratio)
+        .amount("cbod_c_ratio", c.cbod_c_ratio);
   });
 }
 
 void read_nutrients(CardReader& cards, Model& model) {
   kinetic_table(cards, "phosphate", model, [](Row row, Coefficients& k) {
-    row.real("po4_sod_release_fraction", k.po4_sod_release_fraction)
-        .real("po4_partition_coefficient", k.po4_partition_coefficient);
+    row.amount("po4_sod_release_fraction", k.po4_sod_release_fraction)
+        .amount("po4_partition_coefficient", k.po4_partition_coefficient);
   });
   kinetic_table(cards, "ammonium", model, [](Row row, Coefficients& k) {
-    row.real("nh4_sod_release_fraction", k.nh4_sod_release_fraction)
-        .per_day("nitrification_rate", k.nitrification_rate);
+    row.amount("nh4_sod_release_fraction", k.nh4_sod_release_fraction)
+        .rate("nitrification_rate", k.nitrification_rate);
   });
   cards.table("nitrification curve", model.waterbodies, [](Row row, Waterbody& w) {
     read_limb(row, "nitrification", w.kinetics.nitrification_limb, w, uses_nitrification);
   });
   kinetic_table(cards, "nitrate", model, [](Row row, Coefficients& k) {
-    row.per_day("denitrification_rate", k.denitrification_rate)
-        .per_day("no3_sediment_uptake_rate", k.no3_sediment_uptake_rate)
-        .real("no3_sediment_fraction", k.no3_sediment_fraction);
+    row.rate("denitrification_rate", k.denitrification_rate)
+        .rate("no3_sediment_uptake_rate", k.no3_sediment_uptake_rate)
+        .share("no3_sediment_fraction", k.no3_sediment_fraction);
   });
   cards.table("denitrification curve", model.waterbodies, [](Row row, Waterbody& w) {
     read_limb(row, "denitrification", w.kinetics.denitrification_limb, w, uses_denitrification);
   });
   kinetic_table(cards, "silica", model, [](Row row, Coefficients& k) {
-    row.real("dsi_sod_release_fraction", k.dsi_sod_release_fraction)
+    row.amount("dsi_sod_release_fraction", k.dsi_sod_release_fraction)
         .per_day("pbsi_settling_velocity", k.pbsi_settling_velocity)
-        .per_day("pbsi_dissolution_rate", k.pbsi_dissolution_rate)
+        .rate("pbsi_dissolution_rate", k.pbsi_dissolution_rate)
         .real("dsi_settling_velocity", k.dsi_settling_velocity);
   });
   kinetic_table(cards, "iron", model, [](Row row, Coefficients& k) {
-    row.real("fe_sod_release_fraction", k.fe_sod_release_fraction)
+    row.amount("fe_sod_release_fraction", k.fe_sod_release_fraction)
         .per_day("fe_settling_velocity", k.fe_settling_velocity);
   });
   kinetic_table(cards, "inorganic carbon", model, [](Row row, Coefficients& k) {
-    row.real("tic_sod_release_fraction", k.tic_sod_release_fraction);
+    row.amount("tic_sod_release_fraction", k.tic_sod_release_fraction);
   });
 }
 
 void read_oxygen_ratios(CardReader& cards, Model& model) {
   KineticGroups& groups = model.groups;
   cards.table("decay oxygen ratios", model.waterbodies, [](Row row, Waterbody& w) {
-    row.real("nitrification_oxygen_ratio", w.kinetics.nitrification_oxygen_ratio)
-        .real("organic_oxygen_ratio", w.kinetics.organic_oxygen_ratio);
+    row.amount("nitrification_oxygen_ratio", w.kinetics.nitrification_oxygen_ratio)
+        .amount("organic_oxygen_ratio", w.kinetics.organic_oxygen_ratio);
     check_organic_oxygen_ratio(row, w);
   });
   cards.table("algal oxygen ratios", groups.algae, [](Row row, ProducerParameters& p) {
-    row.real("algal_respiration_oxygen_ratio", p.respiration_oxygen_ratio)
-        .real("algal_growth_oxygen_ratio", p.growth_oxygen_ratio);
+    row.amount("algal_respiration_oxygen_ratio", p.respiration_oxygen_ratio)
+        .amount("algal_growth_oxygen_ratio", p.growth_oxygen_ratio);
   });
   cards.table("epiphyton oxygen ratios", groups.epiphyton, [](Row row, ProducerParameters& p) {
-    row.real("epiphyton_respiration_oxygen_ratio", p.respiration_oxygen_ratio)
-        .real("epiphyton_growth_oxygen_ratio", p.growth_oxygen_ratio);
+    row.amount("epiphyton_respiration_oxygen_ratio", p.respiration_oxygen_ratio)
+        .amount("epiphyton_growth_oxygen_ratio", p.growth_oxygen_ratio);
   });
   cards.table("zooplankton oxygen ratio", groups.zooplankton,
               [](Row row, ZooplanktonParameters& z) {
-                row.real("zooplankton_oxygen_ratio", z.zooplankton_oxygen_ratio);
+                row.amount("zooplankton_oxygen_ratio", z.zooplankton_oxygen_ratio);
               });
   cards.table("macrophyte oxygen ratios", groups.macrophytes, [](Row row, MacrophyteParameters& m) {
-    row.real("macrophyte_respiration_oxygen_ratio", m.macrophyte_respiration_oxygen_ratio)
-        .real("macrophyte_production_oxygen_ratio", m.macrophyte_production_oxygen_ratio);
+    row.amount("macrophyte_respiration_oxygen_ratio", m.macrophyte_respiration_oxygen_ratio)
+        .amount("macrophyte_production_oxygen_ratio", m.macrophyte_production_oxygen_ratio);
   });
-  cards.single("oxygen limit").real("oxygen_half_saturation", groups.oxygen_half_saturation);
+  cards.single("oxygen limit").amount("oxygen_half_saturation", groups.oxygen_half_saturation);
 }
 
 void read_sediment(CardReader& cards, Model& model) {
@@ -130,18 +130,18 @@ void read_sediment(CardReader& cards, Model& model) {
     row.word("sediment_switch", sediment.sediment_on)
         .word("sediment_print_switch", w.outputs.sediment_output_on)
         .initial_value("initial_sediment", w.initial.initial_sediment)
-        .per_day("initial_sediment_decay_rate", sediment.initial_sediment_decay_rate)
+        .rate("initial_sediment_decay_rate", sediment.initial_sediment_decay_rate)
         .per_day("sediment_downslope_rate", sediment.sediment_downslope_rate)
         .real("segment_rate_multiplier", sediment.segment_rate_multiplier)
         .real("initial_sediment_factor", sediment.initial_sediment_factor)
-        .per_day("sediment_burial_rate", sediment.sediment_burial_rate)
+        .rate("sediment_burial_rate", sediment.sediment_burial_rate)
         .word("dynamic_sediment_decay_switch", sediment.dynamic_sediment_decay_on);
   });
   cards.table("sediment decay curve", model.waterbodies, [](Row row, Waterbody& w) {
     read_limb(row, "sediment_decay", w.sediment.sediment_decay_limb, w, uses_sediment_decay);
   });
   cards.list("sediment oxygen demand", model.sediment.SOD,
-             [](Row row, double& demand) { row.per_day("SOD", demand); });
+             [](Row row, double& demand) { row.rate("SOD", demand); });
 }
 
 void read_reaeration(Row row, Waterbody& w) {

@@ -18,8 +18,7 @@ Row read_placement_rule(Row row, std::string_view name, InflowPlacement& placeme
   using enum InflowPlacement::Rule;
   return row.choice(name, placement.rule,
                     {{"DENSITY", by_density}, {"SPECIFY", between_elevations}},
-                    {.otherwise = "so the flow is spread over the water column",
-                     .also_meant = {"COLUMN", "DISTR"}});
+                    {.otherwise = "so the flow is spread over the water column", .any_word = true});
 }
 
 void read_outlet_cards(CardReader& cards, Model& model) {
@@ -46,9 +45,9 @@ void read_outlet_cards(CardReader& cards, Model& model) {
     row.integer("structure_bottom_layer", outlet.structure_bottom_layer);
   });
   outlet_lists("outlet sink types", [](Row row, OutletStructure& outlet) {
-    row.word("structure_sink_word", outlet.structure_point_sink, "POINT",
-             {.otherwise = "so it is a line sink as wide as its structure_width",
-              .also_meant = {"LINE"}});
+    row.word(
+        "structure_sink_word", outlet.structure_point_sink, "POINT",
+        {.otherwise = "so it is a line sink as wide as its structure_width", .any_word = true});
   });
   outlet_lists("outlet elevations", [](Row row, OutletStructure& outlet) {
     row.real("structure_elevation", outlet.structure_elevation)
@@ -72,9 +71,9 @@ Row read_segments(Row row, const std::string& kind, const Model& model,
 }
 
 Row read_position(Row row, const std::string& kind, HydraulicStructure& structure) {
-  return row.choice(kind + "_position_word", structure.lateral, {{"DOWN", false}},
-                    {.otherwise = "so it is a lateral withdrawal from its upstream segment",
-                     .also_meant = {"LAT", "LATERAL"}});
+  return row.choice(
+      kind + "_position_word", structure.lateral, {{"DOWN", false}},
+      {.otherwise = "so it is a lateral withdrawal from its upstream segment", .any_word = true});
 }
 
 /// How water is delivered at one end, and from which layers it is drawn at one.
@@ -161,7 +160,7 @@ void read_gate_cards(CardReader& cards, Model& model) {
         .real("gate_submerged_weir_exponent", gate.submerged_weir.exponent)
         .choice("gate_control_word", gate.gate_control,
                 {{"B", opening_b}, {"FLOW", flow}, {"ZGT", sill_elevation}},
-                {.otherwise = "so the gate file gives its opening"})
+                {.otherwise = "so the gate file gives its opening", .any_word = true})
         .word("gate_interpolation_switch", gate.gate_interpolate);
   });
   read_end_cards(cards, "gate", gates);

@@ -140,7 +140,7 @@ void read_initial_state(Row row, Waterbody& w) {
               {{"FRESH", DissolvedMatter::dissolved_solids}, {"SALT", DissolvedMatter::salinity}},
               {.otherwise = "so the density takes neither dissolved solids nor salinity"})
       .word("grid_type_word", w.trapezoidal_layers, "TRAP",
-            {.otherwise = "so the layers are not trapezoidal", .also_meant = {"RECT", "STEPPED"}});
+            {.otherwise = "so the layers are not trapezoidal", .any_word = true});
 }
 
 void read_calculations(Row row, Waterbody& w) {
@@ -169,8 +169,7 @@ void read_interpolation(Row row, Branch& branch) {
 
 void read_heat_exchange(Row row, Waterbody& w) {
   row.word("heat_exchange_word", w.heat.term_by_term_heat_exchange, "TERM",
-           {.otherwise = "so the equilibrium-temperature method is taken",
-            .also_meant = {"ET", "EQUIL"}})
+           {.otherwise = "so the equilibrium-temperature method is taken", .any_word = true})
       .word("solar_input_switch", w.heat.solar_radiation_read)
       .word("evaporation_formula_switch", w.heat.evaporation_convective_formula)
       .word("interpolate_meteorology_word", w.interpolate_meteorology_on)
@@ -187,7 +186,7 @@ void read_heat_exchange(Row row, Waterbody& w) {
 void read_ice_cover(Row row, Waterbody& w) {
   row.word("ice_switch", w.ice.waterbody_ice_computation)
       .word("ice_detail_word", w.ice.detailed_ice_on, "DETAIL",
-            {.otherwise = "so the ice has no detailed surface balance"})
+            {.otherwise = "so the ice has no detailed surface balance", .any_word = true})
       .real("ice_albedo", w.ice.ice_albedo)
       .real("water_ice_heat_coefficient", w.ice.water_ice_heat_coefficient)
       .real("ice_surface_absorption", w.ice.ice_surface_absorption)
@@ -199,8 +198,7 @@ void read_ice_cover(Row row, Waterbody& w) {
 void read_transport(Row row, Waterbody& w) {
   row.choice("transport_scheme_word", w.transport_scheme,
              {{"UPWIND", TransportScheme::upwind}, {"ULTIMATE", TransportScheme::ultimate}},
-             {.otherwise = "so the higher-order scheme runs without its limiter",
-              .also_meant = {"QUICKEST"}})
+             {.otherwise = "so the higher-order scheme runs without its limiter", .any_word = true})
       .fraction("transport_time_weight", w.transport_time_weight);
 }
 
@@ -212,7 +210,7 @@ void read_hydraulic_coefficients(Row row, Waterbody& w) {
       .real("interfacial_friction_factor", w.interfacial_friction_factor)
       .real("sediment_solar_fraction", w.heat.sediment_solar_fraction)
       .word("friction_word", w.manning_friction, "MANN",
-            {.otherwise = "so the coefficients are taken as Chezy's", .also_meant = {"CHEZY"}})
+            {.otherwise = "so the coefficients are taken as Chezy's", .any_word = true})
       .real("wind_roughness_height", w.wind_roughness_height);
   if (w.wind_roughness_height <= 0) w.wind_roughness_height = default_wind_roughness_height;
 }
@@ -227,9 +225,9 @@ void read_vertical_mixing(Row row, Waterbody& w) {
               {"RNG", rng},
               {"PARAB", parab},
               {"HMN", hmn}},
-             {.otherwise = "so the default mixing-length formula is taken"})
+             {.otherwise = "so the default mixing-length formula is taken", .any_word = true})
       .word("vertical_viscosity_solution_word", mixing.implicit_vertical_viscosity_on, "IMP",
-            {.otherwise = "so the vertical viscosity is explicit", .also_meant = {"EXP"}})
+            {.otherwise = "so the vertical viscosity is explicit", .any_word = true})
       .real("maximum_vertical_viscosity", mixing.maximum_vertical_viscosity)
       .integer("TKEBC", mixing.TKEBC)
       .real("wall_roughness_parameter", mixing.wall_roughness_parameter)
@@ -237,7 +235,7 @@ void read_vertical_mixing(Row row, Waterbody& w) {
       .real("roughness_height_factor", mixing.roughness_height_factor)
       .real("tke_extra_source_coefficient", mixing.tke_extra_source_coefficient)
       .word("tke_solution_word", mixing.implicit_tke_solution_on, "IMP",
-            {.otherwise = "so k and epsilon are solved explicitly", .also_meant = {"EXP"}});
+            {.otherwise = "so k and epsilon are solved explicitly", .any_word = true});
 }
 
 }  // namespace

@@ -19,6 +19,15 @@ std::unique_ptr<std::istream> open_input(const Directory& directory, std::string
   return stream;
 }
 
+/// Why a field cannot be read as a number. A tab looks like blanks on the screen, but the fields
+/// are counted in characters, and a tab is one that is no blank.
+std::string unreadable(std::string_view field, std::string_view expected) {
+  std::string reason(expected);
+  if (field.find('\t') != std::string_view::npos)
+    reason += ": the field holds a tab, which is no blank; type blanks instead";
+  return reason;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::string_view name, std::unique_ptr<std::istream> stream)
@@ -110,7 +119,7 @@ void TextReader::check_digits(std::string_view field, Number value) const {
 int TextReader::integer(std::string_view name, int width) {
   const std::string_view field = take_field(name, width);
   const std::optional<int> value = parse_integer(field);
-  if (!value) reject("expected a whole number");
+  if (!value) reject(unreadable(field, "expected a whole number"));
   check_digits(field, *value);
   return *value;
 }
@@ -118,7 +127,7 @@ int TextReader::integer(std::string_view name, int width) {
 double TextReader::real(std::string_view name, int width, int implied_decimals) {
   const std::string_view field = take_field(name, width);
   const std::optional<double> value = parse_real(field, implied_decimals);
-  if (!value) reject("expected a finite number");
+  if (!value) reject(unreadable(field, "expected a finite number"));
   check_digits(field, *value);
   return *value;
 }

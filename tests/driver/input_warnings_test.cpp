@@ -71,10 +71,11 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "constituent_output_word = \"      on\": is \"      ON\" in lower case"},
       {"a word that is no keyword",
        [](const EditedCase& c) {
-         c.set({"transport_scheme_word", "ULTIMAT"});
+         c.set({"water_type_word", "FRSH"});
        },
-       "transport_scheme_word = \" ULTIMAT\": matches no keyword of this field "
-       "(\"  UPWIND\" or \"ULTIMATE\"); so the higher-order scheme runs without its limiter"},
+       "water_type_word = \"    FRSH\": matches no keyword of this field "
+       "(\"   FRESH\" or \"    SALT\"); so the density takes neither dissolved solids nor "
+       "salinity"},
       {"a number one column off",
        [](const EditedCase& c) { c.overwrite("withdrawal_flow.npt", 5, 9, "  19 6.4"); },
        "withdrawal_flow.npt, line 5, columns 9-16, withdrawal_flow = \"  19 6.4\": the digits "

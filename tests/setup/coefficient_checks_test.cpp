@@ -7,6 +7,7 @@
 #include "fixtures/error_message.hpp"
 #include "fixtures/paths.hpp"
 #include "setup/read_model_setup.hpp"
+#include "support/input_warnings.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -14,6 +15,16 @@ namespace {
 std::string error_after(const std::vector<FieldEdit>& edits) {
   const EditedCase edited(test_data_path("everything"), edits);
   return error_message([&] { read_model_setup(edited.directory()); });
+}
+
+std::vector<std::string> warnings_after(const std::vector<FieldEdit>& edits) {
+  const EditedCase edited(test_data_path("everything"), edits);
+  SetupNotes notes;
+  InputWarnings warnings;
+  read_model_setup(edited.directory(), notes, warnings);
+  std::vector<std::string> lines;
+  for (const InputWarning& warning : warnings.all()) lines.push_back(warning.line());
+  return lines;
 }
 
 TEST(CoefficientChecks, AnUndefinedFormulaIsAnErrorOnlyWhereItIsUsed) {
@@ -72,6 +83,108 @@ TEST(CoefficientChecks, AnUndefinedFormulaIsAnErrorOnlyWhereItIsUsed) {
 TEST(CoefficientChecks, TheOxygenDemandNeedsItsCurveWithoutTheSedimentCompartment) {
   EXPECT_THAT(error_after({{"sediment_decay_rate_fraction_1", "0.0"}, {"sediment_switch", "OFF"}}),
               testing::HasSubstr("completes no temperature curve"));
+}
+
+TEST(CoefficientChecks, AValueWithoutMeaningBelowZeroOrOutsideAShareIsWarnedOfOnce) {
+  struct Case {
+    FieldEdit edit;
+    std::string warning;  ///< the card, the field and the text, then the reason; empty for none
+  };
+  const std::string rate = ": is below 0, where a rate has no meaning";
+  const std::string amount = ": is below 0, where it has no meaning";
+  const std::string share = ": is not between 0 and 1, as a share must be";
+  const std::vector<Case> cases{
+      {{"algal_mortality_coefficient", "-0.06"},
+       R"(line 700, columns 33-40, card "algal rates", algal_mortality_coefficient = "   -0.06")" +
+           rate},
+      {{"lpom_decay_rate", "-0.08"},
+       R"(card "particulate organic matter", lpom_decay_rate = "   -0.08")" + rate},
+      {{"SOD", "-1.0", 1, 2}, R"(card "sediment oxygen demand", SOD = "    -1.0")" + rate},
+      {{"algal_p_half_saturation", "-0.003", 2},
+       R"(line 701, columns 49-56, card "algal rates", algal_p_half_saturation = "  -0.003")" +
+           amount},
+      {{"organic_oxygen_ratio", "-1.4"},
+       R"(card "decay oxygen ratios", organic_oxygen_ratio = "    -1.4")" + amount},
+      {{"algal_pom_fraction", "1.7"}, R"(algal_pom_fraction = "     1.7")" + share},
+      {{"zooplankton_assimilation_efficiency", "-0.5"},
+       R"(zooplankton_assimilation_efficiency = "    -0.5")" + share},
+      // The rules give these a meaning below 0: a group that rises, a source.
+      {{"algal_settling_velocity", "-0.3"}, ""},
+      {{"generic_zero_order_decay", "-0.5"}, ""},
+      {{"generic_settling_velocity", "-0.2"}, ""},
+      // The digits broken by blanks are warned of already, with the value that they read as.
+      {{"algal_mortality_coefficient", "- 0. 06"},
+       R"(algal_mortality_coefficient = " - 0. 06": the digits are broken by blanks)"},
+  };
+  for (const auto& [edit, warning] : cases) {
+    SCOPED_TRACE(edit.field + " = " + edit.text);
+    const std::vector<std::string> lines = warnings_after({edit});
+    if (warning.empty()) {
+      EXPECT_THAT(lines, testing::IsEmpty());
+    } else {
+      EXPECT_THAT(lines, testing::ElementsAre(testing::HasSubstr(warning)));
+    }
+  }
+}
+
+TEST(CoefficientChecks, AnInflowThatBringsNoOxygenIsWarnedOfWhereItsWaterEnters) {
+  constexpr int oxygen_row = 24;
+  const FieldEdit no_oxygen_upstream{"branch_inflow_constituent_word", "OFF", oxygen_row};
+  const FieldEdit no_oxygen_in_tributary{"tributary_constituent_word", "OFF", oxygen_row};
+  const std::string upstream =
+      R"(line 551, columns 9-16, card "inflow constituents", branch_inflow_constituent_word = )"
+      R"("     OFF": is not "      ON", so this inflow brings water without dissolved oxygen)";
+  struct Case {
+    std::string what;
+    std::vector<FieldEdit> edits;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases{
+      {"upstream", {no_oxygen_upstream}, {upstream}},
+      {"a tributary", {no_oxygen_in_tributary}, {R"(card "tributary constituents")"}},
+      // Both files of the case leave oxygen out, and neither inflow is in use.
+      {"along the branch",
+       {{"distributed_tributary_switch", "ON"}},
+       {R"(card "distributed tributary constituents")"}},
+      {"as rain", {{"precipitation_word", "ON"}}, {R"(card "precipitation constituents")"}},
+      {"oxygen not simulated", {no_oxygen_upstream, {"constituent_on_switch", "OFF", 24}}, {}},
+      {"no water quality", {no_oxygen_upstream, {"water_quality_switch", "OFF"}}, {}},
+      {"flows held at 0",
+       {no_oxygen_upstream, no_oxygen_in_tributary, {"flows_off_word", "OFF"}},
+       {}},
+  };
+  for (const auto& [what, edits, warnings] : cases) {
+    SCOPED_TRACE(what);
+    std::vector<testing::Matcher<std::string>> expected;
+    expected.reserve(warnings.size());
+    for (const std::string& warning : warnings) expected.push_back(testing::HasSubstr(warning));
+    EXPECT_THAT(warnings_after(edits), testing::ElementsAreArray(expected));
+  }
+}
+
+TEST(CoefficientChecks, AWordForTheDefaultMethodIsNoMistakeButAMisspeltKeywordIs) {
+  for (const std::string word : {"SIMPLE", "OFF", "ON", "BASIC"}) {
+    SCOPED_TRACE(word);
+    EXPECT_THAT(warnings_after({{"ice_detail_word", word}}), testing::IsEmpty());
+  }
+  EXPECT_THAT(warnings_after({{"friction_word", "CHEZ"}, {"transport_scheme_word", "QUICK"}}),
+              testing::IsEmpty());
+  EXPECT_THAT(warnings_after({{"ice_detail_word", "detail"}}),
+              testing::ElementsAre(testing::HasSubstr(R"(is "  DETAIL" in lower case)")));
+  // A switch has two states, and a third word is most likely a slip.
+  EXPECT_THAT(warnings_after({{"ice_switch", "YES"}}),
+              testing::ElementsAre(testing::HasSubstr("matches no keyword")));
+}
+
+TEST(CoefficientChecks, ATabIsNamedWhereItIsTakenForBlanks) {
+  EXPECT_THAT(error_after({{"algal_mortality_coefficient", "\t0.06"}}),
+              testing::EndsWith(R"(algal_mortality_coefficient = "   \t0.06": expected a finite )"
+                                "number: the field holds a tab, which is no blank; type blanks "
+                                "instead"));
+  EXPECT_THAT(warnings_after({{"ice_switch", "\tON"}}),
+              testing::ElementsAre(testing::HasSubstr(
+                  R"(ice_switch = "     \tON": holds a tab, which counts as one character of the )"
+                  "word and not as blanks, so it is no keyword")));
 }
 
 }  // namespace

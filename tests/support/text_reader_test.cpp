@@ -78,7 +78,8 @@ TEST(TextReader, ErrorsNameFileLineColumnsFieldAndText) {
   EXPECT_EQ(error_message([&] { in.integer("count"); }),
             R"(a.npt, line 2, columns 1-8, count = "     1.5": expected a whole number)");
   EXPECT_EQ(error_message([&] { in.real("level"); }),
-            R"(a.npt, line 2, columns 9-16, level = "\tx?     ": expected a finite number)");
+            R"(a.npt, line 2, columns 9-16, level = "\tx?     ": expected a finite number: )"
+            "the field holds a tab, which is no blank; type blanks instead");
 
   in.next_line("row").real("depth");
   const Place depth = in.place();
