@@ -12,6 +12,7 @@ constexpr std::array stop_signals = {SIGTERM, SIGINT, SIGHUP};
 
 /// The one state of the program that is not a run's: a signal handler may do no more than set a
 /// flag of this type, and it can reach only what is static.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 volatile std::sig_atomic_t first_signal = 0;
 
 void set_action(int signal, void (*handler)(int)) {
