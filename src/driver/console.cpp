@@ -7,6 +7,7 @@
 
 #include "driver/run_model.hpp"
 #include "support/record.hpp"
+#include "support/stop_signals.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -20,7 +21,8 @@ std::string warnings_text(std::size_t count) {
 
 class ProgressLines : public RunObserver {
  public:
-  ProgressLines(std::ostream& out, std::ostream& errors) : out_(out), errors_(errors) {}
+  ProgressLines(std::ostream& out, std::ostream& errors, const StopSignals* signals)
+      : out_(out), errors_(errors), signals_(signals) {}
 
   /// The modeller learns of doubtful input before waiting for the run's results. The records of
   /// the series are checked only as the run reaches them, so this counts what the set-up and the
@@ -40,7 +42,10 @@ class ProgressLines : public RunObserver {
     errors_ << warnings_text(count) << " in all, each with its place, in hm.wrn\n" << std::flush;
   }
 
+  /// Once a line could not be written, as when the reader of a pipe has gone, the run goes on to
+  /// its end without them.
   void show_status(const Model& model, int /*JW*/) override {
+    if (!out_) return;
     const TimeControl& time = model.time;
     Record line;
     line.text("JDAY = ").fixed(time.JDAY, 10, 3).text(" DLT = ").fixed(time.DLT, 6, 0);
@@ -48,23 +53,40 @@ class ProgressLines : public RunObserver {
     out_ << line.str() << '\n' << std::flush;
   }
 
-  /// Nobody can press Stop at a console.
+  /// A signal asks for the stop that the window's Stop asks for, between two steps.
+  RunRequest request() override { return signal() == 0 ? RunRequest::proceed : RunRequest::stop; }
+
+  std::string stop_reason() const override {
+    return signal() == 0 ? std::string() : StopSignals::name(signal());
+  }
+
+  /// Nobody can press Stop at a console. A signal can stop it, but the restart file then holds the
+  /// derived variables as of their last update, which a restart takes anew before it reads them.
   bool may_stop() const override { return false; }
+
+  [[nodiscard]] int signal() const { return signals_ == nullptr ? 0 : signals_->received(); }
 
  private:
   std::ostream& out_;
   std::ostream& errors_;
+  const StopSignals* signals_;
   std::size_t counted_at_start_ = 0;
 };
 
 }  // namespace
 
-int run_in_console(const Directory& directory, std::ostream& out, std::ostream& errors) {
-  ProgressLines progress(out, errors);
+int run_in_console(const Directory& directory, std::ostream& out, std::ostream& errors,
+                   const StopSignals* signals) {
+  ProgressLines progress(out, errors, signals);
   const RunOutcome outcome = run_model(directory, progress);
   errors << outcome.error_text << std::flush;
   progress.run_ended(outcome);
   out << pad_right(outcome.stop_message, end_text_length) << '\n' << std::flush;
+  // As a shell reports a program that a signal has ended, so that a batch scheduler sees it.
+  constexpr int signal_status_base = 128;
+  if (outcome.ending == RunOutcome::Ending::stopped && progress.signal() != 0) {
+    return signal_status_base + progress.signal();
+  }
   return outcome.ending == RunOutcome::Ending::completed ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

@@ -3,5 +3,9 @@
 #include <iostream>
 
 #include "driver/console.hpp"
+#include "support/stop_signals.hpp"
 
-int main() { return pelmaridon::run_in_console(pelmaridon::Directory(), std::cout, std::cerr); }
+int main() {
+  const pelmaridon::StopSignals signals;
+  return pelmaridon::run_in_console(pelmaridon::Directory(), std::cout, std::cerr, &signals);
+}

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <optional>
+#include <string>
 
 #include "driver/simulation.hpp"
 #include "endrun/diagnostic_files.hpp"
@@ -10,6 +11,7 @@
 #include "support/clock.hpp"
 #include "support/directory_lock.hpp"
 #include "support/error.hpp"
+#include "support/record.hpp"
 #include "support/text_reader.hpp"
 
 namespace pelmaridon {
@@ -96,7 +98,14 @@ class Run {
       return;
     }
     const bool stopped = request == RunRequest::stop;
-    if (stopped) simulation_->write_restart(stop_restart_file_name);
+    if (stopped) {
+      simulation_->write_restart(stop_restart_file_name);
+      if (const std::string reason = observer_.stop_reason(); !reason.empty()) {
+        Record note;
+        note.text("Stopped by ").text(reason).text(" on day ").fixed(model.time.JDAY, 0, 3);
+        stop_note_ = note.text("; the run can go on from ").text(stop_restart_file_name).str();
+      }
+    }
     outcome_.ending = stopped ? Ending::stopped : Ending::completed;
     outcome_.stop_message = (stopped ? "Execution stopped at " : "Normal termination at ") +
                             WallTime::now().time_and_date_text();
@@ -132,7 +141,10 @@ class Run {
       attempt([&] { simulation_->close_outputs(); });
     }
     attempt([&] { diagnostics_.close_warnings(); });
-    if (!failed()) return;
+    if (!failed()) {
+      write_stop_note();
+      return;
+    }
     if (computation_failed_) {
       outcome_.error_text +=
           model_ ? notes_.doubts(model_->warnings.doubtful_inputs) : notes_.doubts();
@@ -151,6 +163,17 @@ class Run {
     if (!errors_written) outcome_.stop_message = unwritten_error_end_text;
   }
 
+  /// A stop that its user did not ask for is told where errors are, though the run has not failed.
+  void write_stop_note() {
+    if (stop_note_.empty()) return;
+    outcome_.error_text = stop_note_ + '\n';
+    try {
+      diagnostics_.write_errors(outcome_.error_text);
+    } catch (const std::exception& error) {
+      outcome_.error_text += std::string(error.what()) + '\n';
+    }
+  }
+
   const Directory& directory_;
   RunObserver& observer_;
   DiagnosticFiles diagnostics_;
@@ -160,6 +183,7 @@ class Run {
   std::optional<Simulation> simulation_;
   RunOutcome outcome_;
   bool computation_failed_ = false;
+  std::string stop_note_;  ///< the day, who stopped the run, and the file to go on from
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "model/model.hpp"
 
 namespace pelmaridon {
@@ -27,6 +29,9 @@ class RunObserver {
 
   /// Asked before every step, and once more at the end.
   virtual RunRequest request() { return RunRequest::proceed; }
+
+  /// Who asked for the stop, when its user did not: the run then says so in "hm.err".
+  virtual std::string stop_reason() const { return {}; }
 
   /// Whether `request` may ever ask for a stop. A run that may be stopped after any step keeps its
   /// derived variables current in every step, as a scheduled restart file would hold them.

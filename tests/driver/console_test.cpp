@@ -220,23 +220,78 @@ bool stamped_with_the_clock(std::string_view line) {
   return false;
 }
 
+/// A restart file's records, but for the processor times and the next day of the time series: a
+/// restarted run begins them at its first step and counts their interval from there.
+std::string without_processor_times(const std::string& file) {
+  std::vector<std::string> records = split_records(file);
+  constexpr std::size_t processor_time_bytes = 2 * sizeof(double);
+  records.front().replace(records.front().size() - processor_time_bytes, processor_time_bytes,
+                          processor_time_bytes, '\0');
+  // The next output days: the snapshot's of the one waterbody, then the time series'.
+  constexpr std::size_t time_series_day = sizeof(double);
+  records.at(3).replace(time_series_day, sizeof(double), sizeof(double), '\0');
+  return join_records(records);
+}
+
+/// The lines of a text output but for those with the clock or the processor time.
+std::vector<std::string> without_clock_lines(const ScratchDirectory& files,
+                                             const std::string& name) {
+  std::vector<std::string> lines = files.read_lines(name);
+  std::erase_if(lines, [](const std::string& line) {
+    return stamped_with_the_clock(line) || line.find("CPU runtime") != std::string::npos;
+  });
+  return lines;
+}
+
+/// Every line of the text outputs of two runs is the same, neither lost nor doubled, but for those
+/// with the clock or the processor time and, after a restart, those of the time series' schedule,
+/// which a restart shifts to its first step.
+void expect_same_text_outputs(const ScratchDirectory& run, const ScratchDirectory& unbroken,
+                              bool restarted) {
+  const auto on_time_series_schedule = [](const std::string& name) {
+    return name.starts_with("time_series") || name == "wl.opt";
+  };
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(unbroken.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".opt") || name.starts_with("rso") ||
+        (restarted && on_time_series_schedule(name))) {
+      continue;
+    }
+    EXPECT_EQ(without_clock_lines(run, name), without_clock_lines(unbroken, name)) << name;
+    ++compared;
+  }
+  EXPECT_GE(compared, 3);
+}
+
+/// Makes the next run read this restart file at its start.
+void restart_from(const StillCase& files, const std::string& restart_file) {
+  files.set("restart_input_switch", "ON");
+  std::string control = files.read("hm_con.npt");
+  const std::size_t name = control.find('\n', control.find("\nrestart_file_name\n") + 1) + 1;
+  control.replace(name, control.find('\n', name) - name, "        " + restart_file);
+  files.write("hm_con.npt", control);
+}
+
+/// Up to day 300, with a restart file every 10 days.
+void prepare_long_run(const StillCase& files) {
+  files.make_endless();
+  files.set("end_day", "300.0");
+  files.set("restart_output_switch", "ON");
+  files.set("restart_date_count", "1");
+  files.set("restart_dates", "1.0");
+  files.set("restart_frequencies", "10.0");
+}
+
 /// A run killed at any moment leaves whole restart files, and goes on from the newest to the
 /// end.
 TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
-  const auto prepare = [](const StillCase& files) {
-    files.make_endless();
-    files.set("end_day", "300.0");
-    files.set("restart_output_switch", "ON");
-    files.set("restart_date_count", "1");
-    files.set("restart_dates", "1.0");
-    files.set("restart_frequencies", "10.0");
-  };
   const StillCase unbroken;
-  prepare(unbroken);
+  prepare_long_run(unbroken);
   ASSERT_EQ(start_console(unbroken).wait(), 0);
 
   const StillCase killed;
-  prepare(killed);
+  prepare_long_run(killed);
   const auto newest_restart = [&] {
     int newest = 0;
     for (const auto& entry : fs::directory_iterator(killed.directory().path())) {
@@ -252,53 +307,111 @@ TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
     ASSERT_TRUE(eventually([&] { return newest_restart() >= kill_after || !program.running(); }));
     program.send(SIGKILL);
     ASSERT_EQ(program.wait(), -SIGKILL) << "the run ended before it could be killed";
-    killed.set("restart_input_switch", "ON");
-    std::string control = killed.read("hm_con.npt");
-    const std::size_t name = control.find('\n', control.find("\nrestart_file_name\n") + 1) + 1;
-    control.replace(name, control.find('\n', name) - name,
-                    "        rso" + std::to_string(newest_restart()) + ".opt");
-    killed.write("hm_con.npt", control);
+    restart_from(killed, "rso" + std::to_string(newest_restart()) + ".opt");
   }
   ASSERT_EQ(start_console(killed).wait(), 0);
 
-  // The state at the end is the unbroken run's to the bit. Only the processor times differ, and
-  // the next day of the time series: a restarted run begins them at its first step and counts
-  // their interval from there.
-  const auto without_processor_times = [](const std::string& file) {
-    std::vector<std::string> records = split_records(file);
-    constexpr std::size_t processor_time_bytes = 2 * sizeof(double);
-    records.front().replace(records.front().size() - processor_time_bytes, processor_time_bytes,
-                            processor_time_bytes, '\0');
-    // The next output days: the snapshot's of the one waterbody, then the time series'.
-    constexpr std::size_t time_series_day = sizeof(double);
-    records.at(3).replace(time_series_day, sizeof(double), sizeof(double), '\0');
-    return join_records(records);
-  };
+  // The state at the end is the unbroken run's to the bit.
   EXPECT_TRUE(without_processor_times(killed.read("rso291.opt")) ==
               without_processor_times(unbroken.read("rso291.opt")));
-  // Every line of the text outputs, neither lost nor doubled, but for those with the clock or the
-  // processor time and those of the time series' schedule, which a restart shifts to its first
-  // step.
-  const auto without_clock_lines = [](const StillCase& files, const std::string& name) {
-    std::vector<std::string> lines = files.read_lines(name);
-    std::erase_if(lines, [](const std::string& line) {
-      return stamped_with_the_clock(line) || line.find("CPU runtime") != std::string::npos;
-    });
-    return lines;
+  expect_same_text_outputs(killed, unbroken, true);
+}
+
+/// A reader of the progress lines that has gone, as `pelmaridon | head -1` leaves it, ends only
+/// the progress lines: the run writes its files to its end day and ends as it would have.
+TEST(Console, AClosedStandardOutputEndsOnlyTheProgressLines) {
+  const auto prepare = [](const StillCase& files) {
+    files.make_endless();
+    files.set("end_day", "60.0");
   };
-  const auto on_time_series_schedule = [](const std::string& name) {
-    return name.starts_with("time_series") || name == "wl.opt";
-  };
-  int compared = 0;
-  for (const auto& entry : fs::directory_iterator(unbroken.directory().path())) {
+  const StillCase unbroken;
+  prepare(unbroken);
+  ASSERT_EQ(start_console(unbroken).wait(), 0);
+
+  const StillCase closed;
+  prepare(closed);
+  // The program's status goes to a file, since a pipeline gives the status of its last program.
+  ChildProcess pipeline(
+      {"sh", "-c", R"({ "$0"; echo $? >status; } | head -n 1)", program_path("pelmaridon")},
+      closed.directory().path());
+  EXPECT_EQ(pipeline.wait(), 0);
+  EXPECT_THAT(pipeline.output(), MatchesRegex("JDAY = [^\n]*\n"));
+  EXPECT_EQ(pipeline.errors(), "");
+  EXPECT_EQ(closed.read("status"), "0\n");
+  expect_same_text_outputs(closed, unbroken, false);
+}
+
+/// Every text output that a run has left ends at a whole line.
+void expect_whole_lines(const ScratchDirectory& files) {
+  for (const auto& entry : fs::directory_iterator(files.directory().path())) {
     const std::string name = entry.path().filename().string();
-    if (!name.ends_with(".opt") || name.starts_with("rso") || on_time_series_schedule(name)) {
-      continue;
-    }
-    EXPECT_EQ(without_clock_lines(killed, name), without_clock_lines(unbroken, name)) << name;
-    ++compared;
+    if (!name.ends_with(".opt") || name.starts_with("rso")) continue;
+    const std::string text = files.read(name);
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << name;
   }
-  EXPECT_GE(compared, 3);
+}
+
+/// A batch scheduler at its time limit, a user at the terminal and a closed terminal stop the run
+/// as the window's Stop does, and the status says which of them did.
+TEST(Console, ASignalStopsTheRunWithARestartFileToGoOnFrom) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const StillCase files;
+    files.make_endless();
+    ChildProcess program = start_console(files);
+    ASSERT_TRUE(eventually([&] { return program.output().find("JDAY") != std::string::npos; }));
+    program.send(signal);
+
+    EXPECT_EQ(program.wait(), 128 + signal);
+    const std::string name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+    EXPECT_THAT(program.errors(),
+                MatchesRegex("Stopped by " + name +
+                             " on day [0-9]+\\.[0-9]{3}; the run can go on from rso.opt\n"));
+    EXPECT_EQ(files.read("hm.err"), program.errors());
+    EXPECT_THAT(program.output(), MatchesRegex("(JDAY = [^\n]*\n)+Execution stopped at "
+                                               "..:..:.. on ../../.. {31}\n"));
+    EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
+    EXPECT_FALSE(files.contains("rso.opt.tmp"));
+    EXPECT_FALSE(files.contains("HMErrordump.opt"));
+    expect_whole_lines(files);
+  }
+}
+
+/// What the stop leaves is the unbroken run's state at the step that was not begun.
+TEST(Console, ARunStoppedByASignalGoesOnFromItsRestartFileToTheSameEnd) {
+  const StillCase unbroken;
+  prepare_long_run(unbroken);
+  ASSERT_EQ(start_console(unbroken).wait(), 0);
+
+  const StillCase stopped;
+  prepare_long_run(stopped);
+  ChildProcess program = start_console(stopped);
+  ASSERT_TRUE(eventually([&] { return stopped.contains("rso51.opt") || !program.running(); }));
+  program.send(SIGTERM);
+  ASSERT_EQ(program.wait(), 128 + SIGTERM) << "the run ended before it could be stopped";
+  restart_from(stopped, "rso.opt");
+  ASSERT_EQ(start_console(stopped).wait(), 0);
+
+  EXPECT_TRUE(without_processor_times(stopped.read("rso291.opt")) ==
+              without_processor_times(unbroken.read("rso291.opt")));
+  expect_same_text_outputs(stopped, unbroken, true);
+}
+
+/// Asked again while it stops, the program ends at once, of the signal, and leaves no restart
+/// file that is cut: each is written under another name and renamed once whole.
+TEST(Console, ASecondSignalEndsTheRunAtOnce) {
+  const StillCase files;
+  files.make_endless();
+  ChildProcess program = start_console(files);
+  ASSERT_TRUE(eventually([&] { return program.output().find("JDAY") != std::string::npos; }));
+  // Two of one signal that come together may be taken as one.
+  program.send(SIGTERM);
+  program.send(SIGINT);
+
+  EXPECT_THAT(program.wait(), testing::AnyOf(-SIGTERM, -SIGINT));
+  if (files.contains("rso.opt")) {
+    EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
+  }
 }
 
 }  // namespace

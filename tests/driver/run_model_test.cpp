@@ -41,6 +41,29 @@ auto open_file_count() {
   return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
 }
 
+/// A stop that came from elsewhere than the user, as from a signal before the first step, is said
+/// where errors are, with its day and the file to go on from; the run has not failed.
+TEST(RunModel, AStopThatTheUserDidNotAskForIsToldInTheErrorFile) {
+  struct Signalled : User {
+    Signalled() : User(RunRequest::stop) {}
+    std::string stop_reason() const override { return "SIGTERM"; }
+  };
+  const StillCase files;
+  Signalled signalled;
+  const RunOutcome stopped = run_model(files.directory(), signalled);
+  EXPECT_EQ(stopped.ending, Ending::stopped);
+  EXPECT_THAT(stopped.stop_message, StartsWith("Execution stopped at "));
+  EXPECT_EQ(stopped.error_text,
+            "Stopped by SIGTERM on day 1.000; the run can go on from rso.opt\n");
+  EXPECT_EQ(files.read("hm.err"), stopped.error_text);
+  EXPECT_TRUE(files.contains("rso.opt"));
+  EXPECT_FALSE(files.contains("HMErrordump.opt"));
+
+  User user(RunRequest::stop, 3);
+  EXPECT_EQ(run_model(files.directory(), user).error_text, "");
+  EXPECT_FALSE(files.contains("hm.err"));
+}
+
 TEST(RunModel, AStoppedRunGoesOnFromTheStepThatWasNotBegun) {
   for (const int steps : {0, 7}) {
     const StillCase files;
