@@ -130,8 +130,9 @@ TEST(TimeSeries, ItsReachIsReadFromAnotherReaderOfTheFile) {
   // day 41 reads it, and is refused at start.
   const TimeSeries series = series_of(text);
   EXPECT_EQ(series.reach(TextReader::from_text("flow.npt", text), 40.0).records_read, 4);
-  EXPECT_THAT(error_message([&] { (void)series.reach(TextReader::from_text("flow.npt", text), 41.0); }),
-              HasSubstr("flow.npt, line 6, columns 9-16, flow = \"     abc\""));
+  EXPECT_THAT(
+      error_message([&] { (void)series.reach(TextReader::from_text("flow.npt", text), 41.0); }),
+      HasSubstr("flow.npt, line 6, columns 9-16, flow = \"     abc\""));
   const std::string ending = "     1.0     1.0\n     2.0\n\n     3.5     2.0\n\n";
   const SeriesReach reach = series.reach(TextReader::from_text("flow.npt", ending), 4.0);
   EXPECT_FALSE(reach.reaches);

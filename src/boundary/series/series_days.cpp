@@ -88,8 +88,8 @@ SeriesReach reach_of(TimeSeries& series, const Directory& directory, double day,
 
 }  // namespace
 
-void check_series_days(SeriesFiles& series, const Directory& directory,
-                       const TimeControl& time, Warnings& warnings) {
+void check_series_days(SeriesFiles& series, const Directory& directory, const TimeControl& time,
+                       Warnings& warnings) {
   const double start = time.JDAY;
   for (const std::vector<TimeSeries>* group : {&series.pacing, &series.waiting}) {
     for (const TimeSeries& one : *group) warn_of_late_start(one, start, warnings);

@@ -14,7 +14,7 @@ namespace pelmaridon {
 /// the computation fail. A series whose records run out where the run would certainly read past
 /// its last one is refused, all such series in one error. A weather file whose dew point stands
 /// above its air temperature in most records is warned of.
-void check_series_days(SeriesFiles& series, const Directory& directory,
-                       const TimeControl& time, Warnings& warnings);
+void check_series_days(SeriesFiles& series, const Directory& directory, const TimeControl& time,
+                       Warnings& warnings);
 
 }  // namespace pelmaridon
