@@ -24,9 +24,8 @@ class ProgressLines : public RunObserver {
   ProgressLines(std::ostream& out, std::ostream& errors, const StopSignals* signals)
       : out_(out), errors_(errors), signals_(signals) {}
 
-  /// The modeller learns of doubtful input before waiting for the run's results. The records of
-  /// the series are checked only as the run reaches them, so this counts what the set-up and the
-  /// first records hold.
+  /// The modeller learns of doubtful input before waiting for the run's results. Every record of
+  /// the series that the run can read has been read by now, so this counts them all.
   void run_started(const Model& model) override {
     counted_at_start_ = model.warnings.input.count();
     if (counted_at_start_ == 0) return;
@@ -35,7 +34,7 @@ class ProgressLines : public RunObserver {
             << std::flush;
   }
 
-  /// After a set-up that failed, or when later records of the series added to them.
+  /// After a set-up that failed, or when the computation added to them.
   void run_ended(const RunOutcome& outcome) const {
     const std::size_t count = outcome.input_warning_count;
     if (count <= counted_at_start_) return;

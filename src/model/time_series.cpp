@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "model/constants.hpp"
@@ -27,7 +28,7 @@ double between_angles(double from, double to, double fraction) {
 }  // namespace
 
 TimeSeries::TimeSeries(TextReader file, RecordLayout layout)
-    : file_(std::move(file)), layout_(std::move(layout)) {
+    : file_(std::move(file)), layout_(std::move(layout)), warnings_(file_.warnings()) {
   in_force_.values = next_.values = Array<double, 1>(layout_.rows * layout_.values_per_row);
   read_next_record();
   first_day_ = next_.day;
@@ -66,7 +67,7 @@ void TimeSeries::interpolate(double day) {
   }
 }
 
-SeriesReach TimeSeries::reach(TextReader file, double day) const {
+SeriesReach TimeSeries::reach(TextReader file, double day, const RecordCheck& check) const {
   SeriesReach reach;
   bool any_before = false;
   // True when the record ends the reading.
@@ -78,18 +79,31 @@ SeriesReach TimeSeries::reach(TextReader file, double day) const {
     any_before = true;
     return false;
   };
-  // A second series of the same layout, with no variable and no warnings.
+  // A second series of the same layout, with no variable. It warns of the records that this one
+  // has not read.
   std::optional<TimeSeries> probe;
+  const auto show = [&](const Place& place, const DatedValues& record) {
+    if (check.each_record) check.each_record(place, record.values);
+  };
+  const auto read_on = [&] {
+    probe->read_next_record();
+    show(probe->day_place_, probe->next_);
+  };
   try {
     probe.emplace(std::move(file), layout_);
+    probe->warnings_ = check.warnings;
+    probe->warned_records_ = records_read_;
+    show(probe->first_day_place_, probe->in_force_);
+    show(probe->day_place_, probe->next_);
     if (!arrives(probe->first_day_, probe->first_day_place_)) {
-      while (!arrives(probe->next_.day, probe->day_place_)) probe->read_next_record();
+      while (!arrives(probe->next_.day, probe->day_place_)) read_on();
     }
+    while (probe->next_.day < check.read_on_to) read_on();
   } catch (const InputError&) {
-    // The end of the file is what is asked about; a record that cannot be read is left to the run.
-    if (!probe || !probe->ended_) return {};
+    // The end of the file is what is asked about; a record that cannot be read is an error now.
+    if (!probe || !probe->ended_) throw;
   }
-  reach.known = true;
+  reach.records_read = probe->records_read_;
   return reach;
 }
 
@@ -101,6 +115,8 @@ double TimeSeries::elapsed_fraction(double day) const {
 
 void TimeSeries::read_next_record() {
   std::swap(in_force_, next_);
+  // Another reader of the file has given the warnings of the records that it read at start.
+  file_.warn_to(records_read_ < warned_records_ ? nullptr : warnings_);
   const int name_count = static_cast<int>(layout_.names.size());
   const Wrap wrap = layout_.continued ? Wrap{} : never_wrapped;
   for (int row = 0; row < layout_.rows; ++row) {
@@ -114,15 +130,37 @@ void TimeSeries::read_next_record() {
       if (last_of_line) check_line_end();
     });
   }
+  check_day_order();
   ++records_read_;
+}
+
+/// Records come into force in the order of the file, whatever their days, so a record dated no
+/// later than the one before it comes due at once, and the one before holds for no time.
+void TimeSeries::check_day_order() const {
+  if (records_read_ == 0 || next_.day > in_force_.day || file_.warnings() == nullptr) return;
+  file_.warnings()->add(day_place_, "the day is not later than " + day_text(in_force_.day) +
+                                        " of the record before; records are taken in the order "
+                                        "of the file, so this one comes due at once");
 }
 
 /// A line that stops short gives zeros for its missing values, which nobody would type as blanks.
 void TimeSeries::check_line_end() const {
   if (file_.warnings() == nullptr || !file_.past_line_end()) return;
-  file_.warnings()->add_once_per_file("short record", file_.place(),
-                                      "the record ends before its last field, which reads as 0 "
-                                      "(the first such record of the file)");
+  if (layout_.carries.empty()) {
+    file_.warnings()->add_once_per_file("short record", file_.place(),
+                                        "the record ends before its last field, which reads as 0 "
+                                        "(the first such record of the file)");
+    return;
+  }
+  // A value left out in the middle moves every later one onto the wrong quantity, so the
+  // modeller needs the whole order to find it.
+  const int line_length = static_cast<int>(trim_right(file_.line()).size());
+  const int held = std::max(0, line_length - 1) / TextReader::field_width;
+  file_.warnings()->add_once_per_file(
+      "short record", file_.place(),
+      "the record holds " + std::to_string(held) + (held == 1 ? " value" : " values") +
+          " after its day, but " + layout_.carries +
+          "; the values missing at its end read as 0 (the first such record of the file)");
 }
 
 /// Moves to the next line that is not blank.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ struct RecordLayout {
   int values_per_row = 1;
   bool continued = false;  ///< a row goes on to further lines, nine values on each
   int rows = 1;            ///< at least 1; the day of the last one counts
+  /// What the values stand for, in their order, when a record that ends early should say so:
+  /// for example "the file carries 3 constituents, in this order: TDS, AGE, PO4".
+  std::string carries;
 };
 
 /// How a value moves from one record to the next.
@@ -24,10 +29,19 @@ enum class Course {
   angular,  ///< linear, the short way round the circle [rad]
 };
 
+/// What the second reading of a file does besides finding its reach.
+struct RecordCheck {
+  /// Records are read on to the first one dated on or after this day, or to the end of the file,
+  /// so that every record the run can read is read once at start [Julian day].
+  double read_on_to = -std::numeric_limits<double>::infinity();
+  /// Where the warnings of the records that the series itself has not read go; none without it.
+  InputWarnings* warnings = nullptr;
+  /// Is shown every record read, the first two included: where it gives its day, and its values.
+  std::function<void(const Place&, const Array<double, 1>&)> each_record;
+};
+
 /// How far the records of a series reach, as read from a second reader of its file.
 struct SeriesReach {
-  /// False where a record could not be read; then the run says what is wrong when it gets there.
-  bool known = false;
   /// A record is dated on or after the day asked for, and no record after it is ever read.
   bool reaches = false;
   /// The latest day of the records before that one, or of all records [Julian day].
@@ -38,6 +52,8 @@ struct SeriesReach {
   double latest_reading_day = -std::numeric_limits<double>::infinity();
   /// Where the last record gives its day, when no record reaches.
   Place last_day;
+  /// How many records were read, counted from the first.
+  int records_read = 0;
 };
 
 /// A file of dated records, and the variables that follow it. Only two records are in memory: the
@@ -71,9 +87,16 @@ class TimeSeries {
 
   const std::string& file_name() const { return file_.file_name(); }
 
+  const RecordLayout& layout() const { return layout_; }
+
   /// Reads records of this series' layout from `file`, which stands after the header of the same
-  /// file, until one is dated on or after `day`. The series itself is not touched.
-  SeriesReach reach(TextReader file, double day) const;
+  /// file, until one is dated on or after `day`, and on as `check` asks. A record that cannot be
+  /// read is an error; the end of the file is not. The series itself is not touched.
+  SeriesReach reach(TextReader file, double day, const RecordCheck& check = {}) const;
+
+  /// The warnings of the first `count` records have been given by another reader of the file, so
+  /// that they are not given again when the series reads them.
+  void warned_already(int count) { warned_records_ = std::max(warned_records_, count); }
 
  private:
   struct DatedValues {
@@ -89,11 +112,14 @@ class TimeSeries {
   void read_next_record();
   void begin_row();
   void check_line_end() const;
+  void check_day_order() const;
   double elapsed_fraction(double day) const;
 
   TextReader file_;
   RecordLayout layout_;
+  InputWarnings* warnings_;  ///< of the file as it was opened
   int records_read_ = 0;
+  int warned_records_ = 0;
   bool ended_ = false;  ///< the file has no further record
   Place day_place_;     ///< where the record read last gives its day
   Place first_day_place_;

@@ -104,18 +104,18 @@ TEST(Console, AFaultInTheInputIsNamedAndLeavesEarlierResultsAlone) {
 
 TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
   const StillCase files;
-  // A damaged record, which the run reads on day 1.5.
+  // An inflow that rises past all reason after day 1.4, which no surface can take.
   files.write("branch_inflow_1.npt",
-              "\n\n\n     1.0     0.0\n     1.5     0.0\n     2.0    zero\n");
+              "\n\n\n     1.0     0.0\n     1.4     0.0\n     1.5  1.0E12\n    30.0     0.0\n");
   ChildProcess program = start_console(files);
 
   EXPECT_EQ(program.wait(), 1);
   EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
-  EXPECT_THAT(files.read("hm.err"), StartsWith("branch_inflow_1.npt, line 6"));
+  EXPECT_THAT(files.read("hm.err"), StartsWith("Unstable water surface elevation on day 1.4"));
   EXPECT_THAT(files.read("snapshot_1.opt"),
               AllOf(HasSubstr("\n\nRuntime error - see hm.err\n\nRuntime statistics\n"),
                     EndsWith(" min\n")));
-  EXPECT_THAT(files.read("HMErrordump.opt"), StartsWith(" JDAY 1.5"));
+  EXPECT_THAT(files.read("HMErrordump.opt"), StartsWith(" JDAY 1.4"));
 }
 
 TEST(Console, AFullDiskIsAnErrorThatNamesTheFile) {

@@ -1,6 +1,8 @@
 // Mistakes that the reading rules accept without a word: each must leave a warning with its place.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -87,6 +89,32 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        },
        "branch_outflow_1.npt, line 5, columns 25-32, structure_outflow = \"        \": the record "
        "ends before its last field"},
+      {"two records of an inflow in the wrong order",
+       [](const EditedCase& c) {
+         replace_line(c, "branch_inflow_1.npt", 84, " 190.125    2.27");
+         replace_line(c, "branch_inflow_1.npt", 85, "   190.0    2.31");
+       },
+       "branch_inflow_1.npt, line 85, columns 1-8, day = \"   190.0\": the day is not later than "
+       "day 190.125 of the record before"},
+      {"air temperature and dew point in each other's columns",
+       [](const EditedCase& c) {
+         std::vector<std::string> lines = c.files().read_lines("meteorological_1.npt");
+         std::string contents;
+         for (std::size_t n = 0; n < lines.size(); ++n) {
+           std::string& line = lines[n];
+           if (n >= 3 && line.size() >= 24)
+             line = line.substr(0, 8) + line.substr(16, 8) + line.substr(8, 8) + line.substr(24);
+           contents += line + '\n';
+         }
+         c.files().write("meteorological_1.npt", contents);
+       },
+       "meteorological_1.npt, line 4, columns 1-8, day = \"   180.0\": the dew point is above the "
+       "air temperature in 241 of the 241 records read at start"},
+      {"a constituent switched on for an inflow without its column",
+       [](const EditedCase& c) { c.overwrite("hm_con.npt", 529, 9, "      ON"); },
+       "branch_inflow_concentration_1.npt, line 4, columns 289-296, concentration = \"        \": "
+       "the record holds 35 values after its day, but the file carries 36 constituents, in this "
+       "order: TDS, AGE, TRACER"},
       {"a blank outlet elevation",
        [](const EditedCase& c) { c.overwrite("hm_con.npt", 94, 9, "        "); },
        "hm_con.npt, line 94, columns 9-16, card \"outlet elevations\", structure_elevation = "
@@ -134,17 +162,35 @@ TEST(InputWarnings, TheConsoleCountsThoseOfASetUpThatFailsAndOfLaterRecords) {
     EXPECT_THAT(errors.str(), HasSubstr("6 warnings about the input in all"));
   }
   {
-    // A record read only after the start is checked as the run reaches it.
+    // A record that the run reads late is read at start as well, and is named once.
     const EditedCase files(test_data_path("everything"));
     files.overwrite("meteorological_1.npt", 8, 9, "  19 6.4");
     files.set({"end_day", "180.6"});
     std::ostringstream out;
     std::ostringstream errors;
     run_in_console(files.directory(), out, errors);
-    EXPECT_THAT(errors.str(), Not(HasSubstr("found at start")));
-    EXPECT_THAT(errors.str(), HasSubstr("1 warning about the input in all"));
-    EXPECT_THAT(files.files().read("hm.wrn"), HasSubstr("meteorological_1.npt, line 8"));
+    EXPECT_THAT(errors.str(), HasSubstr("1 warning about the input found at start"));
+    EXPECT_THAT(errors.str(), Not(HasSubstr("in all")));
+    EXPECT_EQ(files.files().read("hm.wrn"),
+              "meteorological_1.npt, line 8, columns 9-16, air_temperature = \"  19 6.4\": the "
+              "digits are broken by blanks, and read together as 196.4\n");
   }
+}
+
+TEST(InputWarnings, ARecordThatCannotBeReadEndsTheRunAtStartAndLeavesTheLastResults) {
+  const EditedCase files(test_data_path("everything"));
+  // A comma for the decimal point, in a record that the run would reach near its end.
+  files.overwrite("branch_inflow_1.npt", 204, 9, "    1,89");
+  const std::string earlier = "the results of the run before\n";
+  files.files().write("snapshot_1.opt", earlier);
+  std::ostringstream out;
+  std::ostringstream errors;
+  EXPECT_EQ(run_in_console(files.directory(), out, errors), EXIT_FAILURE);
+  EXPECT_THAT(errors.str(), HasSubstr("branch_inflow_1.npt, line 204, columns 9-16, flow = "
+                                      "\"    1,89\": expected a finite number"));
+  EXPECT_THAT(errors.str(), Not(HasSubstr("the run is at")));
+  EXPECT_THAT(out.str(), Not(HasSubstr("JDAY")));
+  EXPECT_EQ(files.files().read("snapshot_1.opt"), earlier);
 }
 
 }  // namespace

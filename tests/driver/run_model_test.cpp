@@ -223,16 +223,16 @@ TEST(RunModel, WarningsAreKeptAndEveryEndingClosesAllFiles) {
   const auto open_before = open_file_count();
   for (const bool series_damaged : {false, true}) {
     if (series_damaged) {
-      // Left for the run to find, which reads the third record on day 1.5.
+      // An inflow that rises past all reason after day 1.4 makes the computation fail.
       files.write("branch_inflow_1.npt",
-                  "\n\n\n     1.0     0.0\n     1.5     0.0\n     2.0    zero\n");
+                  "\n\n\n     1.0     0.0\n     1.4     0.0\n     1.5  1.0E12\n    30.0     0.0\n");
     }
     for (const RunRequest wish : {RunRequest::stop, RunRequest::abandon, RunRequest::proceed}) {
       Warned user(wish, 2);
       const bool failed = run_model(files.directory(), user).ending == Ending::failed;
       EXPECT_EQ(failed, series_damaged && wish == RunRequest::proceed);
       EXPECT_EQ(open_file_count(), open_before);
-      EXPECT_EQ(files.read("hm.wrn"), "take care\n");
+      EXPECT_THAT(files.read("hm.wrn"), StartsWith("take care\n"));
       EXPECT_EQ(files.contains("hm.err"), failed);
     }
   }

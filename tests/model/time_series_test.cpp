@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -120,20 +122,93 @@ TEST(TimeSeries, ItsReachIsReadFromAnotherReaderOfTheFile) {
        }) {
     const TimeSeries series = series_of(text);
     const SeriesReach reach = series.reach(TextReader::from_text("flow.npt", text), day);
-    EXPECT_TRUE(reach.known && reach.reaches) << "day " << day;
+    EXPECT_TRUE(reach.reaches) << "day " << day;
     EXPECT_EQ(reach.latest_day, latest_day) << "day " << day;
   }
 
-  // Past the record of day 40 the run never reads, so what follows it does not count.
+  // Past the record of day 40 the run never reads, so what follows it does not count; a run to
+  // day 41 reads it, and is refused at start.
   const TimeSeries series = series_of(text);
-  EXPECT_FALSE(series.reach(TextReader::from_text("flow.npt", text), 41.0).known)
-      << "an unreadable record leaves the reach to the run";
+  EXPECT_EQ(series.reach(TextReader::from_text("flow.npt", text), 40.0).records_read, 4);
+  EXPECT_THAT(
+      error_message([&] { (void)series.reach(TextReader::from_text("flow.npt", text), 41.0); }),
+      HasSubstr("flow.npt, line 6, columns 9-16, flow = \"     abc\""));
   const std::string ending = "     1.0     1.0\n     2.0\n\n     3.5     2.0\n\n";
   const SeriesReach reach = series.reach(TextReader::from_text("flow.npt", ending), 4.0);
-  EXPECT_TRUE(reach.known && !reach.reaches);
+  EXPECT_FALSE(reach.reaches);
   EXPECT_EQ(reach.latest_day, 3.5);
   EXPECT_EQ(reach.last_day.describe(), "flow.npt, line 4, columns 1-8, day = \"     3.5\"");
   EXPECT_EQ(series.next_day(), 5.0) << "the series itself stays where it was";
+}
+
+/// A series of `text` that warns to `warnings`.
+TimeSeries warning_series(std::string_view name, std::string_view text, InputWarnings& warnings,
+                          RecordLayout layout = {.names = {"flow"}}) {
+  TextReader file = TextReader::from_text(name, text);
+  file.warn_to(&warnings);
+  return {std::move(file), std::move(layout)};
+}
+
+std::vector<std::string> lines_of(const InputWarnings& warnings) {
+  std::vector<std::string> lines;
+  for (const InputWarning& warning : warnings.all()) lines.push_back(warning.line());
+  return lines;
+}
+
+TEST(TimeSeries, WarnsOfEachRecordOnceWhetherReadAtStartOrByTheRun) {
+  const std::string text =
+      "     1.0     1.0\n"
+      "     2.0    1 .0\n"
+      "     4.0     1.0\n"
+      "     3.0     2.0\n"  // out of order
+      "     3.0    2 .5\n"  // a day given twice
+      "     5.0     1.0\n"
+      "     6.0    7 .0\n";  // never read: the run ends before day 5
+  const auto expected = ElementsAre(
+      HasSubstr("line 2, columns 9-16, flow = \"    1 .0\": the digits are broken by blanks"),
+      AllOf(HasSubstr("line 4, columns 1-8, day = \"     3.0\": the day is not later than day 4"),
+            HasSubstr("comes due at once")),
+      HasSubstr("line 5, columns 9-16"),
+      HasSubstr("line 5, columns 1-8, day = \"     3.0\": the day is not later than day 3 "));
+
+  InputWarnings at_start;
+  TimeSeries series = warning_series("flow.npt", text, at_start);
+  const SeriesReach reach = series.reach(TextReader::from_text("flow.npt", text), 4.5,
+                                         {.read_on_to = 4.9, .warnings = &at_start});
+  EXPECT_EQ(reach.records_read, 6);
+  series.warned_already(reach.records_read);
+  series.read_ahead(4.8);
+  EXPECT_THAT(lines_of(at_start), expected) << "nothing again from the run";
+
+  // Without the reading at start the run finds the same as it goes.
+  InputWarnings as_run;
+  TimeSeries unchecked = warning_series("flow.npt", text, as_run);
+  unchecked.read_ahead(4.8);
+  EXPECT_THAT(lines_of(as_run), expected);
+  EXPECT_EQ(unchecked.value(1), series.value(1));
+}
+
+TEST(TimeSeries, ARecordShortOfItsConstituentsNamesThemInTheirOrder) {
+  InputWarnings warnings;
+  RecordLayout layout{.names = {"concentration"},
+                      .values_per_row = 3,
+                      .carries = "the file carries 3 constituents, in this order: TDS, AGE, PO4"};
+  TimeSeries series = warning_series("inflow_c.npt",
+                                     "     1.0   140.0     1.0   0.025\n"
+                                     "     2.0   140.0     1.0   0.025\n"
+                                     "     3.0   150.0\n"
+                                     "     4.0   150.0\n",
+                                     warnings, layout);
+  series.read_ahead(2.0);
+  EXPECT_EQ(series.value(2), 1.0);
+  series.read_ahead(3.0);
+  EXPECT_EQ(series.value(2), 0.0) << "the values are taken as the rules say";
+  EXPECT_EQ(series.value(3), 0.0);
+  EXPECT_THAT(lines_of(warnings),
+              ElementsAre(AllOf(HasSubstr("inflow_c.npt, line 3, columns 25-32"),
+                                HasSubstr("the record holds 1 value after its day, but the file "
+                                          "carries 3 constituents, in this order: TDS, AGE, PO4"))))
+      << "once per file";
 }
 
 TEST(TimeSeries, KnowsWhereItsFirstRecordGivesItsDay) {

@@ -36,16 +36,60 @@ void warn_of_late_start(const TimeSeries& series, double start, Warnings& warnin
   warnings.doubtful_inputs.push_back(line_of(series.first_day_place(), reason));
 }
 
-SeriesReach reach_of(const TimeSeries& series, const Directory& directory, double day) {
+bool is_meteorology(const TimeSeries& series) {
+  const std::vector<std::string>& names = series.layout().names;
+  return names.size() >= 2 && names[0] == "air_temperature" && names[1] == "dew_point_temperature";
+}
+
+/// Air saturated with vapour has its dew point at the air temperature, and a little above it in a
+/// record only through rounding or a passing supersaturation. Above it in most records, the two
+/// columns have most likely changed places, and the surface heat budget takes each for the other.
+class DewPointCheck {
+ public:
+  void look_at(const Place& day_place, const Array<double, 1>& values) {
+    ++records_;
+    if (!(values(2) > values(1))) return;
+    if (above_ == 0) first_ = day_place;
+    ++above_;
+  }
+
+  void report(Warnings& warnings) const {
+    if (2 * above_ <= records_) return;
+    warnings.input.add(first_, "the dew point is above the air temperature in " +
+                                   std::to_string(above_) + " of the " + std::to_string(records_) +
+                                   " records read at start, from this one on; are the two "
+                                   "columns in each other's place?");
+  }
+
+ private:
+  int records_ = 0;
+  int above_ = 0;
+  Place first_;
+};
+
+/// Reads every record that the run can read, once, with its warnings, and what it has warned of is
+/// not warned of again when the run reads it.
+SeriesReach reach_of(TimeSeries& series, const Directory& directory, double day,
+                     const TimeControl& time, Warnings& warnings) {
   TextReader file(directory, series.file_name());
   file.skip_lines(series_header_lines, "the header");
-  return series.reach(std::move(file), day);
+  RecordCheck check{.read_on_to = time.end_day, .warnings = &warnings.input};
+  DewPointCheck dew_point;
+  if (is_meteorology(series)) {
+    check.each_record = [&](const Place& place, const Array<double, 1>& values) {
+      dew_point.look_at(place, values);
+    };
+  }
+  const SeriesReach reach = series.reach(std::move(file), day, check);
+  series.warned_already(reach.records_read);
+  dew_point.report(warnings);
+  return reach;
 }
 
 }  // namespace
 
-void check_series_days(const SeriesFiles& series, const Directory& directory,
-                       const TimeControl& time, Warnings& warnings) {
+void check_series_days(SeriesFiles& series, const Directory& directory, const TimeControl& time,
+                       Warnings& warnings) {
   const double start = time.JDAY;
   for (const std::vector<TimeSeries>* group : {&series.pacing, &series.waiting}) {
     for (const TimeSeries& one : *group) warn_of_late_start(one, start, warnings);
@@ -60,9 +104,8 @@ void check_series_days(const SeriesFiles& series, const Directory& directory,
       ", and the run to " + day_text(time.end_day) + " would need a later record";
   std::vector<std::pair<Place, std::string>> short_series;
   double latest_update = start;
-  for (const TimeSeries& one : series.pacing) {
-    const SeriesReach reach = reach_of(one, directory, certainly_due);
-    if (!reach.known) continue;
+  for (TimeSeries& one : series.pacing) {
+    const SeriesReach reach = reach_of(one, directory, certainly_due, time, warnings);
     latest_update = std::max(latest_update, reach.latest_reading_day);
     if (reach.reaches) continue;
     short_series.emplace_back(
@@ -70,9 +113,9 @@ void check_series_days(const SeriesFiles& series, const Directory& directory,
   }
   // The others are brought up to date only with the pacing series, so after the last such update
   // they may run out unread.
-  for (const TimeSeries& one : series.waiting) {
-    const SeriesReach reach = reach_of(one, directory, certainly_due);
-    if (!reach.known || reach.reaches || reach.latest_day > latest_update) continue;
+  for (TimeSeries& one : series.waiting) {
+    const SeriesReach reach = reach_of(one, directory, certainly_due, time, warnings);
+    if (reach.reaches || reach.latest_day > latest_update) continue;
     short_series.emplace_back(
         reach.last_day, "the series reaches only to " + day_text(reach.latest_day) + short_of_end +
                             " on " + day_text(latest_update) + ", when other series move on");

@@ -146,7 +146,9 @@ class Opener {
 
     const int count = static_cast<int>(files.constituent_list.size());
     if (!model_.options.constituents_active || count == 0) return;
-    TimeSeries& series = open(files.concentration_file_name, one_line("concentration", count));
+    RecordLayout layout = one_line("concentration", count);
+    layout.carries = carried_constituents(files.constituent_list);
+    TimeSeries& series = open(files.concentration_file_name, std::move(layout));
     for (const int n : one_to(count)) {
       series.feed(inflow.concentration(files.constituent_list[n - 1]), n, course);
     }
@@ -203,6 +205,18 @@ class Opener {
     for (const int row : constituents.numbers()) {
       feed_profile(series, end.concentration.slice(constituents(row)), row, count, course);
     }
+  }
+
+  /// For example "the file carries 2 constituents, in this order: TDS, PO4".
+  std::string carried_constituents(const std::vector<int>& constituents) const {
+    const std::size_t count = constituents.size();
+    std::string text = "the file carries " + std::to_string(count) +
+                       (count == 1 ? " constituent" : " constituents") + ", in this order: ";
+    for (std::size_t n = 0; n < count; ++n) {
+      if (n > 0) text += ", ";
+      text += trim(model_.labels.constituents(constituents[n]).label);
+    }
+    return text;
   }
 
   /// Water that enters from outside has the age 0, so the age has no profile.
