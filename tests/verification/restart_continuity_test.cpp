@@ -107,6 +107,31 @@ TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
   EXPECT_EQ(files.files().read("flowbal.opt"), whole);
 }
 
+/// Before day 0 as after it, each day of the restart schedule leaves a file of its own.
+TEST(RestartContinuity, EveryRestartDayHasAFileOfItsOwn) {
+  const auto restart_files = [](const std::string& start, const std::string& end) {
+    const EditedCase still(test_data_path("still"), {{"start_day", start},
+                                                     {"end_day", end},
+                                                     {"restart_output_switch", "ON"},
+                                                     {"restart_date_count", "1"},
+                                                     {"restart_dates", start},
+                                                     {"restart_frequencies", "0.25"}});
+    Simulation run(read_model_setup(still.directory()), still.directory());
+    run_until(run, parse_real(end).value());
+    run.close_outputs();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(still.directory().path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("rso")) names.push_back(name);
+    }
+    std::ranges::sort(names);
+    return names;
+  };
+  const std::vector<std::string> before_day_zero = restart_files("-1.0", "0.0");
+  EXPECT_THAT(before_day_zero, testing::Contains("rso-0_75.opt"));
+  EXPECT_EQ(before_day_zero.size(), restart_files("3.0", "4.0").size());
+}
+
 /// Contents by file name.
 using Results = std::map<std::string, std::string>;
 
