@@ -26,6 +26,7 @@ class ProgressLines : public RunObserver {
   /// the series are checked only as the run reaches them, so this counts what the set-up and the
   /// first records hold.
   void run_started(const Model& model) override {
+    for (const std::string& line : model.warnings.at_start()) errors_ << line << '\n' << std::flush;
     counted_at_start_ = model.warnings.input.count();
     if (counted_at_start_ == 0) return;
     errors_ << warnings_text(counted_at_start_)

@@ -132,6 +132,33 @@ TEST(RestartContinuity, EveryRestartDayHasAFileOfItsOwn) {
   EXPECT_EQ(before_day_zero.size(), restart_files("3.0", "4.0").size());
 }
 
+/// Steps shorter than the printed day's last digit give several rows that show the restart day, of
+/// which some were written before the restart and some after it.
+TEST(RestartContinuity, FlowBalanceGoesOnRowForRowAtAnyStepAndInterval) {
+  struct Case {
+    const char* step;      ///< [s]
+    const char* interval;  ///< [days]
+  };
+  for (const auto& [step, interval] : {Case{"20.0", "0.0009"}, Case{"10.0", "0.0005"},
+                                       Case{"30.0", "0.0005"}, Case{"300.0", "0.0009"}}) {
+    SCOPED_TRACE(std::string(step) + " s, every " + interval + " days");
+    const EditedCase still(test_data_path("still"), {{"max_time_steps", step},
+                                                     {"contour_switch", "ON"},
+                                                     {"contour_date_count", "1"},
+                                                     {"contour_dates", "1.0"},
+                                                     {"contour_frequencies", interval}});
+    Simulation unbroken(read_model_setup(still.directory()), still.directory());
+    run_across_restart(unbroken, run_until, 1.2, 1.3);
+    const std::vector<std::string> whole = still.files().read_lines("flowbal.opt");
+    ASSERT_GT(whole.size(), 50U);
+
+    Simulation continued(restarting(read_model_setup(still.directory())), still.directory());
+    run_until(continued, 1.3);
+    continued.close_outputs();
+    EXPECT_TRUE(still.files().read_lines("flowbal.opt") == whole);
+  }
+}
+
 /// Contents by file name.
 using Results = std::map<std::string, std::string>;
 
