@@ -27,6 +27,7 @@ class ProgressLines : public RunObserver {
   /// The modeller learns of doubtful input before waiting for the run's results. Every record of
   /// the series that the run can read has been read by now, so this counts them all.
   void run_started(const Model& model) override {
+    for (const std::string& line : model.warnings.at_start()) errors_ << line << '\n' << std::flush;
     counted_at_start_ = model.warnings.input.count();
     if (counted_at_start_ == 0) return;
     errors_ << warnings_text(counted_at_start_)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -75,6 +76,12 @@ struct WaterbodyOutputs {
   int profile_count = 0;              ///< profiles written so far
   double flux_accumulation_time = 0;  ///< since the last flux output [s]
 
+  /// How far the rows of "flowbal.opt" have come: the day that the last one shows, as printed,
+  /// and how many rows in a row have shown it. Steps shorter than the printed day's last digit
+  /// give several rows of one printed day, so a restart needs the count to know where to cut.
+  double flow_balance_day_shown = 0;
+  std::int32_t flow_balance_rows_of_day = 0;
+
   bool snapshot_limiting_step_on() const { return hydro_output_switch(1); }
 };
 
@@ -92,6 +99,9 @@ struct GlobalOutputSchedules {
   std::vector<double> withdrawal_output_temperatures;
 
   OutputSchedule restart;
+
+  /// Whether the restart file told how far the rows of "flowbal.opt" had come.
+  bool flow_balance_rows_restored = false;
 
   /// The auxiliary water-column files, of whose lists only the first entries count.
   OutputSchedule aux_output;

@@ -13,6 +13,14 @@ class Warnings {
  public:
   void write(std::string line) { pending_.push_back(std::move(line)); }
 
+  /// A line that the modeller also sees at once, before the run goes on: what a restarted run could
+  /// not take over from its restart file.
+  void write_at_start(std::string line) {
+    at_start_.push_back(line);
+    write(std::move(line));
+  }
+  const std::vector<std::string>& at_start() const { return at_start_; }
+
   const std::vector<std::string>& pending() const { return pending_; }
   void clear() { pending_.clear(); }
 
@@ -29,6 +37,7 @@ class Warnings {
 
  private:
   std::vector<std::string> pending_;
+  std::vector<std::string> at_start_;
 };
 
 }  // namespace pelmaridon

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,10 +25,36 @@ constexpr std::array printed_terms{
 constexpr int waterbody_first_column = 13;
 constexpr int waterbody_width = 3;
 
+std::optional<int> waterbody_of(std::string_view line) {
+  return parse_integer(
+      columns(line, waterbody_first_column, waterbody_first_column + waterbody_width - 1));
+}
+
 /// A row shows the day at the start of its step, so with steps shorter than the printed day's last
 /// digit the rows that show the restart day can come from before the restart as well as after it.
-/// Of these a row goes only when the restarted run is going to write it again: when its waterbody's
-/// next row falls due within a step of the last start of a step that still shows that day.
+/// The restart file tells how many of these each waterbody had written; the first row beyond them
+/// is the first that the restarted run writes again.
+LineJudge cut_rows_beyond_restart(const Model& model) {
+  const double restart_day = day_field.as_printed(model.time.JDAY);
+  std::vector<int> rows_left(model.waterbodies.size() + 1, 0);
+  for (const int JW : model.waterbodies.numbers()) {
+    const WaterbodyOutputs& outputs = model.waterbodies(JW).outputs;
+    if (outputs.flow_balance_day_shown == restart_day) {
+      rows_left[JW] = outputs.flow_balance_rows_of_day;
+    }
+  }
+  return [restart_day, rows_left = std::move(rows_left)](std::string_view line) mutable {
+    const std::optional<double> day = day_field.read(line);
+    if (!day || *day != restart_day) return cut_if(day && *day > restart_day);
+    const std::optional<int> JW = waterbody_of(line);
+    if (!JW || *JW < 1 || *JW >= std::ssize(rows_left)) return LineFate::keep;
+    return cut_if(rows_left[*JW]-- <= 0);
+  };
+}
+
+/// For a restart file that does not tell how far the rows had come: a row that shows the restart
+/// day goes when its waterbody's next row falls due within a step of the last start of a step that
+/// still shows that day. Steps and intervals can meet so that this keeps a row too many or too few.
 LineJudge cut_rows_written_again(const Model& model) {
   const double restart_day = day_field.as_printed(model.time.JDAY);
   const double last_start_shown = restart_day + 0.5 * std::pow(10.0, -day_field.decimals);
@@ -39,8 +67,7 @@ LineJudge cut_rows_written_again(const Model& model) {
   return [restart_day, written_again = std::move(written_again)](std::string_view line) {
     const std::optional<double> day = day_field.read(line);
     if (!day || *day != restart_day) return cut_if(day && *day > restart_day);
-    const std::optional<int> JW = parse_integer(
-        columns(line, waterbody_first_column, waterbody_first_column + waterbody_width - 1));
+    const std::optional<int> JW = waterbody_of(line);
     return cut_if(JW && *JW >= 1 && *JW < std::ssize(written_again) && written_again[*JW]);
   };
 }
@@ -64,17 +91,24 @@ FlowBalanceOutput::FlowBalanceOutput(const Model& model, FileSet& files) {
   file_ = &files.add({
       .name = "flowbal.opt",
       .header = Record().item("JDAY,WB,VOLIN(m3),volpr(m3),volout(m3),volwd,volev,voldt,voltrb"),
-      .judge = cut_rows_written_again(model),
+      .judge = model.outputs.flow_balance_rows_restored ? cut_rows_beyond_restart(model)
+                                                        : cut_rows_written_again(model),
   });
 }
 
-void FlowBalanceOutput::write_due_rows(const Model& model) const {
+void FlowBalanceOutput::write_due_rows(Model& model) const {
   // Rounded as the clock will round it, or a date on the very end of a step could lose its row.
   const double end_of_step = (model.time.elapsed_seconds + model.time.DLT) / seconds_per_day;
+  const double day_shown = day_field.as_printed(model.time.JDAY);
   for (const int JW : model.waterbodies.numbers()) {
-    const Waterbody& waterbody = model.waterbodies(JW);
+    Waterbody& waterbody = model.waterbodies(JW);
     if (waterbody.balance.volume_balance_on && waterbody.outputs.contour.due(end_of_step)) {
       file_->write(row(model, JW));
+      WaterbodyOutputs& outputs = waterbody.outputs;
+      const bool same_day =
+          outputs.flow_balance_rows_of_day > 0 && outputs.flow_balance_day_shown == day_shown;
+      outputs.flow_balance_rows_of_day = same_day ? outputs.flow_balance_rows_of_day + 1 : 1;
+      outputs.flow_balance_day_shown = day_shown;
     }
   }
 }

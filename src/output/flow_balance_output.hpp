@@ -11,8 +11,9 @@ class FlowBalanceOutput {
   /// Plans the file when some waterbody keeps a volume balance.
   FlowBalanceOutput(const Model& model, FileSet& files);
 
-  /// Writes the rows that fall due by the end of the step in hand.
-  void write_due_rows(const Model& model) const;
+  /// Writes the rows that fall due by the end of the step in hand, and notes how far they have
+  /// come, for a restart file.
+  void write_due_rows(Model& model) const;
 
  private:
   OutputFile* file_ = nullptr;

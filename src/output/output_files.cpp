@@ -157,9 +157,7 @@ OutputFiles::OutputFiles(const Model& model, const Directory& directory, FileSet
 
 OutputFiles::~OutputFiles() = default;
 
-void OutputFiles::write_flow_balance(const Model& model) {
-  writers_->flow_balance.write_due_rows(model);
-}
+void OutputFiles::write_flow_balance(Model& model) { writers_->flow_balance.write_due_rows(model); }
 
 void OutputFiles::write_periodic_outputs(Model& model) {
   Writers& writers = *writers_;

@@ -25,7 +25,7 @@ class OutputFiles {
 
   /// Writes the rows of "flowbal.opt" that are due; after `check_balances`, before the clock
   /// advances.
-  void write_flow_balance(const Model& model);
+  void write_flow_balance(Model& model);
 
   /// Writes every output that is due and moves its schedule on; after the clock has advanced.
   /// Restart files are not among them.

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
+#include "driver/console.hpp"
 #include "driver/run_model.hpp"
 #include "fixtures/edited_case.hpp"
 #include "fixtures/output_dates.hpp"
 #include "fixtures/paths.hpp"
+#include "fixtures/restart_records.hpp"
 #include "fixtures/whole_run.hpp"
 #include "setup/read_model_setup.hpp"
 #include "support/number_parser.hpp"
@@ -21,6 +25,8 @@
 namespace pelmaridon {
 namespace {
 
+using testing::AllOf;
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 Model restarting(Model model, const std::string& restart_file = "rso.opt") {
@@ -105,6 +111,79 @@ TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
   run_until(continued, 155.1);
   continued.close_outputs();
   EXPECT_EQ(files.files().read("flowbal.opt"), whole);
+}
+
+/// Before day 0 as after it, each day of the restart schedule leaves a file of its own.
+TEST(RestartContinuity, EveryRestartDayHasAFileOfItsOwn) {
+  const auto restart_files = [](const std::string& start, const std::string& end) {
+    const EditedCase still(test_data_path("still"), {{"start_day", start},
+                                                     {"end_day", end},
+                                                     {"restart_output_switch", "ON"},
+                                                     {"restart_date_count", "1"},
+                                                     {"restart_dates", start},
+                                                     {"restart_frequencies", "0.25"}});
+    Simulation run(read_model_setup(still.directory()), still.directory());
+    run_until(run, parse_real(end).value());
+    run.close_outputs();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(still.directory().path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("rso")) names.push_back(name);
+    }
+    std::ranges::sort(names);
+    return names;
+  };
+  const std::vector<std::string> before_day_zero = restart_files("-1.0", "0.0");
+  EXPECT_THAT(before_day_zero, testing::Contains("rso-0_75.opt"));
+  EXPECT_EQ(before_day_zero.size(), restart_files("3.0", "4.0").size());
+}
+
+/// Steps shorter than the printed day's last digit give several rows that show the restart day, of
+/// which some were written before the restart and some after it.
+TEST(RestartContinuity, FlowBalanceGoesOnRowForRowAtAnyStepAndInterval) {
+  struct Case {
+    const char* step;      ///< [s]
+    const char* interval;  ///< [days]
+  };
+  for (const auto& [step, interval] : {Case{"20.0", "0.0009"}, Case{"10.0", "0.0005"},
+                                       Case{"30.0", "0.0005"}, Case{"300.0", "0.0009"}}) {
+    SCOPED_TRACE(std::string(step) + " s, every " + interval + " days");
+    const EditedCase still(test_data_path("still"), {{"max_time_steps", step},
+                                                     {"contour_switch", "ON"},
+                                                     {"contour_date_count", "1"},
+                                                     {"contour_dates", "1.0"},
+                                                     {"contour_frequencies", interval}});
+    Simulation unbroken(read_model_setup(still.directory()), still.directory());
+    run_across_restart(unbroken, run_until, 1.2, 1.3);
+    const std::vector<std::string> whole = still.files().read_lines("flowbal.opt");
+    ASSERT_GT(whole.size(), 50U);
+
+    Simulation continued(restarting(read_model_setup(still.directory())), still.directory());
+    run_until(continued, 1.3);
+    continued.close_outputs();
+    EXPECT_TRUE(still.files().read_lines("flowbal.opt") == whole);
+  }
+}
+
+/// The console says at once which state a restart file could not give back, and why.
+TEST(RestartContinuity, TheConsoleSaysAtStartWhatStartsAnew) {
+  const EditedCase still(test_data_path("still"), {{"end_day", "1.2"},
+                                                   {"contour_switch", "ON"},
+                                                   {"contour_date_count", "1"},
+                                                   {"contour_dates", "1.0"},
+                                                   {"contour_frequencies", "0.01"}});
+  Simulation(read_model_setup(still.directory()), still.directory()).write_restart("rso.opt");
+  std::vector<std::string> records = split_records(still.files().read("rso.opt"));
+  records.pop_back();  // as written before the file had a further record
+  still.files().write("rso.opt", join_records(records));
+  still.set({"restart_input_switch", "ON"});
+
+  std::ostringstream out;
+  std::ostringstream errors;
+  EXPECT_EQ(run_in_console(still.directory(), out, errors), EXIT_SUCCESS);
+  EXPECT_THAT(errors.str(), HasSubstr("rso.opt holds no state of the rows of flowbal.opt that "
+                                      "fits this model, as it has no further record; "));
+  EXPECT_THAT(still.files().read("hm.wrn"), HasSubstr("the rows of flowbal.opt"));
 }
 
 /// Contents by file name.
@@ -244,6 +323,34 @@ TEST_F(InterruptedPool, TimeSeriesPrintTheFluxesOfTheLastUpdate) {
                 expected.fluxes.kinetic_fluxes(flux));
   }
   continued.close_outputs();
+}
+
+/// The first layout of the further record had no place for the kinetic fluxes or the rows of
+/// flowbal.opt. Everything else it held goes on as in the unbroken run.
+TEST_F(InterruptedPool, GoesOnFromTheFurtherRecordOfTheEarlierLayout) {
+  Simulation unbroken(set_up(), directory);
+  const Model& expected = unbroken.model();
+  run_until(unbroken, restart_day);
+  finish(unbroken, end_day);
+  const std::string releases = files.read("two_10.opt");
+
+  std::vector<std::string> records = split_records(files.read(restart_file));
+  // Plants, pumps, selective withdrawal, aerators, wall friction and, last, the kinetic rates.
+  records.back() = earlier_supplement(records.back(), 1, {0, 1, 2, 3, 4, 7});
+  files.write(restart_file, join_records(records));
+
+  Simulation continued(restarting(set_up(), restart_file), directory);
+  const Model& found = continued.model();
+  EXPECT_THAT(found.warnings.at_start(),
+              ElementsAre(AllOf(HasSubstr("the kinetic fluxes"), HasSubstr("version 1")),
+                          AllOf(HasSubstr("the rows of flowbal.opt"), HasSubstr("version 1"))));
+  EXPECT_TRUE(found.selective.restored);
+  finish(continued, end_day);
+  EXPECT_TRUE(found.heat.T2 == expected.heat.T2);
+  EXPECT_TRUE(found.constituents.constituent_concentration ==
+              expected.constituents.constituent_concentration);
+  EXPECT_TRUE(found.macrophytes.macrophyte_biomass == expected.macrophytes.macrophyte_biomass);
+  EXPECT_EQ(files.read("two_10.opt"), releases);
 }
 
 /// The days with which lines begin.

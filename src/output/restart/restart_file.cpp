@@ -101,12 +101,14 @@ std::string restart_file_name(double scheduled_day, double frequency) {
   // is 10_66. Days that the schedule reaches by adding its frequency carry the rounding of every
   // sum, and 10 + 5 x 0.02 lies just below 10.1: a shortfall far below a second still counts as
   // the hundredth that it misses.
+  // A day before the start of the calendar year is named by its sign and its distance from day 0,
+  // cut in the same way, so that day -0.75 is -0_75 and no two days of a schedule share a name.
   constexpr double hundredths_per_day = 100.0;
   constexpr double summing_error = 1e-3;  // [hundredths of a day], under a second
-  const auto hundredths =
-      static_cast<std::int64_t>(std::floor(scheduled_day * hundredths_per_day + summing_error));
+  const auto hundredths = static_cast<std::int64_t>(
+      std::floor(std::abs(scheduled_day) * hundredths_per_day + summing_error));
   Record name;
-  name.text("rso").integer(hundredths / 100);
+  name.text(scheduled_day < 0 ? "rso-" : "rso").integer(hundredths / 100);
   if (frequency < 1.0) name.text("_").integer(hundredths % 100, 2);
   return name.text(".opt").str();
 }

@@ -27,14 +27,25 @@ Value read_value(BinaryRecordReader& file) {
   return value;
 }
 
-/// Leaves the file at the first section, if there is a record of this version.
-bool find_supplement(BinaryRecordReader& file) {
+/// The version of the record, which the file is then left at the first section of; 0 when the
+/// file has no such record.
+std::int32_t find_supplement(BinaryRecordReader& file) {
   while (!file.at_end()) {
     if (file.begin_record() < tag.size() + sizeof supplement_version) continue;
     if (!std::ranges::equal(read_value<std::array<char, tag.size()>>(file), tag)) continue;
-    return read_value<std::int32_t>(file) == supplement_version;
+    return read_value<std::int32_t>(file);
   }
-  return false;
+  return 0;
+}
+
+/// Why a section that the run uses was not restored from a record of `version`.
+std::string why_not_restored(std::int32_t version, std::int32_t since) {
+  const std::string record = "its further record is of version " + std::to_string(version);
+  if (version == 0) return "it has no further record";
+  if (version > supplement_version || version < 1)
+    return record + ", which this program cannot read";
+  if (version < since) return record + ", which had no place for it";
+  return "it was kept for other counts than this model's";
 }
 
 Counts read_counts(BinaryRecordReader& file) {
@@ -83,12 +94,16 @@ void write_supplement(const Model& model, const LastingRates& rates, BinaryRecor
 }
 
 void read_supplement(Model& model, LastingRates& rates, BinaryRecordReader& file) {
-  const bool found = find_supplement(file);
+  const std::int32_t version = find_supplement(file);
+  const bool known = version >= 1 && version <= supplement_version;
   for_each_section(rates, [&](auto section) {
-    if ((found && read_section(section, model, file)) || section.counts(model).empty()) return;
-    model.warnings.write(model.files.restart_file_name + " holds no state of " +
-                         std::string(section.subject) +
-                         " that fits this model; the initial values are used");
+    const bool held = known && version >= section.since;
+    if ((held && read_section(section, model, file)) || section.counts(model).empty()) return;
+    std::string instead = "the initial values are used";
+    if constexpr (requires { section.instead; }) instead = section.instead;
+    model.warnings.write_at_start(model.files.restart_file_name + " holds no state of " +
+                                  std::string(section.subject) + " that fits this model, as " +
+                                  why_not_restored(version, section.since) + "; " + instead);
   });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // What the supplementary record holds, section by section. A section's `counts` say for what it was
-// written, and are empty in a run that has no use for it. Any change here needs a new version.
+// written, and are empty in a run that has no use for it. Any change here needs a new version. A
+// section is never changed: one of another layout is a new section, whose `since` is the version
+// that brought it. A record of an earlier version holds the sections of an earlier `since` alone.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,12 +15,13 @@
 
 namespace pelmaridon::restart {
 
-inline constexpr std::int32_t supplement_version = 2;
+inline constexpr std::int32_t supplement_version = 3;
 
 using Counts = std::vector<std::int32_t>;
 
 struct Plants {
   static constexpr std::string_view subject = "the macrophytes";
+  static constexpr std::int32_t since = 1;
 
   static Counts counts(const Model& model) {
     Counts groups_on;
@@ -45,6 +48,7 @@ struct Plants {
 
 struct Pumps {
   static constexpr std::string_view subject = "the pumps";
+  static constexpr std::int32_t since = 1;
 
   static Counts counts(const Model& model) {
     return model.structures.pumps.empty() ? Counts{} : Counts{model.structures.pumps.size()};
@@ -57,6 +61,7 @@ struct Pumps {
 
 struct SelectiveWithdrawal {
   static constexpr std::string_view subject = "selective withdrawal";
+  static constexpr std::int32_t since = 1;
 
   static Counts counts(const Model& model) {
     if (!model.options.selective_withdrawal_on) return {};
@@ -90,6 +95,7 @@ struct SelectiveWithdrawal {
 
 struct Aerators {
   static constexpr std::string_view subject = "the aerators";
+  static constexpr std::int32_t since = 1;
 
   static Counts counts(const Model& model) {
     return model.aeration.states.empty() ? Counts{} : Counts{model.aeration.states.size()};
@@ -107,6 +113,7 @@ struct Aerators {
 /// the modeller's to change between the runs.
 struct WallFunction {
   static constexpr std::string_view subject = "the TKE1 friction";
+  static constexpr std::int32_t since = 1;
 
   enum Use : std::int32_t { none, fixed_friction, friction_follows_flow };
 
@@ -150,6 +157,7 @@ struct WallFunction {
 /// flux output, and which the time series print.
 struct KineticFluxRates {
   static constexpr std::string_view subject = "the kinetic fluxes";
+  static constexpr std::int32_t since = 2;
 
   /// The fluxes that some waterbody integrates or prints.
   static Counts counts(const Model& model) {
@@ -171,6 +179,34 @@ struct KineticFluxRates {
   }
 };
 
+/// How far the rows of "flowbal.opt" had come, so that a restart cuts them where they stopped.
+struct FlowBalanceRows {
+  static constexpr std::string_view subject = "the rows of flowbal.opt";
+  static constexpr std::int32_t since = 3;
+  static constexpr std::string_view instead =
+      "those that show the restart day are cut by the day of the next row, which steps and "
+      "intervals can make keep a row too many or too few";
+
+  /// Which waterbodies write rows.
+  static Counts counts(const Model& model) {
+    Counts writing;
+    for (const Waterbody& waterbody : model.waterbodies) {
+      writing.push_back(waterbody.balance.volume_balance_on && waterbody.outputs.contour.on);
+    }
+    if (std::ranges::count(writing, 0) == std::ssize(writing)) writing.clear();
+    return writing;
+  }
+
+  static void finish(Model& model) { model.outputs.flow_balance_rows_restored = true; }
+
+  static void list(auto& items, auto& model) {
+    for (auto& waterbody : model.waterbodies) {
+      if (!waterbody.balance.volume_balance_on || !waterbody.outputs.contour.on) continue;
+      items(waterbody.outputs.flow_balance_day_shown, waterbody.outputs.flow_balance_rows_of_day);
+    }
+  }
+};
+
 /// Calls `visit`(section) for each of those that call for the record.
 void for_each_feature(auto visit) {
   visit(Plants{});
@@ -179,6 +215,7 @@ void for_each_feature(auto visit) {
   visit(Aerators{});
   visit(WallFunction{});
   visit(KineticFluxRates{});
+  visit(FlowBalanceRows{});
 }
 
 /// What the next step takes over from the last update of the kinetics. Computed anew it would be
@@ -186,6 +223,7 @@ void for_each_feature(auto visit) {
 template <class Rates>
 struct KineticRates {
   static constexpr std::string_view subject = "the kinetic rates";
+  static constexpr std::int32_t since = 1;
   Rates& rates;
 
   static Counts counts(const Model& model) {

@@ -101,6 +101,21 @@ TEST(RestartFileName, ShowsHundredthsWhenWrittenMoreOftenThanDaily) {
   EXPECT_EQ(restart_file_name(123.0625, 0.0625), "rso123_ 6.opt");
 }
 
+TEST(RestartFileName, ADayBeforeDayZeroCarriesItsSign) {
+  EXPECT_EQ(restart_file_name(-0.75, 0.25), "rso-0_75.opt");
+  EXPECT_EQ(restart_file_name(-0.25, 0.25), "rso-0_25.opt");
+  EXPECT_EQ(restart_file_name(-1.0, 0.25), "rso-1_ 0.opt");
+  EXPECT_EQ(restart_file_name(-12.0625, 0.0625), "rso-12_ 6.opt");
+  EXPECT_EQ(restart_file_name(-1.5, 1.0), "rso-1.opt");
+  EXPECT_EQ(restart_file_name(-0.5, 1.0), "rso-0.opt");
+  EXPECT_EQ(restart_file_name(0.0, 0.25), "rso0_ 0.opt");
+  EXPECT_EQ(restart_file_name(-0.0, 1.0), "rso0.opt");
+  // A schedule of fiftieths from day -1 reaches day -0.9 a little off it, on either side.
+  double day = -1;
+  for (int n = 0; n < 5; ++n) day += 0.02;
+  EXPECT_EQ(restart_file_name(day, 0.02), "rso-0_90.opt");
+}
+
 /// The days of a schedule are sums of its frequency, each a little off the day that it means.
 TEST(RestartFileName, NamesTheDayThatTheScheduleMeant) {
   struct Case {
