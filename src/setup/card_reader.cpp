@@ -220,22 +220,23 @@ Row Row::expect(bool condition, std::string_view reason) const {
   return *this;
 }
 
-Row Row::warn_unless(bool condition, std::string_view reason) const {
+// One warning says where to look; a second of the same field would only repeat the place.
+bool Row::warned_of() const {
   const InputWarnings* warnings = in_->warnings();
-  if (condition || warnings == nullptr) return *this;
-  // One warning says where to look; a second of the same field would only repeat the place.
+  if (warnings == nullptr || warnings->all().empty()) return false;
+  const Place& last = warnings->all().back().place;
   const Place here = place();
-  const bool warned = !warnings->all().empty() && [&] {
-    const Place& last = warnings->all().back().place;
-    return last.file == here.file && last.line == here.line &&
-           last.first_column == here.first_column;
-  }();
-  if (!warned) in_->warn(reason);
+  return last.file == here.file && last.line == here.line && last.first_column == here.first_column;
+}
+
+Row Row::warn_unless(bool condition, std::string_view reason) const {
+  if (!condition && in_->warnings() != nullptr && !warned_of()) in_->warn(reason);
   return *this;
 }
 
 Row Row::warn_if(UseOfValue applies, std::string_view reason) const {
-  pending_->warnings.push_back({in_->place(), std::move(applies), std::string(reason)});
+  if (!warned_of())
+    pending_->warnings.push_back({in_->place(), std::move(applies), std::string(reason)});
   return *this;
 }
 
