@@ -130,16 +130,23 @@ Row Row::per_day(std::string_view name, double& per_second) const {
   return *this;
 }
 
+// A coefficient without meaning is also a likely cause of a run that then fails: a backwards
+// decay or mortality grows a concentration until it is no longer finite.
+
 Row Row::rate(std::string_view name, double& per_second) const {
-  return per_day(name, per_second).warn_unless(per_second >= 0, backwards_rate);
+  per_day(name, per_second);
+  return warn_unless(per_second >= 0, backwards_rate).expect(per_second >= 0, backwards_rate);
 }
 
 Row Row::amount(std::string_view name, double& value) const {
-  return real(name, value).warn_unless(value >= 0, below_zero);
+  real(name, value);
+  return warn_unless(value >= 0, below_zero).expect(value >= 0, below_zero);
 }
 
 Row Row::share(std::string_view name, double& value) const {
-  return real(name, value).warn_unless(value >= 0 && value <= 1, outside_share);
+  real(name, value);
+  const bool within = value >= 0 && value <= 1;
+  return warn_unless(within, outside_share).expect(within, outside_share);
 }
 
 Row Row::initial_value(std::string_view name, InitialValue& initial) const {
