@@ -130,16 +130,23 @@ Row Row::per_day(std::string_view name, double& per_second) const {
   return *this;
 }
 
+// A coefficient without meaning is also a likely cause of a run that then fails: a backwards
+// decay or mortality grows a concentration until it is no longer finite.
+
 Row Row::rate(std::string_view name, double& per_second) const {
-  return per_day(name, per_second).warn_unless(per_second >= 0, backwards_rate);
+  per_day(name, per_second);
+  return warn_unless(per_second >= 0, backwards_rate).expect(per_second >= 0, backwards_rate);
 }
 
 Row Row::amount(std::string_view name, double& value) const {
-  return real(name, value).warn_unless(value >= 0, below_zero);
+  real(name, value);
+  return warn_unless(value >= 0, below_zero).expect(value >= 0, below_zero);
 }
 
 Row Row::share(std::string_view name, double& value) const {
-  return real(name, value).warn_unless(value >= 0 && value <= 1, outside_share);
+  real(name, value);
+  const bool within = value >= 0 && value <= 1;
+  return warn_unless(within, outside_share).expect(within, outside_share);
 }
 
 Row Row::initial_value(std::string_view name, InitialValue& initial) const {
@@ -220,22 +227,23 @@ Row Row::expect(bool condition, std::string_view reason) const {
   return *this;
 }
 
-Row Row::warn_unless(bool condition, std::string_view reason) const {
+// One warning says where to look; a second of the same field would only repeat the place.
+bool Row::warned_of() const {
   const InputWarnings* warnings = in_->warnings();
-  if (condition || warnings == nullptr) return *this;
-  // One warning says where to look; a second of the same field would only repeat the place.
+  if (warnings == nullptr || warnings->all().empty()) return false;
+  const Place& last = warnings->all().back().place;
   const Place here = place();
-  const bool warned = !warnings->all().empty() && [&] {
-    const Place& last = warnings->all().back().place;
-    return last.file == here.file && last.line == here.line &&
-           last.first_column == here.first_column;
-  }();
-  if (!warned) in_->warn(reason);
+  return last.file == here.file && last.line == here.line && last.first_column == here.first_column;
+}
+
+Row Row::warn_unless(bool condition, std::string_view reason) const {
+  if (!condition && in_->warnings() != nullptr && !warned_of()) in_->warn(reason);
   return *this;
 }
 
 Row Row::warn_if(UseOfValue applies, std::string_view reason) const {
-  pending_->warnings.push_back({in_->place(), std::move(applies), std::string(reason)});
+  if (!warned_of())
+    pending_->warnings.push_back({in_->place(), std::move(applies), std::string(reason)});
   return *this;
 }
 

@@ -159,7 +159,7 @@ class Row {
   Row warn_unless(bool condition, std::string_view reason) const;
 
   /// Warns of the field read last once the settings of the model are derived, if they are as
-  /// `applies` says.
+  /// `applies` says, unless the field is warned of already.
   Row warn_if(UseOfValue applies, std::string_view reason) const;
 
   /// Rejects the field read last unless the condition holds.
@@ -189,6 +189,8 @@ class Row {
   /// Warns when `found`, the word without its leading blanks, is none of the `keywords`.
   void check_keyword(std::string_view found, const std::vector<std::string_view>& keywords,
                      const OtherWords& other) const;
+  /// Whether the field read last carries a warning already.
+  [[nodiscard]] bool warned_of() const;
 
   TextReader* in_;
   std::string_view card_;

@@ -238,6 +238,23 @@ TEST(RunModel, WarningsAreKeptAndEveryEndingClosesAllFiles) {
   }
 }
 
+TEST(RunModel, ACoefficientWithoutMeaningIsNamedAmongTheCausesOfTheFailureThatItBrings) {
+  // Dying at -500 a day, the algae multiply until the nutrients are no longer finite.
+  const EditedCase growing(test_data_path("everything"),
+                           {{"algal_mortality_coefficient", "-500."}});
+  RunObserver nobody;
+  const RunOutcome outcome = run_model(growing.directory(), nobody);
+  ASSERT_EQ(outcome.ending, Ending::failed);
+  const std::string mortality =
+      R"(hm_con.npt, line 700, columns 33-40, card "algal rates", algal_mortality_coefficient = )"
+      R"("   -500.": is below 0, where a rate has no meaning)";
+  EXPECT_THAT(growing.files().read("hm.wrn"), StartsWith(mortality));
+  EXPECT_THAT(outcome.error_text,
+              HasSubstr("is no longer a finite number in layer 9 of segment 9 at day 180.621\n"
+                        "Input values that may be the cause:\n  " +
+                        mortality));
+}
+
 TEST(RunModel, TheDaysOfTheSeriesAreLookedAtBeforeAnyOutputIsOpened) {
   // Every series of this case runs from day 180 to day 211.
   RunObserver nobody;

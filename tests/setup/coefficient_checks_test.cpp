@@ -152,6 +152,11 @@ TEST(CoefficientChecks, AnInflowThatBringsNoOxygenIsWarnedOfWhereItsWaterEnters)
       {"flows held at 0",
        {no_oxygen_upstream, no_oxygen_in_tributary, {"flows_off_word", "OFF"}},
        {}},
+      // A word warned of already as a misspelt "ON" says where to look: once is enough.
+      {"a lower-case keyword",
+       {{"branch_inflow_constituent_word", "on", oxygen_row}},
+       {R"(branch_inflow_constituent_word = "      on": is "      ON" in lower case)"}},
+      {"a tab", {{"tributary_constituent_word", "\tON", oxygen_row}}, {"holds a tab"}},
   };
   for (const auto& [what, edits, warnings] : cases) {
     SCOPED_TRACE(what);
