@@ -99,11 +99,16 @@ class Run {
     }
     const bool stopped = request == RunRequest::stop;
     if (stopped) {
-      simulation_->write_restart(stop_restart_file_name);
+      // Said before the restart file is written, so that a stop that fails still tells who ended
+      // the run, and on which day.
       if (const std::string reason = observer_.stop_reason(); !reason.empty()) {
         Record note;
         note.text("Stopped by ").text(reason).text(" on day ").fixed(model.time.JDAY, 0, 3);
-        stop_note_ = note.text("; the run can go on from ").text(stop_restart_file_name).str();
+        stop_note_ = note.str();
+      }
+      simulation_->write_restart(stop_restart_file_name);
+      if (!stop_note_.empty()) {
+        stop_note_ += "; the run can go on from " + std::string(stop_restart_file_name);
       }
     }
     outcome_.ending = stopped ? Ending::stopped : Ending::completed;
@@ -145,6 +150,8 @@ class Run {
       write_stop_note();
       return;
     }
+    // The errors come after the stop that they spoiled.
+    if (!stop_note_.empty()) outcome_.error_text.insert(0, stop_note_ + '\n');
     if (computation_failed_) {
       outcome_.error_text +=
           model_ ? notes_.doubts(model_->warnings.doubtful_inputs) : notes_.doubts();

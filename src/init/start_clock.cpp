@@ -41,8 +41,11 @@ void start_auxiliary_schedule(OutputSchedule& schedule, const TimeControl& time,
   if (!restart || !(frequency > 0)) return;
   // Summed as the first run summed it, a day on the very end of a step falls on the same side.
   for (int step = 0; step < time.NIT && next <= time.JDAY; ++step) next += frequency;
-  // That run, with one output a step, may not have caught up with an early first date.
-  if (next <= time.JDAY) next += (std::floor((time.JDAY - next) / frequency) + 1.0) * frequency;
+  // That run, with one output a step, may not have caught up with an early first date. One that
+  // was stopped before its first step wrote nothing, and so is owed the output of the first date.
+  if (time.NIT > 0 && next <= time.JDAY) {
+    next += (std::floor((time.JDAY - next) / frequency) + 1.0) * frequency;
+  }
 }
 
 }  // namespace

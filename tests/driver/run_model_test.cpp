@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -62,6 +63,30 @@ TEST(RunModel, AStopThatTheUserDidNotAskForIsToldInTheErrorFile) {
   User user(RunRequest::stop, 3);
   EXPECT_EQ(run_model(files.directory(), user).error_text, "");
   EXPECT_FALSE(files.contains("hm.err"));
+}
+
+/// A stop whose restart file cannot be written is a failed run, but it still says who stopped it
+/// and on which day, before why no file was left to go on from.
+TEST(RunModel, AStopThatCouldNotWriteItsRestartFileSaysWhoStoppedTheRun) {
+  struct Signalled : User {
+    explicit Signalled(std::filesystem::path run_directory)
+        : User(RunRequest::stop), directory(std::move(run_directory)) {}
+    std::string stop_reason() const override { return "SIGTERM"; }
+    // After the start-up has found every output writable.
+    void run_started(const Model& model) override {
+      User::run_started(model);
+      std::filesystem::create_directory(directory / "rso.opt.tmp");
+    }
+    std::filesystem::path directory;
+  };
+  const StillCase files;
+  Signalled signalled(files.directory().path());
+  const RunOutcome outcome = run_model(files.directory(), signalled);
+  EXPECT_EQ(outcome.ending, Ending::failed);
+  EXPECT_THAT(outcome.error_text, StartsWith("Stopped by SIGTERM on day 1.000\n"));
+  EXPECT_THAT(outcome.error_text, HasSubstr("rso.opt.tmp"));
+  EXPECT_EQ(files.read("hm.err"), outcome.error_text);
+  EXPECT_FALSE(files.contains("rso.opt"));
 }
 
 TEST(RunModel, AStoppedRunGoesOnFromTheStepThatWasNotBegun) {

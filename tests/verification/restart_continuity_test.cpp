@@ -435,6 +435,29 @@ TEST_F(InterruptedPool, StoppedBeforeItsFirstStepGoesOnAsAFreshRun) {
   EXPECT_EQ(files.read("envrprf_t.dat"), temperatures);
 }
 
+/// A run stopped before its first step has written no row; the auxiliary water-column files that
+/// are due on the start day itself get theirs from the first step of the run that goes on.
+TEST_F(InterruptedPool, StoppedBeforeItsFirstStepStillWritesTheAuxiliaryRowsOfTheStartDay) {
+  const auto due_at_once = [this] {
+    Model model = set_up();
+    switch_on(model.outputs.aux_output, 180.0, 0.25);
+    return model;
+  };
+  Simulation unbroken(due_at_once(), directory);
+  finish(unbroken, 180.01);
+  const Results whole = results();
+
+  Simulation stopped(due_at_once(), directory);
+  stopped.write_restart("rso.opt");
+  finish(stopped, 180.0);
+  Simulation continued(restarting(due_at_once()), directory);
+  finish(continued, 180.01);
+  for (const std::string name : {"water_column_1.opt", "weight_1.opt"}) {
+    ASSERT_GT(std::ranges::count(whole.at(name), '\n'), 1) << name;
+    EXPECT_EQ(files.read(name), whole.at(name)) << name;
+  }
+}
+
 TEST_F(InterruptedPool, KeepsItsResultsWhenTheRestartFileIsUnusable) {
   Simulation first(set_up(), directory);
   run_steps(first, 5);
