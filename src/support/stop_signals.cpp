@@ -18,7 +18,10 @@ volatile std::sig_atomic_t first_signal = 0;
 void set_action(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
+  // While one of them is being noted, the others wait, so that two that come together cannot both
+  // be taken for the first.
   sigemptyset(&action.sa_mask);
+  for (const int other : stop_signals) sigaddset(&action.sa_mask, other);
   // The run's reads and writes go on where a signal found them, rather than failing.
   action.sa_flags = SA_RESTART;
   sigaction(signal, &action, nullptr);
