@@ -1,8 +1,10 @@
 #include "driver/run_model.hpp"
 
+#include <array>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "driver/simulation.hpp"
 #include "endrun/diagnostic_files.hpp"
@@ -12,6 +14,7 @@
 #include "support/directory_lock.hpp"
 #include "support/error.hpp"
 #include "support/record.hpp"
+#include "support/run_file_check.hpp"
 #include "support/text_reader.hpp"
 
 namespace pelmaridon {
@@ -23,13 +26,34 @@ constexpr const char* error_end_text = "Runtime error - see hm.err";
 /// When "hm.err" cannot be written, the reasons are on standard error alone.
 constexpr const char* unwritten_error_end_text = "Runtime error - see standard error";
 
-bool control_file_opens(const Directory& directory) {
+/// Why the control file cannot be read: empty when it has no entry at all, which is told by the
+/// end text alone; nothing when it can be read.
+std::optional<std::string> control_file_fault(const Directory& directory) {
   try {
     const TextReader reader(directory, control_file_name);
-    return true;
-  } catch (const RunError&) {
-    return false;
+    return std::nullopt;
+  } catch (const RunError& error) {
+    return directory.has_input(control_file_name) ? std::string(error.what()) + '\n' : "";
   }
+}
+
+/// The files that a run removes, or makes, before it reads its inputs or whatever they hold.
+constexpr std::array<std::string_view, 4> own_file_names = {warning_file_name, error_file_name,
+                                                            lock_file_name, error_dump_file_name};
+
+/// Why the control file's inputs could not be read without loss: an input named like one of the
+/// run's own files would be removed with the earlier diagnostics, or taken for the lock, before
+/// it was read. Nothing when they can.
+std::optional<std::string> own_file_refusal(const Directory& directory) {
+  // A directory of its own, so that the ledger of the run starts empty.
+  const Directory names_only(directory.path());
+  try {
+    read_control_file_names(names_only).note_file_places(names_only.ledger());
+    check_inputs_spared(names_only, own_file_names);
+  } catch (const RunError& error) {
+    return std::string(error.what()) + '\n';
+  }
+  return std::nullopt;
 }
 
 /// A run from its first input to its last output, and what is left of it after a failure.
@@ -197,7 +221,12 @@ class Run {
 
 RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart start) {
   // Without a control file this may be nobody's run directory, so nothing is written to it.
-  if (!control_file_opens(directory)) return {.stop_message = "Could not open hm_con.npt"};
+  if (const std::optional<std::string> fault = control_file_fault(directory)) {
+    return {.stop_message = "Could not open hm_con.npt", .error_text = *fault};
+  }
+  if (const std::optional<std::string> refusal = own_file_refusal(directory)) {
+    return {.stop_message = unwritten_error_end_text, .error_text = *refusal};
+  }
   // A directory of its own, whose ledger of files read starts empty.
   const Directory run_directory(directory.path());
   std::optional<DirectoryLock> lock;

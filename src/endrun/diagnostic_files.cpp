@@ -4,17 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "endrun/error_dump.hpp"
+
 namespace pelmaridon {
-namespace {
-
-constexpr std::string_view warning_file_name = "hm.wrn";
-constexpr std::string_view error_file_name = "hm.err";
-
-}  // namespace
 
 void DiagnosticFiles::remove_earlier_files() const {
   directory_.remove_output(warning_file_name);
   directory_.remove_output(error_file_name);
+  directory_.remove_output(error_dump_file_name);
 }
 
 void DiagnosticFiles::write_warnings(Warnings& warnings) {

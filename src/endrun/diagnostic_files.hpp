@@ -8,7 +8,11 @@
 
 namespace pelmaridon {
 
-/// "hm.wrn" and "hm.err". After a run each exists exactly if that run has written to it.
+inline constexpr std::string_view warning_file_name = "hm.wrn";
+inline constexpr std::string_view error_file_name = "hm.err";
+
+/// "hm.wrn" and "hm.err". After a run each exists exactly if that run has written to it, and so
+/// does the error dump.
 class DiagnosticFiles {
  public:
   explicit DiagnosticFiles(Directory directory) : directory_(std::move(directory)) {}

@@ -49,7 +49,7 @@ void write_error_dump(const Model& model, const PerCell& SU, const Directory& di
   dump.item("QWD");
   for (const Withdrawal& withdrawal : model.withdrawals) dump.item(withdrawal.QWD);
 
-  OutputFile file = OutputFile::create(directory, "HMErrordump.opt");
+  OutputFile file = OutputFile::create(directory, error_dump_file_name);
   file.write(dump);
   file.close();
 }

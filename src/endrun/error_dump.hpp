@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 #include "model/model.hpp"
 #include "support/directory.hpp"
 
 namespace pelmaridon {
+
+inline constexpr std::string_view error_dump_file_name = "HMErrordump.opt";
 
 /// Writes "HMErrordump.opt": the surface cells and the flows as an error left them. `SU` is the
 /// velocity at the start of the last step, and empty if none was begun.

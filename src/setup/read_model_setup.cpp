@@ -1,5 +1,7 @@
 #include "setup/read_model_setup.hpp"
 
+#include <exception>
+
 #include "setup/bathymetry.hpp"
 #include "setup/control_cards.hpp"
 #include "setup/derived_settings.hpp"
@@ -65,6 +67,16 @@ Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarni
   check_row_labels(control.row_labels(), "derived output", derived_names(model), "derived variable",
                    warnings);
   return model;
+}
+
+SetupNotes read_control_file_names(const Directory& directory) {
+  CardReader control(TextReader(directory, control_file_name));
+  try {
+    read_control_file(control, directory);
+  } catch (const std::exception&) {
+    // The names before the fault are known all the same; the fault is reported by the set-up.
+  }
+  return control.notes();
 }
 
 }  // namespace pelmaridon

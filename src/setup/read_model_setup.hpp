@@ -25,4 +25,8 @@ Model read_model_setup(const Directory& directory, SetupNotes& notes);
 /// The same, with the warnings of the input in `warnings`, where they remain should it fail.
 Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings);
 
+/// Where the control file names each file, as far as it can be read: for a look at the names
+/// before the run changes anything. A fault in the file is left for `read_model_setup` to report.
+SetupNotes read_control_file_names(const Directory& directory);
+
 }  // namespace pelmaridon

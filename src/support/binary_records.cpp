@@ -46,43 +46,41 @@ void BinaryRecordWriter::write(std::span<const std::byte> bytes) {
 }
 
 BinaryRecordReader::BinaryRecordReader(const Directory& directory, std::string_view name)
-    : name_(name) {
-  file_.open(directory.open_input(name), std::ios::binary);
-  if (!file_.is_open()) Place{.file = name_}.reject("cannot be opened");
-}
+    : name_(name), file_(directory.open_input(name)) {}
 
 void BinaryRecordReader::reject(std::string_view reason) const {
   Place{.file = name_, .field = "record " + std::to_string(record_)}.reject(reason);
 }
 
 bool BinaryRecordReader::at_end() {
-  file_.seekg(next_record_);
-  const bool end = file_.peek() == std::ifstream::traits_type::eof();
-  file_.clear();
+  file_->seekg(next_record_);
+  const bool end = file_->peek() == std::istream::traits_type::eof();
+  file_->clear();
   return end;
 }
 
 std::int64_t BinaryRecordReader::read_length() {
   std::int32_t value = 0;
-  if (!file_.read(reinterpret_cast<char*>(&value), sizeof value)) reject("the file ends too early");
+  if (!file_->read(reinterpret_cast<char*>(&value), sizeof value))
+    reject("the file ends too early");
   return value;
 }
 
 std::size_t BinaryRecordReader::begin_record() {
   ++record_;
   const std::streamoff start = next_record_;
-  file_.seekg(start);
+  file_->seekg(start);
   std::size_t length = 0;
   for (bool first = true, more = true; more; first = false) {
     const std::int64_t leading = read_length();
     const std::int64_t size = std::abs(leading);
-    file_.seekg(size, std::ios::cur);
+    file_->seekg(size, std::ios::cur);
     if (read_length() != (first ? size : -size)) reject("its two lengths differ");
     length += size;
     more = leading < 0;
   }
-  next_record_ = file_.tellg();
-  file_.seekg(start);
+  next_record_ = file_->tellg();
+  file_->seekg(start);
   left_in_frame_ = std::abs(read_length());
   return length;
 }
@@ -91,11 +89,11 @@ void BinaryRecordReader::read(std::span<std::byte> bytes) {
   while (!bytes.empty()) {
     if (left_in_frame_ == 0) {
       read_length();
-      if (file_.tellg() >= next_record_) reject("is too short");
+      if (file_->tellg() >= next_record_) reject("is too short");
       left_in_frame_ = std::abs(read_length());
     }
     const std::size_t count = std::min(bytes.size(), left_in_frame_);
-    if (!file_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count))) {
+    if (!file_->read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count))) {
       reject("cannot be read");
     }
     bytes = bytes.subspan(count);

@@ -6,7 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <istream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ class BinaryRecordReader {
   std::int64_t read_length();
 
   std::string name_;
-  std::ifstream file_;
+  std::unique_ptr<std::istream> file_;
   int record_ = 0;
   std::streamoff next_record_ = 0;
   std::size_t left_in_frame_ = 0;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "support/descriptor_stream.hpp"
 #include "support/error.hpp"
 #include "support/text.hpp"
 
@@ -77,7 +78,7 @@ std::optional<std::string> Directory::find_input(std::string_view name) const {
   return path.string();
 }
 
-std::string Directory::open_input(std::string_view name) const {
+std::unique_ptr<std::istream> Directory::open_input(std::string_view name) const {
   const Place place{.file = std::string(trim_right(name))};
   place.require(!place.file.empty(), "the name of an input file is blank");
   fs::path path = fs::path(path_) / place.file;
@@ -85,8 +86,8 @@ std::string Directory::open_input(std::string_view name) const {
   if (!has_entry(path)) place.reject("the file does not exist");
 
   // Judged before it is opened, since a socket cannot be opened; then opened without waiting,
-  // so that a pipe put in the file's place meanwhile cannot hold the run, and judged again
-  // through the descriptor, so that what is noted is what was opened.
+  // so that a pipe put in the file's place meanwhile cannot hold the run, judged again through
+  // the descriptor, and read through it, so that what is noted and read is what was judged.
   struct stat status {};
   const auto refuse_unless_regular = [&] {
     if (S_ISREG(status.st_mode)) return;
@@ -99,14 +100,17 @@ std::string Directory::open_input(std::string_view name) const {
     const std::error_code cause(errno, std::generic_category());
     place.reject("the file cannot be opened: " + cause.message());
   }
-  const int stat_result = ::fstat(descriptor, &status);
-  ::close(descriptor);
-  place.require(stat_result == 0, "the file cannot be read");
+  auto stream = std::make_unique<DescriptorStream>(descriptor);
+  place.require(::fstat(descriptor, &status) == 0, "the file cannot be read");
   refuse_unless_regular();
+  // Reading a file never waits, but the descriptor is left as an ordinary one.
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  place.require(flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0,
+                "the file cannot be read");
   ledger_->note_opened({.name = place.file,
                         .path = path.string(),
                         .identity = {.device = status.st_dev, .inode = status.st_ino}});
-  return path.string();
+  return stream;
 }
 
 bool Directory::has_input(std::string_view name) const {
@@ -130,7 +134,9 @@ std::string Directory::output_path(std::string_view name) const {
 void Directory::remove_output(std::string_view name) const {
   const fs::path path = output_path(name);
   std::error_code error;
-  if (is_file(path)) fs::remove(path, error);
+  std::error_code no_entry;
+  // A link goes itself, and what it leads to stays.
+  if (is_file(path) || fs::is_symlink(fs::symlink_status(path, no_entry))) fs::remove(path, error);
   if (error) {
     throw RunError("Could not delete " + std::string(trim_right(name)) + ": " + error.message());
   }

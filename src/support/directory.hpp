@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,10 +25,10 @@ class Directory {
   /// found as written is tried with "\" as a separator and without regard to case.
   [[nodiscard]] std::optional<std::string> find_input(std::string_view name) const;
 
-  /// The path of an input that the run is about to read, which is noted in the ledger. Throws an
-  /// InputError that names the file when it is missing or is no regular file (a pipe, a device,
-  /// a socket or a folder, which could hang the run or feed it without end).
-  [[nodiscard]] std::string open_input(std::string_view name) const;
+  /// An input that the run is about to read, open, and noted in the ledger. Throws an InputError
+  /// that names the file when it is missing or is no regular file (a pipe, a device, a socket or
+  /// a folder, which could hang the run or feed it without end).
+  [[nodiscard]] std::unique_ptr<std::istream> open_input(std::string_view name) const;
 
   /// Whether `find_input` finds the file.
   [[nodiscard]] bool has_input(std::string_view name) const;
@@ -36,7 +37,8 @@ class Directory {
   /// as written.
   [[nodiscard]] std::string output_path(std::string_view name) const;
 
-  /// Deletes an output file if there is one. Throws RunError when it cannot.
+  /// Deletes an output file, or a link in its place, if there is one. Throws RunError when it
+  /// cannot.
   void remove_output(std::string_view name) const;
 
   /// The name as the search for inputs compares it: "\" as "/", in capitals, no trailing blanks.

@@ -23,7 +23,7 @@ namespace {
 bool still_named(int descriptor, const std::string& path) {
   struct stat held {};
   struct stat named {};
-  return ::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+  return ::fstat(descriptor, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
@@ -32,7 +32,14 @@ bool still_named(int descriptor, const std::string& path) {
 DirectoryLock::DirectoryLock(const Directory& directory)
     : path_(directory.output_path(lock_file_name)) {
   for (;;) {
-    descriptor_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A link is never followed: it might make the lock file in another directory, or hold a
+    // lock that other runs of this directory do not see. Nor is it removed, since two runs could
+    // each take the other's new file for the link.
+    descriptor_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (descriptor_ < 0 && errno == ELOOP) {
+      throw RunError("Could not lock the run directory with " + std::string(lock_file_name) +
+                     ": it is a symbolic link, which a run does not follow; remove it");
+    }
     if (descriptor_ < 0) fail(errno);
     if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
       const int error_number = errno;

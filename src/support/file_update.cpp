@@ -63,6 +63,8 @@ bool truncate_at_block(const Directory& directory, std::string_view name, int he
                        const std::function<LineFate(std::string_view)>& judge) {
   const std::string path = directory.output_path(name);
   std::error_code error;
+  // A link in the file's place is first made a file of this run, and only that is cut.
+  if (fs::is_symlink(path, error)) OutputFile::append(directory, name).close();
   if (!fs::is_regular_file(path, error) || fs::is_empty(path, error)) return false;
 
   std::ifstream file(path, std::ios::binary);

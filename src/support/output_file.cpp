@@ -1,12 +1,50 @@
 #include "support/output_file.hpp"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #include "support/error.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Puts a file of this run in the place of a symbolic link, which may lead to another run's
+/// results: the link goes, and what it leads to is neither written nor cut. A file that is to be
+/// continued starts as a copy of what the link led to.
+void replace_link(const std::string& path, bool keep_contents) {
+  std::error_code error;
+  if (keep_contents && fs::is_regular_file(path, error)) {
+    const std::string copy = path + ".tmp";
+    fs::remove(copy, error);
+    fs::copy_file(path, copy, error);
+    if (!error) fs::rename(copy, path, error);
+    if (error) fs::remove(copy);
+  } else {
+    fs::remove(path, error);
+  }
+  if (error) errno = error.value();
+}
+
+/// Opens without following a link in the file's own place, so that no other file is written.
+int open_own_file(const std::string& path, bool appending) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (appending ? O_APPEND : O_TRUNC);
+  constexpr mode_t readable_by_all = 0666;  // less the user's mask, as for any new file
+  int descriptor = ::open(path.c_str(), flags, readable_by_all);
+  std::error_code error;
+  if (descriptor < 0 && errno == ELOOP && fs::is_symlink(path, error)) {
+    replace_link(path, appending);
+    descriptor = ::open(path.c_str(), flags, readable_by_all);
+  }
+  return descriptor;
+}
+
+}  // namespace
 
 void OutputFile::QuietClose::operator()(std::FILE* file) const { std::fclose(file); }
 
@@ -24,8 +62,15 @@ OutputFile::OutputFile(const Directory& directory, std::string_view name, const 
     : name_(trim_right(name)) {
   if (name_.empty()) throw RunError("The name of an output file is blank");
   const std::string path = directory.output_path(name_);
-  file_.reset(std::fopen(path.c_str(), mode));
-  if (!file_) fail("open");
+  const int descriptor = open_own_file(path, mode[0] == 'a');
+  if (descriptor < 0) fail("open");
+  file_.reset(::fdopen(descriptor, mode));
+  if (!file_) {
+    const int error_number = errno;
+    ::close(descriptor);
+    errno = error_number;
+    fail("open");
+  }
 }
 
 void OutputFile::write(const Record& record) {

@@ -12,7 +12,8 @@
 
 namespace pelmaridon {
 
-/// A buffered output file. A failure to open, write, flush or close throws a RunError that names
+/// A buffered output file, always one of the run's own: a symbolic link in its place is replaced,
+/// never written through. A failure to open, write, flush or close throws a RunError that names
 /// the file. The destructor closes without reporting, so call `close()` at a regular end: a full
 /// disk may show only then.
 class OutputFile {
@@ -23,7 +24,8 @@ class OutputFile {
   /// Opens a new, empty file in place of any that has the name.
   [[nodiscard]] static OutputFile create(const Directory& directory, std::string_view name);
 
-  /// Opens a file to write after its end, creating it when it is missing.
+  /// Opens a file to write after its end, creating it when it is missing. A link in its place
+  /// becomes a copy of what it leads to.
   [[nodiscard]] static OutputFile append(const Directory& directory, std::string_view name);
 
   /// Writes the record and a line end.

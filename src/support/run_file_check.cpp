@@ -63,11 +63,43 @@ void require_creatable(const Output& output) {
   if (::access(folder.c_str(), W_OK | X_OK) != 0) refuse_unwritable(output.name, system_reason());
 }
 
+/// Where the file is, as the system finds it: its folder without links, then its own name as the
+/// names are compared. Two names of one place are one file, although neither exists yet.
+std::string resolved_place(const std::string& path) {
+  const fs::path given(path);
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(
+      given.parent_path().empty() ? fs::path(".") : given.parent_path(), error);
+  if (error) return {};
+  return (folder / Directory::comparable_name(given.filename().string())).string();
+}
+
 }  // namespace
+
+void check_inputs_spared(const Directory& directory, std::span<const std::string_view> own_files) {
+  const FileLedger& ledger = directory.ledger();
+  for (const std::string& input : ledger.named(FileRole::input)) {
+    const std::optional<std::string> found = directory.find_input(input);
+    const std::optional<FileIdentity> identity = found ? identity_of(*found) : std::nullopt;
+    for (const std::string_view own : own_files) {
+      const std::string own_name(own);
+      if (Directory::comparable_name(input) != Directory::comparable_name(own_name) &&
+          !(identity && identity == identity_of(directory.output_path(own_name)))) {
+        continue;
+      }
+      throw RunError("The input " + quoted(input) + " (" +
+                     ledger.where_named(input, FileRole::input) + ") is the file " +
+                     quoted(own_name) +
+                     " that the run removes or writes of itself: give it another name; "
+                     "nothing has been changed");
+    }
+  }
+}
 
 void check_run_files(const Directory& directory, const std::vector<std::string>& outputs) {
   const std::vector<OpenedInput>& inputs = directory.ledger().opened();
-  std::map<std::string, std::string> by_name;  ///< the comparable names of the outputs so far
+  std::map<std::string, std::string> by_name;   ///< the comparable names of the outputs so far
+  std::map<std::string, std::string> by_place;  ///< and their places, with folders resolved
   std::vector<Output> checked;
   for (const std::string& given : outputs) {
     const std::string name(trim_right(given));
@@ -83,6 +115,11 @@ void check_run_files(const Directory& directory, const std::vector<std::string>&
     }
     if (const auto [known, added] = by_name.try_emplace(comparable, name); !added) {
       refuse_shared(directory, name, known->second, FileRole::output);
+    }
+    if (const std::string place = resolved_place(path); !place.empty()) {
+      if (const auto [known, added] = by_place.try_emplace(place, name); !added) {
+        refuse_shared(directory, name, known->second, FileRole::output);
+      }
     }
     for (const Output& earlier : checked) {
       if (output.identity && output.identity == earlier.identity) {

@@ -1,15 +1,24 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/directory.hpp"
 
 namespace pelmaridon {
 
+/// Refuses, with a RunError, a run that would lose an input to the files that it removes or
+/// writes of itself before it opens its inputs or whatever its inputs are (the diagnostics, the
+/// lock): an input named in the ledger that has the name of one of `own_files`, or is the same
+/// file under another name. It changes nothing, so it comes before anything else.
+void check_inputs_spared(const Directory& directory, std::span<const std::string_view> own_files);
+
 /// Refuses, with a RunError, a run that would lose a file or a day's work to its own outputs:
 /// an output that is one of the inputs the run has opened (by name as inputs are found, or as
-/// the same file under another name), two outputs that are one file, and an output that cannot
+/// the same file under another name), two outputs that are one file (by name, through a folder
+/// that is a link, or as one file that exists), and an output that cannot
 /// be created or replaced where it belongs (a folder in its place, a folder that may not be
 /// written). It writes nothing and changes nothing, so it comes before any output is opened.
 void check_run_files(const Directory& directory, const std::vector<std::string>& outputs);

@@ -1,6 +1,5 @@
 #include "support/text_reader.hpp"
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -10,14 +9,6 @@
 
 namespace pelmaridon {
 namespace {
-
-std::unique_ptr<std::istream> open_input(const Directory& directory, std::string_view name) {
-  const std::string path = directory.open_input(name);
-  auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
-  const Place place{.file = std::string(trim_right(name))};
-  place.require(stream->is_open(), "the file cannot be opened");
-  return stream;
-}
 
 /// Why a field cannot be read as a number. A tab looks like blanks on the screen, but the fields
 /// are counted in characters, and a tab is one that is no blank.
@@ -34,7 +25,7 @@ TextReader::TextReader(std::string_view name, std::unique_ptr<std::istream> stre
     : file_name_(trim_right(name)), stream_(std::move(stream)) {}
 
 TextReader::TextReader(const Directory& directory, std::string_view name)
-    : TextReader(name, open_input(directory, name)) {}
+    : TextReader(name, directory.open_input(name)) {}
 
 TextReader TextReader::from_text(std::string_view name, std::string_view contents) {
   return {name, std::make_unique<std::istringstream>(std::string(contents))};
@@ -49,6 +40,10 @@ TextReader& TextReader::next_line(std::string_view what) {
     const Place here{.file = file_name_, .line = line_number_ + 1, .field = std::string(what)};
     here.reject(reason);
   };
+  const auto reject_long = [&] {
+    reject("the line is longer than " + std::to_string(longest_line) +
+           " characters, which no input has");
+  };
   // The line is read into room of a fixed size, so that a file without line ends is refused
   // at once instead of being read whole into memory.
   constexpr std::size_t room = longest_line + 2;
@@ -57,14 +52,13 @@ TextReader& TextReader::next_line(std::string_view what) {
   const std::streamsize taken = stream_->gcount();
   if (stream_->bad()) reject("the file cannot be read");
   if (stream_->fail() && taken == 0) reject("unexpected end of file");
-  if (stream_->fail() && !stream_->eof()) {
-    reject("the line is longer than " + std::to_string(longest_line) +
-           " characters, which no input has");
-  }
+  if (stream_->fail() && !stream_->eof()) reject_long();
   // The line end, when there is one, is counted but not stored.
   line_.assign(room_.get(), static_cast<std::size_t>(taken) - (stream_->eof() ? 0 : 1));
   if (stream_->eof()) stream_->clear(std::ios::eofbit);
   if (line_.ends_with('\r')) line_.pop_back();
+  // The room holds a character more than a line may have, for a line end of two characters.
+  if (line_.size() > longest_line) reject_long();
   ++line_number_;
   column_ = 1;
   last_name_ = what;

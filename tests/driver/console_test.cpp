@@ -5,8 +5,12 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -39,6 +43,7 @@ TEST(Console, ANormalRunReportsItsProgressAndRemovesEarlierComplaints) {
   files.set("max_time_steps", "30.0");
   files.write("hm.err", "from an earlier run\n");
   files.write("hm.wrn", "from an earlier run\n");
+  files.write("HMErrordump.opt", "from an earlier run\n");
   ChildProcess program = start_console(files);
 
   EXPECT_EQ(program.wait(), 0);
@@ -59,6 +64,33 @@ TEST(Console, WithoutAControlFileItFailsAndWritesNoFile) {
   EXPECT_EQ(program.wait(), 1);
   EXPECT_EQ(program.output(), end_line("Could not open hm_con.npt"));
   EXPECT_TRUE(fs::is_empty(files.directory().path()));
+}
+
+/// A control file that is no file at all is named for what it is, and nothing is written.
+TEST(Console, AControlFileThatIsNoFileIsNamedForWhatItIs) {
+  struct Kind {
+    std::function<void(const std::string&)> make;
+    const char* what;
+  };
+  const Kind kinds[] = {
+      {[](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "a pipe (FIFO)"},
+      {[](const std::string& path) { fs::create_directory(path); }, "a folder"},
+      {[](const std::string& path) { fs::create_symlink("/dev/null", path); },
+       "a character device"},
+  };
+  for (const auto& [make, what] : kinds) {
+    SCOPED_TRACE(what);
+    const ScratchDirectory files;
+    make(files.path("hm_con.npt"));
+    ChildProcess program = start_console(files);
+
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_EQ(program.output(), end_line("Could not open hm_con.npt"));
+    EXPECT_EQ(program.errors(),
+              "hm_con.npt: the name is that of " + std::string(what) + ", not of a file\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(files.directory().path()), {}), 1);
+  }
 }
 
 TEST(Console, AFaultInTheInputIsNamedAndLeavesEarlierResultsAlone) {
@@ -120,7 +152,12 @@ TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
 
 TEST(Console, AFullDiskIsAnErrorThatNamesTheFile) {
   const StillCase files;
-  fs::create_symlink("/dev/full", files.path("spreadsheet_1.opt"));
+  // The device that is always full, made under the file's own name: a link to it would be
+  // replaced by a file of the run.
+  const std::string path = files.path("spreadsheet_1.opt");
+  if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "a device can be made only with the right to make one";
+  }
   ChildProcess program = start_console(files);
 
   EXPECT_EQ(program.wait(), 1);
@@ -163,6 +200,8 @@ TEST(Console, AnOutputThatSharesItsNameWithAnotherIsRefusedNamingBoth) {
       {"hm.lock", "(a file of fixed name)"},
       {"hm.wrn", "(a file of fixed name)"},
       {"rso.opt", "(a file of fixed name)"},
+      {"lnk/spreadsheet_1.opt",
+       R"(card "spreadsheet file", hm_con.npt line 844) is the same file as the output)"},
   };
   for (const auto& [name, other_place] : clashes) {
     SCOPED_TRACE(name);
@@ -170,6 +209,8 @@ TEST(Console, AnOutputThatSharesItsNameWithAnotherIsRefusedNamingBoth) {
     std::string control = files.read("hm_con.npt");
     control.replace(control.find("        snapshot_1.opt"), 22, std::string(8, ' ') + name);
     files.write("hm_con.npt", control);
+    // One folder under two names, which the system resolves to one.
+    fs::create_directory_symlink(".", files.path("lnk"));
     ChildProcess program = start_console(files);
 
     EXPECT_EQ(program.wait(), 1);
@@ -178,6 +219,67 @@ TEST(Console, AnOutputThatSharesItsNameWithAnotherIsRefusedNamingBoth) {
                                         HasSubstr(other_place)));
     EXPECT_FALSE(files.contains("flowbal.opt"));
   }
+}
+
+/// An input named like a file that the run removes, writes or holds before it reads anything
+/// would be lost first; the run is refused, touching nothing.
+TEST(Console, AnInputNamedLikeOneOfTheRunsOwnFilesIsRefusedAndKept) {
+  for (const char* name : {"hm.wrn", "hm.err", "hm.lock", "HMErrordump.opt"}) {
+    SCOPED_TRACE(name);
+    const StillCase files;
+    const std::string weather = files.read("meteorological_1.npt");
+    files.write(name, weather);
+    std::string control = files.read("hm_con.npt");
+    control.replace(control.find("        meteorological_1.npt"), 28, std::string(8, ' ') + name);
+    files.write("hm_con.npt", control);
+    ChildProcess program = start_console(files);
+
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_EQ(program.output(), end_line("Runtime error - see standard error"));
+    EXPECT_EQ(program.errors(), R"(The input ")" + std::string(name) +
+                                    R"(" (card "meteorological file", hm_con.npt line 763) is )"
+                                    R"(the file ")" +
+                                    name +
+                                    R"(" that the run removes or writes of itself: give it )"
+                                    "another name; nothing has been changed\n");
+    EXPECT_EQ(files.read(name), weather);
+    for (const char* other : {"hm.wrn", "hm.err", "hm.lock", "HMErrordump.opt", "wl.opt"}) {
+      EXPECT_EQ(files.contains(other), std::string_view(other) == name) << other;
+    }
+  }
+}
+
+/// A variant made of links to every file of a finished run, with a control file of its own:
+/// its results are files of its own, and the first run's are kept as they were.
+TEST(Console, AVariantMadeOfLinksWritesNoResultThroughThem) {
+  const StillCase first;
+  first.set("max_time_steps", "30.0");
+  std::vector<std::string> inputs;
+  for (const auto& entry : fs::directory_iterator(first.directory().path())) {
+    inputs.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(start_console(first).wait(), 0);
+  std::map<std::string, std::string> finished;
+  for (const auto& entry : fs::directory_iterator(first.directory().path())) {
+    finished[entry.path().filename().string()] = first.read(entry.path().filename().string());
+  }
+
+  const ScratchDirectory variant;
+  for (const auto& [name, contents] : finished) {
+    fs::create_symlink(first.path(name), variant.path(name));
+  }
+  std::string control = finished.at("hm_con.npt");
+  control.replace(control.find("Still basin"), 11, "Still basin, variant");
+  fs::remove(variant.path("hm_con.npt"));
+  variant.write("hm_con.npt", control);
+  ASSERT_EQ(start_console(variant).wait(), 0);
+
+  for (const auto& [name, contents] : finished) {
+    EXPECT_EQ(first.read(name), contents) << name;
+    const bool input = std::ranges::find(inputs, name) != inputs.end();
+    EXPECT_EQ(fs::is_symlink(variant.path(name)), input && name != "hm_con.npt") << name;
+  }
+  EXPECT_THAT(variant.read("snapshot_1.opt"), HasSubstr("Still basin, variant"));
 }
 
 TEST(Console, ASecondRunInTheSameDirectoryRefusesAndTouchesNothing) {

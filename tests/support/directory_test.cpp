@@ -1,11 +1,33 @@
 #include "support/directory.hpp"
 
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "fixtures/scratch_directory.hpp"
 
 namespace pelmaridon {
 namespace {
+
+/// What is read is the file that was judged to be one: a pipe put in its place afterwards, which
+/// would hold the run until someone wrote to it, is never opened.
+TEST(Directory, AnInputIsReadThroughWhatWasChecked) {
+  const ScratchDirectory scratch;
+  scratch.write("wind.npt", "checked\n");
+  const std::unique_ptr<std::istream> input = scratch.directory().open_input("wind.npt");
+  std::filesystem::remove(scratch.path("wind.npt"));
+  ASSERT_EQ(::mkfifo(scratch.path("wind.npt").c_str(), 0600), 0);
+  std::string line;
+  EXPECT_TRUE(std::getline(*input, line));
+  EXPECT_EQ(line, "checked");
+  input->seekg(0);
+  EXPECT_EQ(input->get(), 'c');
+  EXPECT_FALSE(std::getline(*input, line) && std::getline(*input, line));
+}
 
 TEST(Directory, FindsInputsNamedOnAnotherSystem) {
   const ScratchDirectory scratch;

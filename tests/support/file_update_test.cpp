@@ -1,5 +1,7 @@
 #include "support/file_update.hpp"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "fixtures/error_message.hpp"
@@ -54,6 +56,20 @@ TEST(TruncateAtBlock, CutsAfterTheHeaderOnly) {
     EXPECT_EQ(truncate_at_block(scratch.directory(), "a.opt", 2, judge), usable) << before;
     EXPECT_EQ(scratch.read("a.opt"), after);
   }
+}
+
+/// A continued run whose file is a link cuts and continues a copy of its own.
+TEST(TruncateAtBlock, ALinkedFileIsCopiedAndOnlyTheCopyIsCut) {
+  const ScratchDirectory scratch;
+  scratch.write("first/a.opt", "h\n1\nlate\n");
+  std::filesystem::create_symlink("first/a.opt", scratch.path("a.opt"));
+  const auto judge = [](std::string_view line) {
+    return line == "late" ? LineFate::cut : LineFate::keep;
+  };
+  EXPECT_TRUE(truncate_at_block(scratch.directory(), "a.opt", 1, judge));
+  EXPECT_EQ(scratch.read("a.opt"), "h\n1\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(scratch.path("a.opt")));
+  EXPECT_EQ(scratch.read("first/a.opt"), "h\n1\nlate\n");
 }
 
 TEST(TruncateAtBlock, UndecidedLinesGoWithTheirBlock) {

@@ -1,5 +1,7 @@
 #include "support/output_file.hpp"
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "fixtures/error_message.hpp"
@@ -25,6 +27,34 @@ TEST(OutputFile, CreatesAppendsAndFlushes) {
   EXPECT_EQ(scratch.read("a.opt"), "  1\n\nmore\n");
   EXPECT_EQ(error_message([&] { file.write_line(); }),
             "Could not write a.opt: the file is not open");
+}
+
+/// A link in an output's place may lead to another run's results: the run makes its own file
+/// there, which starts as a copy of what the link led to when it is to be continued.
+TEST(OutputFile, ALinkIsReplacedAndNeverWrittenThrough) {
+  const ScratchDirectory scratch;
+  scratch.write("first/a.opt", "first run\n");
+  const auto linked = [&](const char* name) {
+    std::filesystem::create_symlink("first/a.opt", scratch.path(name));
+    return name;
+  };
+  OutputFile::create(scratch.directory(), linked("new.opt")).close();
+  OutputFile appended = OutputFile::append(scratch.directory(), linked("continued.opt"));
+  appended.write_line("more");
+  appended.close();
+  std::filesystem::create_symlink("first/none.opt", scratch.path("dangling.opt"));
+  OutputFile::append(scratch.directory(), "dangling.opt").close();
+
+  EXPECT_EQ(scratch.read("first/a.opt"), "first run\n");
+  EXPECT_EQ(scratch.read("new.opt"), "");
+  EXPECT_EQ(scratch.read("continued.opt"), "first run\nmore\n");
+  EXPECT_FALSE(scratch.contains("first/none.opt"));
+  for (const char* name : {"new.opt", "continued.opt", "dangling.opt"}) {
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(scratch.path(name))))
+        << name;
+  }
+  EXPECT_FALSE(scratch.contains("continued.opt.tmp"));
 }
 
 TEST(OutputFile, AFailedOpenNamesTheFile) {

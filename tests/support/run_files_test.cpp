@@ -133,5 +133,41 @@ TEST(DirectoryLock, HoldsTheDirectoryForOneRunAndLeavesNothing) {
   EXPECT_NO_THROW(const DirectoryLock again(scratch.directory()));
 }
 
+/// A link in the lock file's place may lead into another run's directory, and a lock taken
+/// through it is not seen by a run that does not follow it: it is refused, and left as it is.
+TEST(DirectoryLock, ALinkInThePlaceOfTheLockFileIsNeitherFollowedNorRemoved) {
+  const ScratchDirectory scratch;
+  scratch.write("other/kept.npt", "");
+  fs::create_symlink("other/hm.lock", scratch.path(lock_file_name));
+  const auto before = listing(scratch);
+  EXPECT_EQ(error_message([&] { const DirectoryLock lock(scratch.directory()); }),
+            "Could not lock the run directory with hm.lock: it is a symbolic link, which a run "
+            "does not follow; remove it");
+  EXPECT_EQ(listing(scratch), before);
+  EXPECT_TRUE(fs::is_symlink(scratch.path(lock_file_name)));
+}
+
+/// Inputs whose names are those of the files that a run removes or writes before anything else.
+TEST(InputsSpared, AnInputNamedLikeOneOfTheRunsOwnFilesIsRefused) {
+  const std::string_view own[] = {"hm.wrn", "hm.err"};
+  const auto check = [&](const std::string& input, bool linked) {
+    const ScratchDirectory scratch;
+    scratch.write("met.npt", "weather\n");
+    if (linked) fs::create_symlink("met.npt", scratch.path("hm.wrn"));
+    scratch.directory().ledger().note_named(input, FileRole::input,
+                                            R"(card "meteorological file", hm_con.npt line 763)");
+    std::string message = error_message([&] { check_inputs_spared(scratch.directory(), own); });
+    EXPECT_EQ(scratch.read("met.npt"), "weather\n");
+    return message;
+  };
+  EXPECT_EQ(check("./HM.ERR", false),
+            R"(The input "./HM.ERR" (card "meteorological file", hm_con.npt line 763) is the )"
+            R"(file "hm.err" that the run removes or writes of itself: give it another name; )"
+            "nothing has been changed");
+  EXPECT_EQ(check("met.npt", false), "no error");
+  // The same file under another name.
+  EXPECT_THAT(check("met.npt", true), HasSubstr(R"(The input "met.npt" (card)"));
+}
+
 }  // namespace
 }  // namespace pelmaridon

@@ -120,7 +120,8 @@ TEST(TextReader, RefusesWhatIsNotAFile) {
 TEST(TextReader, RefusesALineLongerThanAnyInputHas) {
   const ScratchDirectory scratch;
   constexpr std::size_t longest = TextReader::longest_line;
-  scratch.write("long.npt", std::string(longest, 'x') + "\nnext\n");
+  scratch.write("long.npt", std::string(longest, 'x') + "\nnext\n" + std::string(longest, 'x') +
+                                "\r\n" + std::string(longest + 1, 'x') + "\n");
   scratch.write("endless.npt", "first\n");
   // Sparse: a thousand times the bound, and no line end, for nearly no disk.
   std::filesystem::resize_file(scratch.path("endless.npt"), 1000 * longest);
@@ -128,6 +129,10 @@ TEST(TextReader, RefusesALineLongerThanAnyInputHas) {
   TextReader in(scratch.directory(), "long.npt");
   EXPECT_EQ(in.next_line("row").line().size(), longest);
   EXPECT_EQ(in.next_line("row").line(), "next");
+  EXPECT_EQ(in.next_line("row").line().size(), longest);
+  EXPECT_EQ(error_message([&] { in.next_line("row"); }),
+            "long.npt, line 4, row: the line is longer than " + std::to_string(longest) +
+                " characters, which no input has");
 
   TextReader endless(scratch.directory(), "endless.npt");
   EXPECT_EQ(endless.next_line("heading").line(), "first");
