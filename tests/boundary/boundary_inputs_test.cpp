@@ -347,13 +347,15 @@ TEST_F(BoundaryInputsTest, ARecordThatCannotBeReadRefusesTheRunOnlyWhereTheRunIs
     Lines shelter;
     Lines weather;
     std::string refused;
+    double read_later_on = 0;  ///< where the run reads the record after all, if it does
   };
   for (const Case& c : std::vector<Case>{
            {"sheltering past its first record after the last update",
             90,
             {{0, 1, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1}, {50, 1, 1, 1, 1, 1}, {60, 7, 1, 1, 1, 1}},
             sound_weather,
-            ""},
+            "",
+            99},
            {"sheltering that the last update reads",
             90,
             {{0, 1, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1}, {15, 1, 1, 1, 1, 1}, {60, 7, 1, 1, 1, 1}},
@@ -389,6 +391,11 @@ TEST_F(BoundaryInputsTest, ARecordThatCannotBeReadRefusesTheRunOnlyWhereTheRunIs
       advance_to(20.0);
       advance_to(c.end_day - 2 * second);
     }) << c.what;
+    if (c.read_later_on == 0) continue;
+    // Should the run come to the record after all, it reads it as it goes, and fails there.
+    EXPECT_THAT(error_message([&] { advance_to(c.read_later_on); }),
+                HasSubstr("\"     0,7\": expected a finite number (the run is at day 99)"))
+        << c.what;
   }
 }
 
