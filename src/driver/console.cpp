@@ -25,7 +25,7 @@ class ProgressLines : public RunObserver {
       : out_(out), errors_(errors), signals_(signals) {}
 
   /// The modeller learns of doubtful input before waiting for the run's results. Every record of
-  /// the series that the run can read has been read by now, so this counts them all.
+  /// the series that the run is sure to read has been read by now, so this counts them all.
   void run_started(const Model& model) override {
     for (const std::string& line : model.warnings.at_start()) errors_ << line << '\n' << std::flush;
     counted_at_start_ = model.warnings.input.count();

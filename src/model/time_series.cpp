@@ -98,7 +98,6 @@ SeriesReach TimeSeries::reach(TextReader file, double day, const RecordCheck& ch
     if (!arrives(probe->first_day_, probe->first_day_place_)) {
       while (!arrives(probe->next_.day, probe->day_place_)) read_on();
     }
-    while (probe->next_.day < check.read_on_to) read_on();
   } catch (const InputError&) {
     // The end of the file is what is asked about; a record that cannot be read is an error now.
     if (!probe || !probe->ended_) throw;

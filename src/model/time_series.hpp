@@ -31,9 +31,6 @@ enum class Course {
 
 /// What the second reading of a file does besides finding its reach.
 struct RecordCheck {
-  /// Records are read on to the first one dated on or after this day, or to the end of the file,
-  /// so that every record the run can read is read once at start [Julian day].
-  double read_on_to = -std::numeric_limits<double>::infinity();
   /// Where the warnings of the records that the series itself has not read go; none without it.
   InputWarnings* warnings = nullptr;
   /// Is shown every record read, the first two included: where it gives its day, and its values.
@@ -90,8 +87,8 @@ class TimeSeries {
   const RecordLayout& layout() const { return layout_; }
 
   /// Reads records of this series' layout from `file`, which stands after the header of the same
-  /// file, until one is dated on or after `day`, and on as `check` asks. A record that cannot be
-  /// read is an error; the end of the file is not. The series itself is not touched.
+  /// file, until one is dated on or after `day`, as `check` asks. A record that cannot be read is
+  /// an error; the end of the file is not. The series itself is not touched.
   SeriesReach reach(TextReader file, double day, const RecordCheck& check = {}) const;
 
   /// The warnings of the first `count` records have been given by another reader of the file, so

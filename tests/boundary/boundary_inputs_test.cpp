@@ -335,6 +335,70 @@ TEST_F(BoundaryInputsTest, SeriesThatWouldCertainlyRunOutAreAllRefusedAtTheStart
   }
 }
 
+TEST_F(BoundaryInputsTest, ARecordThatCannotBeReadRefusesTheRunOnlyWhereTheRunIsSureToReadIt) {
+  // As above, the last records that come due before day 90 are the tributary temperature's, on
+  // day 20. The first value 7 of a record is written with a comma.
+  const double second = 1.0 / 86400;
+  const Lines sound_shelter{{0, 1, 1, 0.5, 1, 1}, {3, 1, 1, 0.25, 1, 1}, {99}};
+  const Lines sound_weather{{0, 10, 5, 4, 1, 2, 500}, {8, 18, 9, 8, 2, 6, 100}, {99}};
+  struct Case {
+    const char* what;
+    double end_day;
+    Lines shelter;
+    Lines weather;
+    std::string refused;
+    double read_later_on = 0;  ///< where the run reads the record after all, if it does
+  };
+  for (const Case& c : std::vector<Case>{
+           {"sheltering past its first record after the last update",
+            90,
+            {{0, 1, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1}, {50, 1, 1, 1, 1, 1}, {60, 7, 1, 1, 1, 1}},
+            sound_weather,
+            "",
+            99},
+           {"sheltering that the last update reads",
+            90,
+            {{0, 1, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1}, {15, 1, 1, 1, 1, 1}, {60, 7, 1, 1, 1, 1}},
+            sound_weather,
+            "shelter, line 7, columns 9-16, wind_sheltering"},
+           {"weather past a record that the last second may or may not reach",
+            99 + second,
+            sound_shelter,
+            {{0, 10, 5, 4, 1, 2}, {8, 18, 9, 8, 2, 6}, {99, 1, 1, 1, 1, 1}, {120, 7, 1, 1, 1, 1}},
+            ""},
+           {"weather that the run is sure to read",
+            90,
+            sound_shelter,
+            {{0, 10, 5, 4, 1, 2}, {8, 18, 9, 8, 2, 6}, {50, 7, 1, 1, 1, 1}, {99}},
+            "weather, line 6, columns 9-16, air_temperature"},
+       }) {
+    for (const auto& [name, lines] : {std::pair{"shelter", c.shelter}, {"weather", c.weather}}) {
+      std::string text = scratch.read(write(name, lines));
+      if (const std::size_t at = text.find("       7"); at != std::string::npos) {
+        scratch.write(name, text.replace(at, 8, "     0,7"));
+      }
+    }
+    model.time.end_day = c.end_day;
+    const std::string message = error_message([&] { open_at(0.0); });
+    if (!c.refused.empty()) {
+      EXPECT_THAT(message, HasSubstr(c.refused + " = \"     0,7\": expected a finite number"))
+          << c.what;
+      continue;
+    }
+    EXPECT_EQ(message, "no error") << c.what;
+    if (!series) continue;
+    EXPECT_NO_THROW({
+      advance_to(20.0);
+      advance_to(c.end_day - 2 * second);
+    }) << c.what;
+    if (c.read_later_on == 0) continue;
+    // Should the run come to the record after all, it reads it as it goes, and fails there.
+    EXPECT_THAT(error_message([&] { advance_to(c.read_later_on); }),
+                HasSubstr("\"     0,7\": expected a finite number (the run is at day 99)"))
+        << c.what;
+  }
+}
+
 TEST_F(BoundaryInputsTest, SeriesThatBeginAfterTheStartAreWarnedOfAndDoubted) {
   model.files.withdrawal_flow_file_name = write("withdrawals", {{2.5, 1, 2}, {10, 11, 12}, {99}});
   for (const double start : {0.0, 2.5, 30.0}) {

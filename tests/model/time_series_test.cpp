@@ -173,8 +173,8 @@ TEST(TimeSeries, WarnsOfEachRecordOnceWhetherReadAtStartOrByTheRun) {
 
   InputWarnings at_start;
   TimeSeries series = warning_series("flow.npt", text, at_start);
-  const SeriesReach reach = series.reach(TextReader::from_text("flow.npt", text), 4.5,
-                                         {.read_on_to = 4.9, .warnings = &at_start});
+  const SeriesReach reach =
+      series.reach(TextReader::from_text("flow.npt", text), 4.9, {.warnings = &at_start});
   EXPECT_EQ(reach.records_read, 6);
   series.warned_already(reach.records_read);
   series.read_ahead(4.8);

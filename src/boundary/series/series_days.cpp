@@ -1,6 +1,8 @@
 #include "boundary/series/series_days.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,8 @@ namespace {
 /// not come due; one earlier than that is certain to. The second second covers the rounding of
 /// the clock.
 constexpr double overrun_seconds = 2.0;
+
+constexpr double never = std::numeric_limits<double>::infinity();
 
 std::string day_text(double day) { return "day " + number_text(day); }
 
@@ -67,13 +71,14 @@ class DewPointCheck {
   Place first_;
 };
 
-/// Reads every record that the run can read, once, with its warnings, and what it has warned of is
-/// not warned of again when the run reads it.
+/// Reads the records of `series` up to the first one dated on or after `day`, which are those that
+/// the run is sure to read, once, with their warnings; what it has warned of is not warned of again
+/// when the run reads it.
 SeriesReach reach_of(TimeSeries& series, const Directory& directory, double day,
-                     const TimeControl& time, Warnings& warnings) {
+                     Warnings& warnings) {
   TextReader file(directory, series.file_name());
   file.skip_lines(series_header_lines, "the header");
-  RecordCheck check{.read_on_to = time.end_day, .warnings = &warnings.input};
+  RecordCheck check{.warnings = &warnings.input};
   DewPointCheck dew_point;
   if (is_meteorology(series)) {
     check.each_record = [&](const Place& place, const Array<double, 1>& values) {
@@ -105,17 +110,19 @@ void check_series_days(SeriesFiles& series, const Directory& directory, const Ti
   std::vector<std::pair<Place, std::string>> short_series;
   double latest_update = start;
   for (TimeSeries& one : series.pacing) {
-    const SeriesReach reach = reach_of(one, directory, certainly_due, time, warnings);
+    const SeriesReach reach = reach_of(one, directory, certainly_due, warnings);
     latest_update = std::max(latest_update, reach.latest_reading_day);
     if (reach.reaches) continue;
     short_series.emplace_back(
         reach.last_day, "the series reaches only to " + day_text(reach.latest_day) + short_of_end);
   }
   // The others are brought up to date only with the pacing series, so after the last such update
-  // they may run out unread.
+  // they may run out unread. The run is sure to read them only to the first record dated after it:
+  // a record beyond that one may never be read, and must not refuse the run.
+  const double after_latest_update = std::nextafter(latest_update, never);
   for (TimeSeries& one : series.waiting) {
-    const SeriesReach reach = reach_of(one, directory, certainly_due, time, warnings);
-    if (reach.reaches || reach.latest_day > latest_update) continue;
+    const SeriesReach reach = reach_of(one, directory, after_latest_update, warnings);
+    if (reach.reaches) continue;
     short_series.emplace_back(
         reach.last_day, "the series reaches only to " + day_text(reach.latest_day) + short_of_end +
                             " on " + day_text(latest_update) + ", when other series move on");
