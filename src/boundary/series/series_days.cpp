@@ -61,7 +61,7 @@ class DewPointCheck {
     if (2 * above_ <= records_) return;
     warnings.input.add(first_, "the dew point is above the air temperature in " +
                                    std::to_string(above_) + " of the " + std::to_string(records_) +
-                                   " records read at start, from this one on; are the two "
+                                   " records read at start, the first of them here; are the two "
                                    "columns in each other's place?");
   }
 
