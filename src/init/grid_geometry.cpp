@@ -66,6 +66,21 @@ void derive_cells(Model& model, const LoopCursors& at) {
                                   model.surface.Z(at.DS) * branch.branch_slope_cosine;
 }
 
+/// A dry segment has no surface cell. Until it takes water again it keeps the width of that cell
+/// and the thickness of its faces as they were on the day on which it fell dry, and a restart file
+/// holds them so; derived anew from the dry column they would differ in every later restart file.
+void keep_dry_segments(Model& model, const PerSegment& width, const PerCell& face_thickness) {
+  CellGeometry& geometry = model.geometry;
+  for (const LoopCursors at : each_branch(model)) {
+    for (const int I : Range{model.branches(at.JB).branch_upstream_segment - 1, at.CUS - 2}) {
+      geometry.surface_layer_width(I) = width(I);
+      for (const int K : one_to(model.dimensions.layer_count)) {
+        geometry.right_face_layer_thickness(K, I) = face_thickness(K, I);
+      }
+    }
+  }
+}
+
 void count_active_cells(Model& model) {
   int count = 0;
   for (const LoopCursors at : each_branch(model)) {
@@ -85,7 +100,12 @@ void init_grid_geometry(Model& model) {
   find_active_segments(model);
 
   model.geometry.cell_width = model.geometry.saved_layer_width;
+  const PerSegment restored_width = model.geometry.surface_layer_width;
+  const PerCell restored_face_thickness = model.geometry.right_face_layer_thickness;
   for (const LoopCursors at : each_branch(model)) derive_cells(model, at);
+  if (model.options.restart_input_on) {
+    keep_dry_segments(model, restored_width, restored_face_thickness);
+  }
   model.surface.H2 = model.surface.H1;
   CellGeometry& geometry = model.geometry;
   if (model.options.restart_input_on) {

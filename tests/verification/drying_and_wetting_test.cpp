@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -272,6 +273,31 @@ TEST(SlopingSides, OnlyARiverThatMayFallDryIsDrawnDownPastAHighBedInItsMiddle) {
       EXPECT_NEAR(model.surface.ELWS(9), 2.5, 0.01);
     }
   }
+}
+
+// A dry segment keeps the width and the faces of the day on which it fell dry until it takes water
+// again, and a restart file holds them so: a restarted run must not derive them from the dry
+// column.
+TEST(DryAtARestart, TheRestartedRunKeepsWhatTheDrySegmentsHeld) {
+  const Scenario s = make_scenario({.side_branch = enters});
+  Simulation unbroken(s.finish(), s.directory());
+  run_until(unbroken, 1.45);
+  ASSERT_GT(unbroken.model().branches(1).CUS, 3);
+  unbroken.write_restart("rso.opt");
+  run_until(unbroken, 1.55);
+
+  Model restarting = s.finish();
+  restarting.options.restart_input_on = true;
+  restarting.files.restart_file_name = "rso.opt";
+  Simulation continued(std::move(restarting), s.directory());
+  run_until(continued, 1.55);
+  const Model& expected = unbroken.model();
+  const Model& found = continued.model();
+  ASSERT_GT(found.branches(1).CUS, 3);
+  EXPECT_TRUE(found.geometry.surface_layer_width == expected.geometry.surface_layer_width);
+  EXPECT_TRUE(found.geometry.right_face_layer_thickness ==
+              expected.geometry.right_face_layer_thickness);
+  EXPECT_TRUE(found.surface.Z == expected.surface.Z);
 }
 
 // The level of the junction's own segment is no longer kept, so the head must come from another.

@@ -99,18 +99,36 @@ TEST(RestartContinuity, WaterQualityGoesOnBitForBit) {
 }
 
 /// Steps of 20 s: the rows of the contour date, due in the step that reaches it, show that date
-/// although they were written before it, and the restart of that date has to keep them.
+/// although they were written before it, and the restart of that date has to keep them. So does a
+/// file whose further record is of the second layout, without the rows: it keeps the pumps, and
+/// cuts by the day of the next row, which these steps and dates do not lead astray.
 TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
   const EditedCase files(test_data_path("cascade"), {});
   Simulation unbroken(read_model_setup(files.directory()), files.directory());
   run_across_restart(unbroken, run_until, 155.0, 155.1);
   const std::string whole = files.files().read("flowbal.opt");
   ASSERT_THAT(whole, HasSubstr("\n   155.000,   3,"));
+  const std::string written = files.files().read("rso.opt");
+  std::vector<std::string> records = split_records(written);
+  // All but the rows of flowbal.opt, which come before the kinetic rates.
+  records.back() = earlier_supplement(records.back(), 2, {0, 1, 2, 3, 4, 5, 7});
 
-  Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
-  run_until(continued, 155.1);
-  continued.close_outputs();
-  EXPECT_EQ(files.files().read("flowbal.opt"), whole);
+  for (const std::string& file : {written, join_records(records)}) {
+    const bool earlier = file != written;
+    SCOPED_TRACE(earlier ? "of the second layout" : "as written");
+    files.files().write("rso.opt", file);
+    Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+    const std::vector<std::string>& anew = continued.model().warnings.at_start();
+    if (earlier) {
+      EXPECT_THAT(anew, ElementsAre(AllOf(HasSubstr("the rows of flowbal.opt"),
+                                          HasSubstr("version 2, which had no place for it"))));
+    } else {
+      EXPECT_THAT(anew, testing::IsEmpty());
+    }
+    run_until(continued, 155.1);
+    continued.close_outputs();
+    EXPECT_EQ(files.files().read("flowbal.opt"), whole);
+  }
 }
 
 /// Before day 0 as after it, each day of the restart schedule leaves a file of its own.

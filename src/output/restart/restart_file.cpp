@@ -103,12 +103,14 @@ std::string restart_file_name(double scheduled_day, double frequency) {
   // the hundredth that it misses.
   // A day before the start of the calendar year is named by its sign and its distance from day 0,
   // cut in the same way, so that day -0.75 is -0_75 and no two days of a schedule share a name.
+  // Day 0 itself, reached from day -1 by tenths, lies a rounding below 0 and has no sign.
   constexpr double hundredths_per_day = 100.0;
   constexpr double summing_error = 1e-3;  // [hundredths of a day], under a second
   const auto hundredths = static_cast<std::int64_t>(
       std::floor(std::abs(scheduled_day) * hundredths_per_day + summing_error));
+  const bool before_day_zero = scheduled_day * hundredths_per_day < -summing_error;
   Record name;
-  name.text(scheduled_day < 0 ? "rso-" : "rso").integer(hundredths / 100);
+  name.text(before_day_zero ? "rso-" : "rso").integer(hundredths / 100);
   if (frequency < 1.0) name.text("_").integer(hundredths % 100, 2);
   return name.text(".opt").str();
 }

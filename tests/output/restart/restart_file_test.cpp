@@ -114,6 +114,11 @@ TEST(RestartFileName, ADayBeforeDayZeroCarriesItsSign) {
   double day = -1;
   for (int n = 0; n < 5; ++n) day += 0.02;
   EXPECT_EQ(restart_file_name(day, 0.02), "rso-0_90.opt");
+  // By tenths from day -1, day 0 comes out a rounding below it, and is day 0 all the same.
+  day = -1;
+  for (int n = 0; n < 10; ++n) day += 0.1;
+  ASSERT_LT(day, 0.0);
+  EXPECT_EQ(restart_file_name(day, 0.1), "rso0_ 0.opt");
 }
 
 /// The days of a schedule are sums of its frequency, each a little off the day that it means.
