@@ -6,6 +6,7 @@
 
 #include "output/restart/items.hpp"
 #include "output/restart/supplement_sections.hpp"
+#include "support/error.hpp"
 
 // After the tag and the version, each section has the number of its counts, the counts, the number
 // of its bytes and the bytes, so that one that does not fit can be passed over.
@@ -56,21 +57,26 @@ Counts read_counts(BinaryRecordReader& file) {
   return counts;
 }
 
-/// Whether it was restored.
-bool read_section(auto section, Model& model, BinaryRecordReader& file) {
+enum class Restored { yes, not_fitting, earlier_layout };
+
+Restored read_section(auto section, Model& model, BinaryRecordReader& file, std::int32_t version) {
   const Counts counts = read_counts(file);
   const auto length = read_value<std::uint64_t>(file);
   if (counts.empty() || counts != section.counts(model)) {
     file.skip(length);
-    return false;
+    return Restored::not_fitting;
   }
   if (length != length_of(section, model)) {
-    file.reject("the state of " + std::string(section.subject) + " has the wrong length");
+    if (version != 1) {
+      file.reject("the state of " + std::string(section.subject) + " has the wrong length");
+    }
+    file.skip(length);
+    return Restored::earlier_layout;
   }
   Items items(Read{file});
   section.list(items, model);
   if constexpr (requires { section.finish(model); }) section.finish(model);
-  return true;
+  return Restored::yes;
 }
 
 }  // namespace
@@ -96,14 +102,31 @@ void write_supplement(const Model& model, const LastingRates& rates, BinaryRecor
 void read_supplement(Model& model, LastingRates& rates, BinaryRecordReader& file) {
   const std::int32_t version = find_supplement(file);
   const bool known = version >= 1 && version <= supplement_version;
+  // While the first version was being made, the macrophytes' section grew and the kinetic rates
+  // were added at the end, under the same number. Of a record of that time, a section of the
+  // other length is passed over, and those beyond its end start anew; a section is checked whole
+  // before any of it is taken.
+  bool record_ended = false;
   for_each_section(rates, [&](auto section) {
-    const bool held = known && version >= section.since;
-    if ((held && read_section(section, model, file)) || section.counts(model).empty()) return;
+    Restored restored = Restored::not_fitting;
+    if (known && version >= section.since && !record_ended) {
+      try {
+        restored = read_section(section, model, file, version);
+      } catch (const InputError&) {
+        if (version != 1) throw;
+        record_ended = true;
+        restored = Restored::earlier_layout;
+      }
+    }
+    if (restored == Restored::yes || section.counts(model).empty()) return;
+    const std::string why = restored == Restored::earlier_layout
+                                ? "its further record is of version 1 in an earlier layout"
+                                : why_not_restored(version, section.since);
     std::string instead = "the initial values are used";
     if constexpr (requires { section.instead; }) instead = section.instead;
     model.warnings.write_at_start(model.files.restart_file_name + " holds no state of " +
                                   std::string(section.subject) + " that fits this model, as " +
-                                  why_not_restored(version, section.since) + "; " + instead);
+                                  why + "; " + instead);
   });
 }
 

@@ -14,10 +14,13 @@
 namespace pelmaridon {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // All extents differ, so that none can stand in for another.
 constexpr int W = 2;   // waterbodies
@@ -391,6 +394,37 @@ TEST_F(RestartFile, SupplementaryStateThatIsMissingOrDoesNotFitStartsAnewWithAWa
   expect_all_anew();
   records.pop_back();
   expect_all_anew();
+}
+
+TEST_F(RestartFile, ARecordOfTheFirstVersionInItsEarlierLayoutKeepsTheSectionsThatFit) {
+  add_all_with_supplementary_state();
+  Model model = started();
+  const Array<double, 4> seeded = model.macrophytes.macrophyte_biomass;
+  model.macrophytes.macrophyte_biomass.fill(77);
+  model.structures.pumps(1).pump_on = true;
+  model.aeration.states(1).aerator_cumulative_mass = 9;
+  std::vector<std::string> records = write(model);
+
+  // The macrophytes' section a value shorter, and no kinetic rates at the end.
+  const std::vector<std::string> sections = split_sections(records.back());
+  std::string plants = sections.at(0);
+  plants.resize(plants.size() - sizeof(double));
+  const std::size_t length_at = 4 + 4 * value_at<std::uint32_t>(plants, 0);
+  const auto length = value_at<std::uint64_t>(plants, length_at) - sizeof(double);
+  plants.replace(length_at, sizeof length, bytes_of(length));
+  std::string early = records.back().substr(0, 16) + bytes_of(std::int32_t{1}) + plants;
+  for (const std::size_t position : {1, 2, 3, 4}) early += sections.at(position);
+  records.back() = early;
+  files.write("rso.opt", join_records(records));
+
+  const Model continued = restarted();
+  EXPECT_TRUE(continued.structures.pumps(1).pump_on);
+  EXPECT_EQ(continued.aeration.states(1).aerator_cumulative_mass, 9);
+  EXPECT_TRUE(continued.macrophytes.macrophyte_biomass == seeded);
+  const std::vector<std::string>& told = continued.warnings.at_start();
+  EXPECT_THAT(told, Contains(AllOf(HasSubstr("the macrophytes"), HasSubstr("earlier layout"))));
+  EXPECT_THAT(told, Contains(AllOf(HasSubstr("the kinetic rates"), HasSubstr("earlier layout"))));
+  EXPECT_THAT(told, Not(Contains(HasSubstr("the pumps"))));
 }
 
 }  // namespace
