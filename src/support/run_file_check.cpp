@@ -50,7 +50,8 @@ std::string system_reason() { return std::error_code(errno, std::generic_categor
 /// judges as the system would, without making anything.
 void require_creatable(const Output& output) {
   struct stat status {};
-  if (::stat(output.path.c_str(), &status) == 0) {
+  // A symbolic link is replaced by a file of the run, so what it leads to is not written.
+  if (::lstat(output.path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
     if (S_ISDIR(status.st_mode)) refuse_unwritable(output.name, "a folder has the name");
     if (::access(output.path.c_str(), W_OK) != 0) refuse_unwritable(output.name, system_reason());
   }

@@ -97,6 +97,25 @@ TEST_F(RunFileCheck, AFileThatCouldNotBeMadeIsFoundAtOnceAndNothingIsMade) {
   EXPECT_EQ(listing(scratch), before);
 }
 
+/// A link in an output's place is replaced by a file of the run, never written through: what it
+/// leads to, a folder or the results of a finished run kept from writing, stops nothing.
+TEST_F(RunFileCheck, ALinkInAnOutputsPlaceIsJudgedByItsFolderAlone) {
+  scratch.write("first/kept.opt", "finished\n");
+  fs::permissions(scratch.path("first/kept.opt"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink("first/kept.opt", scratch.path("kept.opt"));
+  fs::create_symlink("first", scratch.path("folder.opt"));
+  EXPECT_EQ(checking({"folder.opt"}), "no error");
+  EXPECT_EXIT(
+      {
+        fs::permissions(scratch.path("."), fs::perms::all);
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+        std::cerr << checking({"kept.opt"});
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "^no error$");
+}
+
 TEST_F(RunFileCheck, AFolderThatMayNotBeWrittenIsFoundAtOnce) {
   fs::create_directory(scratch.path("locked"));
   constexpr fs::perms read_and_enter = fs::perms::owner_read | fs::perms::owner_exec |
