@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -166,26 +167,35 @@ TEST(DirectoryLock, ALinkInThePlaceOfTheLockFileIsNeitherFollowedNorRemoved) {
   EXPECT_TRUE(fs::is_symlink(scratch.path(lock_file_name)));
 }
 
-/// Inputs whose names are those of the files that a run removes or writes before anything else.
+/// Inputs whose names are those of the files that a run removes or writes before anything else,
+/// refused at the field that names them.
 TEST(InputsSpared, AnInputNamedLikeOneOfTheRunsOwnFilesIsRefused) {
   const std::string_view own[] = {"hm.wrn", "hm.err"};
   const auto check = [&](const std::string& input, bool linked) {
     const ScratchDirectory scratch;
     scratch.write("met.npt", "weather\n");
     if (linked) fs::create_symlink("met.npt", scratch.path("hm.wrn"));
-    scratch.directory().ledger().note_named(input, FileRole::input,
-                                            R"(card "meteorological file", hm_con.npt line 763)");
-    std::string message = error_message([&] { check_inputs_spared(scratch.directory(), own); });
+    const NamedInput named{.name = input,
+                           .place = {.file = "hm_con.npt",
+                                     .line = 763,
+                                     .first_column = 9,
+                                     .last_column = 80,
+                                     .field = R"(card "meteorological file", name)",
+                                     .text = input}};
+    std::string message =
+        error_message([&] { check_inputs_spared(scratch.directory(), std::span(&named, 1), own); });
     EXPECT_EQ(scratch.read("met.npt"), "weather\n");
     return message;
   };
-  EXPECT_EQ(check("./HM.ERR", false),
-            R"(The input "./HM.ERR" (card "meteorological file", hm_con.npt line 763) is the )"
-            R"(file "hm.err" that the run removes or writes of itself: give it another name; )"
-            "nothing has been changed");
+  EXPECT_EQ(
+      check("./HM.ERR", false),
+      R"(hm_con.npt, line 763, columns 9-80, card "meteorological file", name = "./HM.ERR": )"
+      R"(the file named here is "hm.err", which the run removes or writes of itself: give it )"
+      "another name; nothing has been changed");
   EXPECT_EQ(check("met.npt", false), "no error");
   // The same file under another name.
-  EXPECT_THAT(check("met.npt", true), HasSubstr(R"(The input "met.npt" (card)"));
+  EXPECT_THAT(check("met.npt", true),
+              HasSubstr(R"(name = "met.npt": the file named here is "hm.wrn")"));
 }
 
 }  // namespace
