@@ -48,8 +48,7 @@ std::optional<std::string> own_file_refusal(const Directory& directory) {
   // A directory of its own, so that the ledger of the run starts empty.
   const Directory names_only(directory.path());
   try {
-    read_control_file_names(names_only).note_file_places(names_only.ledger());
-    check_inputs_spared(names_only, own_file_names);
+    check_inputs_spared(names_only, read_input_names(names_only), own_file_names);
   } catch (const RunError& error) {
     return std::string(error.what()) + '\n';
   }

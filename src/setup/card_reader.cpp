@@ -9,7 +9,6 @@ namespace pelmaridon {
 namespace {
 
 constexpr int heading_lines = 2;
-constexpr int text_width = 72;
 
 OtherWords switch_words() {
   return {.otherwise = "so the switch stays off", .also_meant = {"OFF"}};
@@ -205,7 +204,7 @@ Row Row::label(std::string_view name, std::string& value) const {
 }
 
 Row Row::text(std::string_view name, std::string& value) const {
-  value = in_->text(field(name), text_width);
+  value = in_->text(field(name), CardReader::text_width);
   return *this;
 }
 

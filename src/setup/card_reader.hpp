@@ -203,6 +203,8 @@ class Row {
 class CardReader {
  public:
   static constexpr int label_width = 8;
+  /// A file name, or another text, after the label.
+  static constexpr int text_width = 72;
 
   explicit CardReader(TextReader in) : in_(std::move(in)) {}
 

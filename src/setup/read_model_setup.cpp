@@ -1,12 +1,15 @@
 #include "setup/read_model_setup.hpp"
 
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "setup/bathymetry.hpp"
 #include "setup/control_cards.hpp"
 #include "setup/derived_settings.hpp"
 #include "setup/name_table.hpp"
 #include "setup/row_labels.hpp"
+#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -69,14 +72,31 @@ Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarni
   return model;
 }
 
-SetupNotes read_control_file_names(const Directory& directory) {
+std::vector<NamedInput> read_input_names(const Directory& directory) {
   CardReader control(TextReader(directory, control_file_name));
+  int fault_line = 0;
   try {
     read_control_file(control, directory);
+    return control.notes().named_inputs();
+  } catch (const InputError& error) {
+    fault_line = error.place().line;
   } catch (const std::exception&) {
-    // The names before the fault are known all the same; the fault is reported by the set-up.
+    // A fault without a line: every line is looked at.
   }
-  return control.notes();
+  std::vector<NamedInput> inputs = control.notes().named_inputs();
+  try {
+    TextReader lines(directory, control_file_name);
+    for (int line = 1; !lines.at_end(); ++line) {
+      lines.next_line("");
+      if (line < fault_line) continue;
+      lines.tab(CardReader::label_width + 1);
+      const std::string name = lines.text("", CardReader::text_width);
+      if (!trim(name).empty()) inputs.push_back({.name = name, .place = lines.place()});
+    }
+  } catch (const std::exception&) {
+    // A line that cannot be read ends the look; the set-up reports it.
+  }
+  return inputs;
 }
 
 }  // namespace pelmaridon

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "model/model.hpp"
 #include "setup/setup_notes.hpp"
@@ -25,8 +26,10 @@ Model read_model_setup(const Directory& directory, SetupNotes& notes);
 /// The same, with the warnings of the input in `warnings`, where they remain should it fail.
 Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings);
 
-/// Where the control file names each file, as far as it can be read: for a look at the names
-/// before the run changes anything. A fault in the file is left for `read_model_setup` to report.
-SetupNotes read_control_file_names(const Directory& directory);
+/// The inputs that the control file names, each with its field: for a look at the names before the
+/// run changes anything. Past a fault, where the cards can no longer be told apart, the name
+/// columns of every line that follows stand for them. The fault is left for `read_model_setup`
+/// to report.
+std::vector<NamedInput> read_input_names(const Directory& directory);
 
 }  // namespace pelmaridon

@@ -39,13 +39,24 @@ std::string SetupNotes::input_file(const std::string& name, const Place& place) 
 void SetupNotes::name_file(const std::string& name, FileRole role, std::string_view card,
                            const Place& place) {
   if (trim_right(name).empty()) return;
-  file_places_.try_emplace(
-      {std::string(trim_right(name)), role},
-      "card \"" + std::string(card) + "\", " + place.file + " line " + std::to_string(place.line));
+  file_places_.try_emplace({std::string(trim_right(name)), role}, std::string(card), place);
 }
 
 void SetupNotes::note_file_places(FileLedger& ledger) const {
-  for (const auto& [key, where] : file_places_) ledger.note_named(key.first, key.second, where);
+  for (const auto& [key, named] : file_places_) {
+    const auto& [card, place] = named;
+    ledger.note_named(
+        key.first, key.second,
+        "card \"" + card + "\", " + place.file + " line " + std::to_string(place.line));
+  }
+}
+
+std::vector<NamedInput> SetupNotes::named_inputs() const {
+  std::vector<NamedInput> inputs;
+  for (const auto& [key, named] : file_places_) {
+    if (key.second == FileRole::input) inputs.push_back({.name = key.first, .place = named.second});
+  }
+  return inputs;
 }
 
 std::string SetupNotes::explain(const InputError& error, const Directory& directory) const {

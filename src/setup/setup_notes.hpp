@@ -8,6 +8,7 @@
 
 #include "support/directory.hpp"
 #include "support/error.hpp"
+#include "support/run_file_check.hpp"
 
 namespace pelmaridon {
 
@@ -36,13 +37,17 @@ class SetupNotes {
   /// that no output takes the place of an input.
   void note_file_places(FileLedger& ledger) const;
 
+  /// The files named as inputs, each with the field that names it first.
+  [[nodiscard]] std::vector<NamedInput> named_inputs() const;
+
   /// The message of the error; for a file that is not there, with the line that names it.
   [[nodiscard]] std::string explain(const InputError& error, const Directory& directory) const;
 
  private:
   std::vector<std::string> doubts_;
   std::map<std::string, Place> input_files_;
-  std::map<std::pair<std::string, FileRole>, std::string> file_places_;
+  /// Each file's card, and the field that names it first.
+  std::map<std::pair<std::string, FileRole>, std::pair<std::string, Place>> file_places_;
 };
 
 }  // namespace pelmaridon

@@ -24,14 +24,6 @@ void FileLedger::note_named(const std::string& name, FileRole role, const std::s
   named_.try_emplace({std::string(trim_right(name)), role}, where);
 }
 
-std::vector<std::string> FileLedger::named(FileRole role) const {
-  std::vector<std::string> names;
-  for (const auto& [key, where] : named_) {
-    if (key.second == role) names.push_back(key.first);
-  }
-  return names;
-}
-
 std::string FileLedger::where_named(std::string_view name, FileRole role) const {
   const auto found = named_.find({std::string(trim_right(name)), role});
   return found == named_.end() ? "a file of fixed name" : found->second;

@@ -40,9 +40,6 @@ class FileLedger {
   /// first place of a name is kept.
   void note_named(const std::string& name, FileRole role, const std::string& where);
 
-  /// The names given in that role, in sorted order.
-  [[nodiscard]] std::vector<std::string> named(FileRole role) const;
-
   /// Where the name is given in that role; for a name that no card gives, "a file of fixed name".
   [[nodiscard]] std::string where_named(std::string_view name, FileRole role) const;
 

@@ -23,6 +23,8 @@ void replace_link(const std::string& path, bool keep_contents) {
     const std::string copy = path + ".tmp";
     fs::remove(copy, error);
     fs::copy_file(path, copy, error);
+    // What is copied may be kept from writing, as the results of a finished run often are.
+    if (!error) fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add, error);
     if (!error) fs::rename(copy, path, error);
     if (error) fs::remove(copy);
   } else {

@@ -50,7 +50,8 @@ std::string system_reason() { return std::error_code(errno, std::generic_categor
 /// judges as the system would, without making anything.
 void require_creatable(const Output& output) {
   struct stat status {};
-  if (::stat(output.path.c_str(), &status) == 0) {
+  // A symbolic link is replaced by a file of the run, so what it leads to is not written.
+  if (::lstat(output.path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
     if (S_ISDIR(status.st_mode)) refuse_unwritable(output.name, "a folder has the name");
     if (::access(output.path.c_str(), W_OK) != 0) refuse_unwritable(output.name, system_reason());
   }
@@ -76,9 +77,9 @@ std::string resolved_place(const std::string& path) {
 
 }  // namespace
 
-void check_inputs_spared(const Directory& directory, std::span<const std::string_view> own_files) {
-  const FileLedger& ledger = directory.ledger();
-  for (const std::string& input : ledger.named(FileRole::input)) {
+void check_inputs_spared(const Directory& directory, std::span<const NamedInput> inputs,
+                         std::span<const std::string_view> own_files) {
+  for (const auto& [input, place] : inputs) {
     const std::optional<std::string> found = directory.find_input(input);
     const std::optional<FileIdentity> identity = found ? identity_of(*found) : std::nullopt;
     for (const std::string_view own : own_files) {
@@ -87,11 +88,9 @@ void check_inputs_spared(const Directory& directory, std::span<const std::string
           !(identity && identity == identity_of(directory.output_path(own_name)))) {
         continue;
       }
-      throw RunError("The input " + quoted(input) + " (" +
-                     ledger.where_named(input, FileRole::input) + ") is the file " +
-                     quoted(own_name) +
-                     " that the run removes or writes of itself: give it another name; "
-                     "nothing has been changed");
+      place.reject("the file named here is " + quoted(own_name) +
+                   ", which the run removes or writes of itself: give it another name; "
+                   "nothing has been changed");
     }
   }
 }

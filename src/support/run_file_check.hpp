@@ -6,14 +6,22 @@
 #include <vector>
 
 #include "support/directory.hpp"
+#include "support/error.hpp"
 
 namespace pelmaridon {
 
-/// Refuses, with a RunError, a run that would lose an input to the files that it removes or
-/// writes of itself before it opens its inputs or whatever its inputs are (the diagnostics, the
-/// lock): an input named in the ledger that has the name of one of `own_files`, or is the same
-/// file under another name. It changes nothing, so it comes before anything else.
-void check_inputs_spared(const Directory& directory, std::span<const std::string_view> own_files);
+/// A file that the control file names as an input, and the field that names it.
+struct NamedInput {
+  std::string name;
+  Place place;
+};
+
+/// Refuses, with an InputError at the field that names it, a run that would lose an input to the
+/// files that it removes or writes of itself before it opens its inputs or whatever its inputs
+/// are (the diagnostics, the lock): an input that has the name of one of `own_files`, or is the
+/// same file under another name. It changes nothing, so it comes before anything else.
+void check_inputs_spared(const Directory& directory, std::span<const NamedInput> inputs,
+                         std::span<const std::string_view> own_files);
 
 /// Refuses, with a RunError, a run that would lose a file or a day's work to its own outputs:
 /// an output that is one of the inputs the run has opened (by name as inputs are found, or as

@@ -222,29 +222,34 @@ TEST(Console, AnOutputThatSharesItsNameWithAnotherIsRefusedNamingBoth) {
 }
 
 /// An input named like a file that the run removes, writes or holds before it reads anything
-/// would be lost first; the run is refused, touching nothing.
+/// would be lost first; the run is refused, touching nothing. So it is when a fault earlier in the
+/// control file hides which card a line is: the run would fail, but only after the loss.
 TEST(Console, AnInputNamedLikeOneOfTheRunsOwnFilesIsRefusedAndKept) {
-  for (const char* name : {"hm.wrn", "hm.err", "hm.lock", "HMErrordump.opt"}) {
-    SCOPED_TRACE(name);
-    const StillCase files;
-    const std::string weather = files.read("meteorological_1.npt");
-    files.write(name, weather);
-    std::string control = files.read("hm_con.npt");
-    control.replace(control.find("        meteorological_1.npt"), 28, std::string(8, ' ') + name);
-    files.write("hm_con.npt", control);
-    ChildProcess program = start_console(files);
+  for (const bool fault_before : {false, true}) {
+    for (const char* name : {"hm.wrn", "hm.err", "hm.lock", "HMErrordump.opt"}) {
+      SCOPED_TRACE(std::string(name) + (fault_before ? " after a fault" : ""));
+      const StillCase files;
+      const std::string weather = files.read("meteorological_1.npt");
+      files.write(name, weather);
+      std::string control = files.read("hm_con.npt");
+      control.replace(control.find("        meteorological_1.npt"), 28, std::string(8, ' ') + name);
+      files.write("hm_con.npt", control);
+      if (fault_before) files.set("end_day", "1O.0");
+      ChildProcess program = start_console(files);
 
-    EXPECT_EQ(program.wait(), 1);
-    EXPECT_EQ(program.output(), end_line("Runtime error - see standard error"));
-    EXPECT_EQ(program.errors(), R"(The input ")" + std::string(name) +
-                                    R"(" (card "meteorological file", hm_con.npt line 763) is )"
-                                    R"(the file ")" +
-                                    name +
-                                    R"(" that the run removes or writes of itself: give it )"
-                                    "another name; nothing has been changed\n");
-    EXPECT_EQ(files.read(name), weather);
-    for (const char* other : {"hm.wrn", "hm.err", "hm.lock", "HMErrordump.opt", "wl.opt"}) {
-      EXPECT_EQ(files.contains(other), std::string_view(other) == name) << other;
+      EXPECT_EQ(program.wait(), 1);
+      EXPECT_EQ(program.output(), end_line("Runtime error - see standard error"));
+      const std::string field = fault_before ? ""
+                                             : "card \"meteorological file\", "
+                                               "meteorological_file_name = ";
+      EXPECT_EQ(program.errors(), "hm_con.npt, line 763, columns 9-80, " + field + '"' + name +
+                                      R"(": the file named here is ")" + name +
+                                      R"(", which the run removes or writes of itself: give it )"
+                                      "another name; nothing has been changed\n");
+      EXPECT_EQ(files.read(name), weather);
+      for (const char* other : {"hm.wrn", "hm.err", "hm.lock", "HMErrordump.opt", "wl.opt"}) {
+        EXPECT_EQ(files.contains(other), std::string_view(other) == name) << other;
+      }
     }
   }
 }

@@ -34,10 +34,11 @@ TEST(OutputFile, CreatesAppendsAndFlushes) {
 TEST(OutputFile, ALinkIsReplacedAndNeverWrittenThrough) {
   const ScratchDirectory scratch;
   scratch.write("first/a.opt", "first run\n");
-  const auto linked = [&](const char* name) {
-    std::filesystem::create_symlink("first/a.opt", scratch.path(name));
+  const auto linked_to = [&](const char* target, const char* name) {
+    std::filesystem::create_symlink(target, scratch.path(name));
     return name;
   };
+  const auto linked = [&](const char* name) { return linked_to("first/a.opt", name); };
   OutputFile::create(scratch.directory(), linked("new.opt")).close();
   OutputFile appended = OutputFile::append(scratch.directory(), linked("continued.opt"));
   appended.write_line("more");
@@ -55,6 +56,21 @@ TEST(OutputFile, ALinkIsReplacedAndNeverWrittenThrough) {
         << name;
   }
   EXPECT_FALSE(scratch.contains("continued.opt.tmp"));
+
+  // A finished run's results kept from writing: the copy that goes on from them is writable.
+  scratch.write("first/kept.opt", "kept\n");
+  constexpr auto read_only =
+      std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+  std::filesystem::permissions(scratch.path("first/kept.opt"), read_only);
+  OutputFile kept =
+      OutputFile::append(scratch.directory(), linked_to("first/kept.opt", "kept.opt"));
+  kept.write_line("more");
+  kept.close();
+  EXPECT_EQ(scratch.read("kept.opt"), "kept\nmore\n");
+  EXPECT_NE(std::filesystem::status(scratch.path("kept.opt")).permissions() &
+                std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+  EXPECT_EQ(std::filesystem::status(scratch.path("first/kept.opt")).permissions(), read_only);
 }
 
 TEST(OutputFile, AFailedOpenNamesTheFile) {

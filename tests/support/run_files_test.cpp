@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -97,6 +98,25 @@ TEST_F(RunFileCheck, AFileThatCouldNotBeMadeIsFoundAtOnceAndNothingIsMade) {
   EXPECT_EQ(listing(scratch), before);
 }
 
+/// A link in an output's place is replaced by a file of the run, never written through: what it
+/// leads to, a folder or the results of a finished run kept from writing, stops nothing.
+TEST_F(RunFileCheck, ALinkInAnOutputsPlaceIsJudgedByItsFolderAlone) {
+  scratch.write("first/kept.opt", "finished\n");
+  fs::permissions(scratch.path("first/kept.opt"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink("first/kept.opt", scratch.path("kept.opt"));
+  fs::create_symlink("first", scratch.path("folder.opt"));
+  EXPECT_EQ(checking({"folder.opt"}), "no error");
+  EXPECT_EXIT(
+      {
+        fs::permissions(scratch.path("."), fs::perms::all);
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+        std::cerr << checking({"kept.opt"});
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "^no error$");
+}
+
 TEST_F(RunFileCheck, AFolderThatMayNotBeWrittenIsFoundAtOnce) {
   fs::create_directory(scratch.path("locked"));
   constexpr fs::perms read_and_enter = fs::perms::owner_read | fs::perms::owner_exec |
@@ -147,26 +167,35 @@ TEST(DirectoryLock, ALinkInThePlaceOfTheLockFileIsNeitherFollowedNorRemoved) {
   EXPECT_TRUE(fs::is_symlink(scratch.path(lock_file_name)));
 }
 
-/// Inputs whose names are those of the files that a run removes or writes before anything else.
+/// Inputs whose names are those of the files that a run removes or writes before anything else,
+/// refused at the field that names them.
 TEST(InputsSpared, AnInputNamedLikeOneOfTheRunsOwnFilesIsRefused) {
   const std::string_view own[] = {"hm.wrn", "hm.err"};
   const auto check = [&](const std::string& input, bool linked) {
     const ScratchDirectory scratch;
     scratch.write("met.npt", "weather\n");
     if (linked) fs::create_symlink("met.npt", scratch.path("hm.wrn"));
-    scratch.directory().ledger().note_named(input, FileRole::input,
-                                            R"(card "meteorological file", hm_con.npt line 763)");
-    std::string message = error_message([&] { check_inputs_spared(scratch.directory(), own); });
+    const NamedInput named{.name = input,
+                           .place = {.file = "hm_con.npt",
+                                     .line = 763,
+                                     .first_column = 9,
+                                     .last_column = 80,
+                                     .field = R"(card "meteorological file", name)",
+                                     .text = input}};
+    std::string message =
+        error_message([&] { check_inputs_spared(scratch.directory(), std::span(&named, 1), own); });
     EXPECT_EQ(scratch.read("met.npt"), "weather\n");
     return message;
   };
-  EXPECT_EQ(check("./HM.ERR", false),
-            R"(The input "./HM.ERR" (card "meteorological file", hm_con.npt line 763) is the )"
-            R"(file "hm.err" that the run removes or writes of itself: give it another name; )"
-            "nothing has been changed");
+  EXPECT_EQ(
+      check("./HM.ERR", false),
+      R"(hm_con.npt, line 763, columns 9-80, card "meteorological file", name = "./HM.ERR": )"
+      R"(the file named here is "hm.err", which the run removes or writes of itself: give it )"
+      "another name; nothing has been changed");
   EXPECT_EQ(check("met.npt", false), "no error");
   // The same file under another name.
-  EXPECT_THAT(check("met.npt", true), HasSubstr(R"(The input "met.npt" (card)"));
+  EXPECT_THAT(check("met.npt", true),
+              HasSubstr(R"(name = "met.npt": the file named here is "hm.wrn")"));
 }
 
 }  // namespace
