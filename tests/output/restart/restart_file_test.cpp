@@ -77,6 +77,15 @@ class RestartFile : public ::testing::Test {
     pipe.pipe_diameter = pipe.pipe_length = 1;
   }
 
+  /// The records of a run whose plants, pump and aerator no longer hold their initial state.
+  std::vector<std::string> write_plants_pump_and_aerator() const {
+    Model model = started();
+    model.macrophytes.macrophyte_biomass.fill(77);
+    model.structures.pumps(1).pump_on = true;
+    model.aeration.states(1).aerator_cumulative_mass = 9;
+    return write(model);
+  }
+
   void add_all_with_supplementary_state() {
     scenario.pump(3, 0);
     scenario.outflow(1, 1.0, 2.5);
@@ -370,12 +379,8 @@ TEST_F(RestartFile, TheSupplementaryStateComesBack) {
 
 TEST_F(RestartFile, SupplementaryStateThatIsMissingOrDoesNotFitStartsAnewWithAWarning) {
   add_all_with_supplementary_state();
-  Model model = started();
-  const Array<double, 4> seeded = model.macrophytes.macrophyte_biomass;
-  model.macrophytes.macrophyte_biomass.fill(77);
-  model.structures.pumps(1).pump_on = true;
-  model.aeration.states(1).aerator_cumulative_mass = 9;
-  std::vector<std::string> records = write(model);
+  const Array<double, 4> seeded = started().macrophytes.macrophyte_biomass;
+  std::vector<std::string> records = write_plants_pump_and_aerator();
 
   scenario.pump(4, 0);
   const Model with_another_pump = restarted();
@@ -398,12 +403,8 @@ TEST_F(RestartFile, SupplementaryStateThatIsMissingOrDoesNotFitStartsAnewWithAWa
 
 TEST_F(RestartFile, ARecordOfTheFirstVersionInItsEarlierLayoutKeepsTheSectionsThatFit) {
   add_all_with_supplementary_state();
-  Model model = started();
-  const Array<double, 4> seeded = model.macrophytes.macrophyte_biomass;
-  model.macrophytes.macrophyte_biomass.fill(77);
-  model.structures.pumps(1).pump_on = true;
-  model.aeration.states(1).aerator_cumulative_mass = 9;
-  std::vector<std::string> records = write(model);
+  const Array<double, 4> seeded = started().macrophytes.macrophyte_biomass;
+  std::vector<std::string> records = write_plants_pump_and_aerator();
 
   // The macrophytes' section a value shorter, and no kinetic rates at the end.
   const std::vector<std::string> sections = split_sections(records.back());
