@@ -9,8 +9,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -150,19 +148,18 @@ TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
   EXPECT_THAT(files.read("HMErrordump.opt"), StartsWith(" JDAY 1.4"));
 }
 
-TEST(Console, AFullDiskIsAnErrorThatNamesTheFile) {
+/// A disk that fills up in mid-run, as a limit on the size of a file: the snapshot, the largest
+/// output, is the first that a limit of 16 blocks stops. The shell ignores the signal that such a
+/// write would send, and the program keeps that, so the write fails with an error instead.
+TEST(Console, AnOutputThatCannotBeWrittenIsAnErrorThatNamesTheFile) {
   const StillCase files;
-  // The device that is always full, made under the file's own name: a link to it would be
-  // replaced by a file of the run.
-  const std::string path = files.path("spreadsheet_1.opt");
-  if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
-    GTEST_SKIP() << "a device can be made only with the right to make one";
-  }
-  ChildProcess program = start_console(files);
+  ChildProcess program(
+      {"sh", "-c", R"(trap '' XFSZ; ulimit -f 16; exec "$0")", program_path("pelmaridon")},
+      files.directory().path());
 
   EXPECT_EQ(program.wait(), 1);
   EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
-  EXPECT_THAT(files.read("hm.err"), HasSubstr("spreadsheet_1.opt"));
+  EXPECT_THAT(files.read("hm.err"), StartsWith("Could not write snapshot_1.opt: File too large"));
 }
 
 TEST(Console, AnOutputThatWouldTakeThePlaceOfAnInputIsRefusedAndTheInputKept) {
@@ -390,15 +387,30 @@ void prepare_long_run(const StillCase& files) {
   files.set("restart_frequencies", "10.0");
 }
 
+/// Two copies of a run to day 300: one run unbroken to its end, the other to be broken off and
+/// continued, which has to end in the same state to the bit.
+struct BrokenLongRun {
+  BrokenLongRun() {
+    prepare_long_run(unbroken);
+    prepare_long_run(broken);
+    EXPECT_EQ(start_console(unbroken).wait(), 0);
+  }
+
+  void expect_same_end() const {
+    EXPECT_TRUE(without_processor_times(broken.read("rso291.opt")) ==
+                without_processor_times(unbroken.read("rso291.opt")));
+    expect_same_text_outputs(broken, unbroken, true);
+  }
+
+  const StillCase unbroken;
+  const StillCase broken;
+};
+
 /// A run killed at any moment leaves whole restart files, and goes on from the newest to the
 /// end.
 TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
-  const StillCase unbroken;
-  prepare_long_run(unbroken);
-  ASSERT_EQ(start_console(unbroken).wait(), 0);
-
-  const StillCase killed;
-  prepare_long_run(killed);
+  const BrokenLongRun runs;
+  const StillCase& killed = runs.broken;
   const auto newest_restart = [&] {
     int newest = 0;
     for (const auto& entry : fs::directory_iterator(killed.directory().path())) {
@@ -417,11 +429,7 @@ TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
     restart_from(killed, "rso" + std::to_string(newest_restart()) + ".opt");
   }
   ASSERT_EQ(start_console(killed).wait(), 0);
-
-  // The state at the end is the unbroken run's to the bit.
-  EXPECT_TRUE(without_processor_times(killed.read("rso291.opt")) ==
-              without_processor_times(unbroken.read("rso291.opt")));
-  expect_same_text_outputs(killed, unbroken, true);
+  runs.expect_same_end();
 }
 
 /// A reader of the progress lines that has gone, as `pelmaridon | head -1` leaves it, ends only
@@ -486,22 +494,15 @@ TEST(Console, ASignalStopsTheRunWithARestartFileToGoOnFrom) {
 
 /// What the stop leaves is the unbroken run's state at the step that was not begun.
 TEST(Console, ARunStoppedByASignalGoesOnFromItsRestartFileToTheSameEnd) {
-  const StillCase unbroken;
-  prepare_long_run(unbroken);
-  ASSERT_EQ(start_console(unbroken).wait(), 0);
-
-  const StillCase stopped;
-  prepare_long_run(stopped);
+  const BrokenLongRun runs;
+  const StillCase& stopped = runs.broken;
   ChildProcess program = start_console(stopped);
   ASSERT_TRUE(eventually([&] { return stopped.contains("rso51.opt") || !program.running(); }));
   program.send(SIGTERM);
   ASSERT_EQ(program.wait(), 128 + SIGTERM) << "the run ended before it could be stopped";
   restart_from(stopped, "rso.opt");
   ASSERT_EQ(start_console(stopped).wait(), 0);
-
-  EXPECT_TRUE(without_processor_times(stopped.read("rso291.opt")) ==
-              without_processor_times(unbroken.read("rso291.opt")));
-  expect_same_text_outputs(stopped, unbroken, true);
+  runs.expect_same_end();
 }
 
 /// Asked again while it stops, the program ends at once, of the signal, and leaves no restart

@@ -4,13 +4,12 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <vector>
 
 #include <gmock/gmock.h>
 
 #include "fixtures/error_message.hpp"
+#include "fixtures/full_disk.hpp"
 #include "fixtures/output_dates.hpp"
 #include "init/init_model_state.hpp"
 #include "model/kinetic_flux_names.hpp"
@@ -249,12 +248,8 @@ TEST(OutputFailure, AFullDiskIsReportedWithTheNameOfTheFile) {
   for (const auto& [name, header] : results(sound)) {
     PrintedLake lake;
     start_with_every_file(lake);
-    // The device that is always full, made under the file's own name: a link to it would be
-    // replaced by a file of the run.
-    const std::string path = lake.scenario.files().path(name);
-    if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
-      GTEST_SKIP() << "a device can be made only with the right to make one";
-    }
+    lake.files();
+    fill_disk_under(lake.scenario.files().path(name));
     EXPECT_EQ(error_message([&] {
                 lake.step_to(2);
                 lake.files().close();
