@@ -90,6 +90,17 @@ class BoundaryInputsTest : public testing::Test {
     series->advance_to(model);
   }
 
+  /// Up to the last step that is sure to begin before the end, the series that opened run soundly.
+  void expect_sound_run_to(double end_day, const char* what) {
+    if (!series) return;
+    EXPECT_NO_THROW({
+      advance_to(20.0);
+      advance_to(end_day - 2 * second);
+    }) << what;
+  }
+
+  static constexpr double second = 1.0 / 86400;
+
   ScratchDirectory scratch;
   Model model = make_model({.waterbody_count = 1,
                             .branch_count = 1,
@@ -288,7 +299,6 @@ TEST_F(BoundaryInputsTest, SeriesThatWouldCertainlyRunOutAreAllRefusedAtTheStart
     std::vector<std::string> refused;
     Lines gates = {{0, 0.5, 90}, {10, 1.5, 80}, {99}};
   };
-  const double second = 1.0 / 86400;
   for (const Case& c : std::vector<Case>{
            {"a last record on the end day is enough", 99, {0, 3, 99}, {}},
            {"a step may or may not reach a record in the last second", 99 + second, {0, 3, 99}, {}},
@@ -310,12 +320,7 @@ TEST_F(BoundaryInputsTest, SeriesThatWouldCertainlyRunOutAreAllRefusedAtTheStart
     const std::string message = error_message([&] { open_at(0.0); });
     if (c.refused.empty()) {
       EXPECT_EQ(message, "no error") << c.what;
-      if (!series) continue;
-      // Up to the last step that is sure to begin before the end, it runs soundly.
-      EXPECT_NO_THROW({
-        advance_to(20.0);
-        advance_to(c.end_day - 2 * second);
-      }) << c.what;
+      expect_sound_run_to(c.end_day, c.what);
       continue;
     }
     for (const std::string& name : c.refused) {
@@ -338,7 +343,6 @@ TEST_F(BoundaryInputsTest, SeriesThatWouldCertainlyRunOutAreAllRefusedAtTheStart
 TEST_F(BoundaryInputsTest, ARecordThatCannotBeReadRefusesTheRunOnlyWhereTheRunIsSureToReadIt) {
   // As above, the last records that come due before day 90 are the tributary temperature's, on
   // day 20. The first value 7 of a record is written with a comma.
-  const double second = 1.0 / 86400;
   const Lines sound_shelter{{0, 1, 1, 0.5, 1, 1}, {3, 1, 1, 0.25, 1, 1}, {99}};
   const Lines sound_weather{{0, 10, 5, 4, 1, 2, 500}, {8, 18, 9, 8, 2, 6, 100}, {99}};
   struct Case {
@@ -386,12 +390,8 @@ TEST_F(BoundaryInputsTest, ARecordThatCannotBeReadRefusesTheRunOnlyWhereTheRunIs
       continue;
     }
     EXPECT_EQ(message, "no error") << c.what;
-    if (!series) continue;
-    EXPECT_NO_THROW({
-      advance_to(20.0);
-      advance_to(c.end_day - 2 * second);
-    }) << c.what;
-    if (c.read_later_on == 0) continue;
+    expect_sound_run_to(c.end_day, c.what);
+    if (!series || c.read_later_on == 0) continue;
     // Should the run come to the record after all, it reads it as it goes, and fails there.
     EXPECT_THAT(error_message([&] { advance_to(c.read_later_on); }),
                 HasSubstr("\"     0,7\": expected a finite number (the run is at day 99)"))
