@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -149,17 +150,21 @@ TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
 }
 
 /// A disk that fills up in mid-run, as a limit on the size of a file: the snapshot, the largest
-/// output, is the first that a limit of 16 blocks stops. The shell ignores the signal that such a
-/// write would send, and the program keeps that, so the write fails with an error instead.
+/// output, is the first that a limit of 16 blocks stops. The write that would pass the limit fails
+/// with an error, whether or not the shell ignores the signal that it sends.
 TEST(Console, AnOutputThatCannotBeWrittenIsAnErrorThatNamesTheFile) {
-  const StillCase files;
-  ChildProcess program(
-      {"sh", "-c", R"(trap '' XFSZ; ulimit -f 16; exec "$0")", program_path("pelmaridon")},
-      files.directory().path());
+  for (const char* ignore : {"", "trap '' XFSZ; "}) {
+    SCOPED_TRACE(ignore);
+    const StillCase files;
+    ChildProcess program({"sh", "-c", std::string(ignore) + R"(ulimit -f 16; exec "$0")",
+                          program_path("pelmaridon")},
+                         files.directory().path());
 
-  EXPECT_EQ(program.wait(), 1);
-  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
-  EXPECT_THAT(files.read("hm.err"), StartsWith("Could not write snapshot_1.opt: File too large"));
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
+    EXPECT_THAT(files.read("hm.err"), StartsWith("Could not write snapshot_1.opt: File too large"));
+    EXPECT_FALSE(files.contains("hm.lock"));
+  }
 }
 
 TEST(Console, AnOutputThatWouldTakeThePlaceOfAnInputIsRefusedAndTheInputKept) {
@@ -466,11 +471,28 @@ void expect_whole_lines(const ScratchDirectory& files) {
   }
 }
 
-/// A batch scheduler at its time limit, a user at the terminal and a closed terminal stop the run
-/// as the window's Stop does, and the status says which of them did.
+/// What a run that the signal of this name stopped leaves and says on standard error.
+void expect_stopped_by(const std::string& name, const StillCase& files, const std::string& errors) {
+  EXPECT_THAT(errors, MatchesRegex("Stopped by " + name +
+                                   " on day [0-9]+\\.[0-9]{3}; the run can go on from rso.opt\n"));
+  EXPECT_EQ(files.read("hm.err"), errors);
+  EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
+  EXPECT_FALSE(files.contains("rso.opt.tmp"));
+  EXPECT_FALSE(files.contains("HMErrordump.opt"));
+  EXPECT_FALSE(files.contains("hm.lock"));
+  expect_whole_lines(files);
+}
+
+/// A batch scheduler at its time limit or with its notice before it, a user at the terminal, a
+/// closed terminal and a limit on processor time stop the run as the window's Stop does, and the
+/// status says which of them did.
 TEST(Console, ASignalStopsTheRunWithARestartFileToGoOnFrom) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
+  const std::pair<int, std::string> signals[] = {
+      {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},   {SIGHUP, "SIGHUP"},
+      {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"},
+  };
+  for (const auto& [signal, name] : signals) {
+    SCOPED_TRACE(name);
     const StillCase files;
     files.make_endless();
     ChildProcess program = start_console(files);
@@ -478,18 +500,21 @@ TEST(Console, ASignalStopsTheRunWithARestartFileToGoOnFrom) {
     program.send(signal);
 
     EXPECT_EQ(program.wait(), 128 + signal);
-    const std::string name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
-    EXPECT_THAT(program.errors(),
-                MatchesRegex("Stopped by " + name +
-                             " on day [0-9]+\\.[0-9]{3}; the run can go on from rso.opt\n"));
-    EXPECT_EQ(files.read("hm.err"), program.errors());
+    expect_stopped_by(name, files, program.errors());
     EXPECT_THAT(program.output(), MatchesRegex("(JDAY = [^\n]*\n)+Execution stopped at "
                                                "..:..:.. on ../../.. {31}\n"));
-    EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
-    EXPECT_FALSE(files.contains("rso.opt.tmp"));
-    EXPECT_FALSE(files.contains("HMErrordump.opt"));
-    expect_whole_lines(files);
   }
+}
+
+/// A limit on processor time, as a batch scheduler may set it, stops the run at its soft limit.
+TEST(Console, ALimitOnProcessorTimeStopsTheRunWithARestartFile) {
+  const StillCase files;
+  files.make_endless();
+  ChildProcess program({"sh", "-c", R"(ulimit -S -t 1; exec "$0")", program_path("pelmaridon")},
+                       files.directory().path());
+
+  EXPECT_EQ(program.wait(), 128 + SIGXCPU);
+  expect_stopped_by("SIGXCPU", files, program.errors());
 }
 
 /// What the stop leaves is the unbroken run's state at the step that was not begun.
