@@ -461,6 +461,36 @@ TEST(Console, AClosedStandardOutputEndsOnlyTheProgressLines) {
   expect_same_text_outputs(closed, unbroken, false);
 }
 
+/// Started without some of standard input, output and error, as a daemon may start it, the run
+/// has the null device in their place: else its lock, or an output, would take the first free
+/// number, and receive its progress lines and messages.
+TEST(Console, StandardStreamsClosedAtTheStartAreTheNullDevice) {
+  struct Closed {
+    const char* redirections;
+    std::vector<int> streams;
+  };
+  const Closed cases[] = {{">&-", {1}}, {"2>&-", {2}}, {"<&- >&- 2>&-", {0, 1, 2}}};
+  for (const auto& [redirections, streams] : cases) {
+    SCOPED_TRACE(redirections);
+    const StillCase files;
+    files.make_endless();
+    ChildProcess program(
+        {"sh", "-c", std::string(R"(exec "$0" )") + redirections, program_path("pelmaridon")},
+        files.directory().path());
+    ASSERT_TRUE(eventually([&] { return files.contains("hm.lock") || !program.running(); }));
+    for (const int stream : streams) {
+      const fs::path open_file =
+          "/proc/" + std::to_string(program.id()) + "/fd/" + std::to_string(stream);
+      EXPECT_EQ(fs::read_symlink(open_file), "/dev/null") << stream;
+    }
+    program.send(SIGTERM);
+
+    EXPECT_EQ(program.wait(), 128 + SIGTERM);
+    EXPECT_THAT(files.read("hm.err"), StartsWith("Stopped by SIGTERM"));
+    EXPECT_TRUE(files.contains("rso.opt"));
+  }
+}
+
 /// Every text output that a run has left ends at a whole line.
 void expect_whole_lines(const ScratchDirectory& files) {
   for (const auto& entry : fs::directory_iterator(files.directory().path())) {
