@@ -256,6 +256,39 @@ TEST(Console, AnInputNamedLikeOneOfTheRunsOwnFilesIsRefusedAndKept) {
   }
 }
 
+/// Every file of a directory, by name, with what it holds.
+std::map<std::string, std::string> contents_of(const ScratchDirectory& files) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(files.directory().path())) {
+    contents[entry.path().filename().string()] = files.read(entry.path().filename().string());
+  }
+  return contents;
+}
+
+/// `pelmaridon ../river`, typed in the directory of another case, would run that other case
+/// again. An argument is refused, and neither directory touched.
+TEST(Console, AnArgumentIsRefusedWithTheUsageAndTouchesNothing) {
+  const StillCase river;
+  river.set("max_time_steps", "30.0");
+  ASSERT_EQ(start_console(river).wait(), 0);
+  const std::map<std::string, std::string> results = contents_of(river);
+  const StillCase other;
+  const std::map<std::string, std::string> inputs = contents_of(other);
+
+  for (const std::string& argument :
+       {river.directory().path(), std::string("--help"), std::string()}) {
+    SCOPED_TRACE(argument);
+    ChildProcess program({program_path("pelmaridon"), argument}, other.directory().path());
+
+    EXPECT_EQ(program.wait(), 2);
+    EXPECT_EQ(program.errors(),
+              "usage: pelmaridon (no arguments: it runs the case in the working directory)\n");
+    EXPECT_EQ(program.output(), "");
+    EXPECT_TRUE(contents_of(river) == results);
+    EXPECT_TRUE(contents_of(other) == inputs);
+  }
+}
+
 /// A variant made of links to every file of a finished run, with a control file of its own:
 /// its results are files of its own, and the first run's are kept as they were.
 TEST(Console, AVariantMadeOfLinksWritesNoResultThroughThem) {
@@ -266,10 +299,7 @@ TEST(Console, AVariantMadeOfLinksWritesNoResultThroughThem) {
     inputs.push_back(entry.path().filename().string());
   }
   ASSERT_EQ(start_console(first).wait(), 0);
-  std::map<std::string, std::string> finished;
-  for (const auto& entry : fs::directory_iterator(first.directory().path())) {
-    finished[entry.path().filename().string()] = first.read(entry.path().filename().string());
-  }
+  const std::map<std::string, std::string> finished = contents_of(first);
 
   const ScratchDirectory variant;
   for (const auto& [name, contents] : finished) {
