@@ -521,6 +521,24 @@ TEST(Console, StandardStreamsClosedAtTheStartAreTheNullDevice) {
   }
 }
 
+/// A run whose directory is removed under it has nowhere left to keep its results, though every
+/// write to its open files succeeds: it ends as failed, saying why, and not as a normal end.
+TEST(Console, ARunWhoseDirectoryIsRemovedEndsAsFailed) {
+  const StillCase files;
+  files.make_endless();
+  files.set("end_day", "200.0");
+  ChildProcess program = start_console(files);
+  ASSERT_TRUE(eventually([&] { return program.output().find("JDAY") != std::string::npos; }));
+  fs::remove_all(files.directory().path());
+  ASSERT_TRUE(program.running()) << "the run ended before its directory could be removed";
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_THAT(
+      program.errors(),
+      StartsWith("The run directory was removed during the run, and its results with it\n"));
+  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see standard error")));
+}
+
 /// Every text output that a run has left ends at a whole line.
 void expect_whole_lines(const ScratchDirectory& files) {
   for (const auto& entry : fs::directory_iterator(files.directory().path())) {
