@@ -73,9 +73,8 @@ struct WaterbodyWriters {
     if (wanted.kinetic_flux.on) kinetic_flux.emplace(model, JW, files);
   }
 
-  void write_due(Model& model, PageCounter& flux_pages) {
+  void write_due(Model& model, double JDAY, PageCounter& flux_pages) {
     WaterbodyOutputs& schedules = model.waterbodies(JW).outputs;
-    const double JDAY = model.time.JDAY;
     if (snapshot && take_due(schedules.snapshot, JDAY)) {
       update_balance_totals(model);
       snapshot->write(model);
@@ -161,7 +160,7 @@ void OutputFiles::write_flow_balance(Model& model) { writers_->flow_balance.writ
 
 void OutputFiles::write_periodic_outputs(Model& model) {
   Writers& writers = *writers_;
-  const double JDAY = model.time.JDAY;
+  const double JDAY = schedule_day(model.time.JDAY, model.time.end_day);
   if (take_auxiliary_due(model.outputs.aux_output, JDAY)) {
     for (const AuxiliaryOutput& segment : writers.auxiliary) segment.write(model);
   }
@@ -170,7 +169,9 @@ void OutputFiles::write_periodic_outputs(Model& model) {
     for (const TimeSeriesOutput& point : writers.time_series) point.write(model);
   }
   writers.flux_pages.lines = 0;
-  for (WaterbodyWriters& each : writers.waterbodies) each.write_due(model, writers.flux_pages);
+  for (WaterbodyWriters& each : writers.waterbodies) {
+    each.write_due(model, JDAY, writers.flux_pages);
+  }
   if (take_due(model.outputs.withdrawal_output, JDAY)) writers.write_outflows(model);
 }
 

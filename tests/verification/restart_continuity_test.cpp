@@ -131,29 +131,58 @@ TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
   }
 }
 
+/// The names of the restart files that a run of the still basin leaves, from `start` to `end` at
+/// `frequency`.
+std::vector<std::string> restart_files(const std::string& start, const std::string& end,
+                                       const std::string& frequency) {
+  const EditedCase still(test_data_path("still"), {{"start_day", start},
+                                                   {"end_day", end},
+                                                   {"restart_output_switch", "ON"},
+                                                   {"restart_date_count", "1"},
+                                                   {"restart_dates", start},
+                                                   {"restart_frequencies", frequency}});
+  Simulation run(read_model_setup(still.directory()), still.directory());
+  run_until(run, parse_real(end).value());
+  run.close_outputs();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(still.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("rso")) names.push_back(name);
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
 /// Before day 0 as after it, each day of the restart schedule leaves a file of its own.
 TEST(RestartContinuity, EveryRestartDayHasAFileOfItsOwn) {
-  const auto restart_files = [](const std::string& start, const std::string& end) {
-    const EditedCase still(test_data_path("still"), {{"start_day", start},
-                                                     {"end_day", end},
-                                                     {"restart_output_switch", "ON"},
-                                                     {"restart_date_count", "1"},
-                                                     {"restart_dates", start},
-                                                     {"restart_frequencies", "0.25"}});
-    Simulation run(read_model_setup(still.directory()), still.directory());
-    run_until(run, parse_real(end).value());
-    run.close_outputs();
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(still.directory().path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("rso")) names.push_back(name);
-    }
-    std::ranges::sort(names);
-    return names;
-  };
-  const std::vector<std::string> before_day_zero = restart_files("-1.0", "0.0");
+  const std::vector<std::string> before_day_zero = restart_files("-1.0", "0.0", "0.25");
   EXPECT_THAT(before_day_zero, testing::Contains("rso-0_75.opt"));
-  EXPECT_EQ(before_day_zero.size(), restart_files("3.0", "4.0").size());
+  EXPECT_EQ(before_day_zero.size(), restart_files("3.0", "4.0", "0.25").size());
+}
+
+/// The steps of 300 s end on whole days exactly, and the sums of decimal frequencies may end a
+/// rounding past them: the end day's file, the one to go on from, is written all the same. Files
+/// closer than a hundredth of a day take further digits rather than replace each other.
+TEST(RestartContinuity, EveryDecimalScheduleLeavesTheFileOfTheEndDay) {
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* frequency;
+    std::size_t files;
+    const char* last;
+  };
+  for (const auto& [start, end, frequency, files, last] : {
+           Case{"1.0", "2.0", "0.1", 11, "rso2_ 0.opt"},
+           Case{"2.0", "3.0", "0.2", 6, "rso3_ 0.opt"},
+           Case{"1.0", "2.0", "0.05", 21, "rso2_ 0.opt"},
+           Case{"1.0", "2.0", "0.01", 101, "rso2_ 0.opt"},
+           Case{"0.0", "1.0", "0.005", 201, "rso1_000.opt"},
+       }) {
+    SCOPED_TRACE(std::string(frequency) + " from day " + start);
+    const std::vector<std::string> names = restart_files(start, end, frequency);
+    EXPECT_EQ(names.size(), files);
+    EXPECT_THAT(names, testing::Contains(last));
+  }
 }
 
 /// Steps shorter than the printed day's last digit give several rows that show the restart day, of
