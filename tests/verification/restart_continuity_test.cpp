@@ -431,12 +431,45 @@ TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
     const std::vector<std::string> found = files.read_lines(name);
     std::vector<double> days = days_of_rows(expected);
     if (follows_time_series_days(name)) {
-      // Their rows come one step later from the restart on.
-      for (double& day : days) day += day >= restart_day ? 0.001 : 0.0;
+      // The row of the restart day, which the cut removes, comes back after the first step.
+      for (double& day : days) day += day == restart_day ? 0.001 : 0.0;
     }
     EXPECT_THAT(days_of_rows(found), testing::Pointwise(testing::DoubleNear(1e-9), days));
     const std::size_t repeated_title = name == "kinetic_flux_1.opt" ? 12 : 0;
     EXPECT_EQ(found.size(), expected.size() + repeated_title);
+  }
+}
+
+/// Stopped off its output days, a run goes on on the days of the unbroken run to the end day,
+/// which is one of them. Only its first step adds a row of its own, to the files that follow the
+/// time-series days.
+TEST_F(InterruptedPool, StoppedOffItsOutputDaysGoesOnOnThemToTheEndDay) {
+  constexpr double stop_day = 180.6;
+  constexpr double last_day = 181.0;
+  pool.set({"end_day", "181.0"});
+  Simulation unbroken(set_up(), directory);
+  run_until(unbroken, stop_day);
+  unbroken.write_restart("rso.opt");
+  finish(unbroken, last_day);
+  std::map<std::string, std::vector<double>> whole;
+  for (const auto& [name, contents] : results()) {
+    whole[name] = days_of_rows(files.read_lines(name));
+  }
+  ASSERT_EQ(whole.at("wl.opt").back(), last_day);
+
+  Simulation continued(restarting(set_up()), directory);
+  finish(continued, last_day);
+  for (const auto& [name, expected] : whole) {
+    SCOPED_TRACE(name);
+    std::vector<double> found = days_of_rows(files.read_lines(name));
+    if (follows_time_series_days(name)) {
+      const auto first_step =
+          std::ranges::find_if(found, [](double day) { return day > stop_day; });
+      ASSERT_NE(first_step, found.end());
+      EXPECT_NEAR(*first_step, stop_day, 0.0015);
+      found.erase(first_step);
+    }
+    EXPECT_THAT(found, testing::Pointwise(testing::DoubleNear(1e-9), expected));
   }
 }
 
