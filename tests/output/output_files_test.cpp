@@ -85,18 +85,15 @@ TEST(OutputSchedule, EveryKindIsDueOnTheEndDayThatItsSumsMissByARounding) {
   lake.scenario.model.time.end_day = 2;
   switch_on_all_outputs(lake.scenario.model, 1.0, 0.1);
   start_with_every_file(lake);
-  const auto all_schedules = [&lake] {
-    WaterbodyOutputs& own = lake.model.waterbodies(1).outputs;
-    GlobalOutputSchedules& run = lake.model.outputs;
-    return std::vector<OutputSchedule*>{&own.snapshot,    &own.profile,    &own.spreadsheet,
-                                        &own.vector,      &own.contour,    &own.kinetic_flux,
-                                        &run.time_series, &run.aux_output, &run.withdrawal_output};
-  };
   // Steps of an hour: day 2 is reached exactly.
   for (int hour = 1; hour <= 24; ++hour) lake.step_to((24.0 + hour) / 24);
   ASSERT_EQ(lake.model.time.JDAY, 2.0);
 
-  for (const OutputSchedule* schedule : all_schedules()) {
+  const WaterbodyOutputs& own = lake.model.waterbodies(1).outputs;
+  const GlobalOutputSchedules& run = lake.model.outputs;
+  for (const OutputSchedule* schedule : std::initializer_list<const OutputSchedule*>{
+           &own.snapshot, &own.profile, &own.spreadsheet, &own.vector, &own.contour,
+           &own.kinetic_flux, &run.time_series, &run.aux_output, &run.withdrawal_output}) {
     EXPECT_GT(schedule->next_output_day, 2.05) << "and so not written on the end day";
   }
   lake.files().close();
