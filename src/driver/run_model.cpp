@@ -239,6 +239,9 @@ RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart
   }
   // A directory of its own, whose ledger of files read starts empty.
   const Directory run_directory(directory.path());
+  // Taken before the lock: a directory removed before this cannot be locked, since no file can be
+  // made in it, and one removed after it is told at the end.
+  const DirectoryPresence presence(run_directory.path());
   std::optional<DirectoryLock> lock;
   try {
     lock.emplace(run_directory);
@@ -246,7 +249,6 @@ RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart
     return {.stop_message = "Another run is using this directory, or it cannot be locked",
             .error_text = std::string(error.what()) + '\n'};
   }
-  const DirectoryPresence presence(run_directory.path());
   RunOutcome outcome = Run(run_directory, observer).execute(start);
   if (presence.removed()) report_removed_directory(outcome);
   return outcome;

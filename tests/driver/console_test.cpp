@@ -29,6 +29,7 @@ using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
 using testing::StartsWith;
 
 ChildProcess start_console(const ScratchDirectory& files) {
@@ -522,21 +523,27 @@ TEST(Console, StandardStreamsClosedAtTheStartAreTheNullDevice) {
 }
 
 /// A run whose directory is removed under it has nowhere left to keep its results, though every
-/// write to its open files succeeds: it ends as failed, saying why, and not as a normal end.
+/// write to its open files succeeds: it ends as failed, saying why, and not as a normal end. A
+/// stop by a signal then leaves no restart file to go on from, so it ends as failed too.
 TEST(Console, ARunWhoseDirectoryIsRemovedEndsAsFailed) {
-  const StillCase files;
-  files.make_endless();
-  files.set("end_day", "200.0");
-  ChildProcess program = start_console(files);
-  ASSERT_TRUE(eventually([&] { return program.output().find("JDAY") != std::string::npos; }));
-  fs::remove_all(files.directory().path());
-  ASSERT_TRUE(program.running()) << "the run ended before its directory could be removed";
+  for (const int signal : {0, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const StillCase files;
+    files.make_endless();
+    if (signal == 0) files.set("end_day", "200.0");
+    ChildProcess program = start_console(files);
+    ASSERT_TRUE(eventually([&] { return program.output().find("JDAY") != std::string::npos; }));
+    fs::remove_all(files.directory().path());
+    ASSERT_TRUE(program.running()) << "the run ended before its directory could be removed";
+    if (signal != 0) program.send(signal);
 
-  EXPECT_EQ(program.wait(), 1);
-  EXPECT_THAT(
-      program.errors(),
-      StartsWith("The run directory was removed during the run, and its results with it\n"));
-  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see standard error")));
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_THAT(
+        program.errors(),
+        StartsWith("The run directory was removed during the run, and its results with it\n"));
+    EXPECT_THAT(program.errors(), Not(HasSubstr("can go on from")));
+    EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see standard error")));
+  }
 }
 
 /// Every text output that a run has left ends at a whole line.
