@@ -101,8 +101,10 @@ class Row {
   /// A share of a whole, which means nothing outside 0 to 1; a value there is warned of.
   Row share(std::string_view name, double& value) const;
 
-  /// A value from 0 on, -1 for a vertical profile, or less for a longitudinal one.
-  Row initial_value(std::string_view name, InitialValue& initial) const;
+  /// A value from 0 on, -1 for a vertical profile, or less for a longitudinal one. A value
+  /// between -1 and 0 asks for nothing, which is warned of if the run simulates the quantity, as
+  /// `used` says; without it, always.
+  Row initial_value(std::string_view name, InitialValue& initial, UseOfValue used = {}) const;
 
   /// A number that nothing uses; it has to be a number all the same.
   Row unused_integer() const;
@@ -143,10 +145,13 @@ class Row {
   /// The 72 columns after the label, without their trailing blanks.
   Row text(std::string_view name, std::string& value) const;
 
-  /// The same columns as the name of an input file, which the run may or may not need.
+  /// The same columns as the name of a file. A name that runs on past them is warned of.
+  Row file_name(std::string_view name, std::string& file_name) const;
+
+  /// The same as the name of an input file, which the run may or may not need.
   Row input_file(std::string_view name, std::string& file_name) const;
 
-  /// The same columns as the name of an output file.
+  /// The same as the name of an output file.
   Row output_file(std::string_view name, std::string& file_name) const;
 
   /// A real that makes sense only between 0 and 1. Others are doubted.
