@@ -313,12 +313,47 @@ Row Row::keep_place(Place& place) const {
 
 void CardReader::heading(std::string_view card) {
   card_ = card;
-  in_.skip_lines(heading_lines, describe_card(card_));
+  for (std::string& line : heading_text_) line = in_.next_line(describe_card(card_)).line();
+  first_row_ = true;
 }
 
 TextReader& CardReader::next_line() { return in_.next_line(describe_card(card_)); }
 
-Row CardReader::next_row() { return {next_line().skip(label_width), card_, pending_, notes_}; }
+Row CardReader::next_row() {
+  next_line();
+  if (name_lines_) check_name_line();
+  return {in_.skip(label_width), card_, pending_, notes_};
+}
+
+// By custom a card begins with a blank line and a heading, and its data lines hold the name in
+// columns 9-80. A line left out makes the last name of its card be read from the blank line, and
+// the next card's heading from its heading and its first name; a line too many makes the next
+// card's heading be read from that line and the blank one.
+void CardReader::check_name_line() {
+  const auto blank = [](std::string_view line) { return trim(line).empty(); };
+  const auto holds_name = [&](std::string_view line) {
+    return blank(columns(line, 1, label_width)) && !blank(line);
+  };
+  const int line = in_.line_number();
+  const bool first = std::exchange(first_row_, false);
+  if (first && blank_name_line_ && !blank(heading_text_[0]) && holds_name(heading_text_[1])) {
+    blank_name_line_->reject(
+        "is blank where the card's last name is read, and the next card begins on the line below "
+        "with its heading and a name, not with a blank line and its heading: this card lacks a "
+        "line, or a count asks for one more line than it has");
+  }
+  if (first && holds_name(heading_text_[0]) && blank(heading_text_[1])) {
+    const Place start{.file = in_.file_name(), .line = line - 2, .field = describe_card(card_)};
+    start.reject(
+        "holds a name where the card's blank line should stand, and the blank line stands below "
+        "it: the card before has a line more than it reads, or a count asks for one line less "
+        "than it has");
+  }
+  blank_name_line_.reset();
+  if (blank(in_.line())) {
+    blank_name_line_ = Place{.file = in_.file_name(), .line = line, .field = describe_card(card_)};
+  }
+}
 
 void CardReader::note_row_label(int number) {
   const int column = in_.line_number() > 0 ? 1 : 0;

@@ -3,8 +3,10 @@
 // The layout of the control file. Nothing but its position identifies a card: two lines of
 // heading, then data lines that hold a label of 8 columns and fields of 8 columns.
 
+#include <array>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -222,6 +224,11 @@ class CardReader {
   /// Passes over the heading of a card.
   void heading(std::string_view card);
 
+  /// From here on, the cards hold a file name on each data line. A line left out of one, or one
+  /// too many, shifts every later name onto the wrong card; it is refused where the lines stop
+  /// having the shape of the cards.
+  void expect_name_lines() { name_lines_ = true; }
+
   /// The next data line of the card in hand.
   Row next_row();
 
@@ -288,9 +295,16 @@ class CardReader {
   static constexpr auto ignore_field = [](Row /*row*/, const auto& /*item*/) {};
 
   TextReader& next_line();
+  /// Refuses the data line in hand if it and the lines before show that the lines and the cards
+  /// have come apart.
+  void check_name_line();
 
   TextReader in_;
   std::string card_;
+  std::array<std::string, 2> heading_text_;  ///< the lines of the card's heading
+  bool first_row_ = false;                   ///< no data line of the card has been read yet
+  bool name_lines_ = false;
+  std::optional<Place> blank_name_line_;  ///< of the data line before, if it was blank
   PendingChecks pending_;
   SetupNotes notes_;
   std::vector<RowLabel> row_labels_;

@@ -118,6 +118,7 @@ void read_output_names(CardReader& cards, Model& model) {
 }  // namespace
 
 void read_file_name_cards(CardReader& cards, Model& model, const Directory& directory) {
+  cards.expect_name_lines();
   const auto read_input = [&cards](const std::string& prefix, std::string& name) {
     cards.single(card_name(prefix)).input_file(prefix + "_file_name", name);
   };
