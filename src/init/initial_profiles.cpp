@@ -89,8 +89,7 @@ class ProfileFile {
   ProfileFile(const Directory& directory, std::string name, const std::vector<Quantity>& all)
       : directory_(directory), name_(std::move(name)), all_(all) {}
 
-  void read_block(const Quantity& quantity, const std::string& what, Range layers,
-                  Column values) {
+  void read_block(const Quantity& quantity, const std::string& what, Range layers, Column values) {
     if (!reader_) reader_.emplace(directory_, name_).next_line("title");
     reader_->skip_lines(2, what);
     check_heading(*reader_, quantity, all_);

@@ -339,15 +339,15 @@ void CardReader::check_name_line() {
   if (first && blank_name_line_ && !blank(heading_text_[0]) && holds_name(heading_text_[1])) {
     blank_name_line_->reject(
         "is blank where the card's last name is read, and the next card begins on the line below "
-        "with its heading and a name, not with a blank line and its heading: this card lacks a "
-        "line, or a count asks for one more line than it has");
+        "with its heading and a name, not with a blank line and its heading: a line is missing "
+        "from this card or one before it, or a count asks for one line more than there is");
   }
   if (first && holds_name(heading_text_[0]) && blank(heading_text_[1])) {
     const Place start{.file = in_.file_name(), .line = line - 2, .field = describe_card(card_)};
     start.reject(
         "holds a name where the card's blank line should stand, and the blank line stands below "
-        "it: the card before has a line more than it reads, or a count asks for one line less "
-        "than it has");
+        "it: the card before, or one before that, has a line more than is read, or a count asks "
+        "for one line less than there is");
   }
   blank_name_line_.reset();
   if (blank(in_.line())) {

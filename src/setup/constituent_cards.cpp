@@ -133,10 +133,11 @@ void read_constituent_cards(CardReader& cards, Model& model) {
   const Range constituents = one_to(model.layout.constituent_count);
   cards.matrix("initial concentrations", constituents, model.waterbodies,
                [](Row row, int constituent, Waterbody& w) {
-                 row.initial_value(
-                     "initial_constituent_concentration",
-                     w.initial.initial_constituent_concentration(constituent),
-                     [constituent](const Model& m) { return m.constituents.is_active(constituent); });
+                 row.initial_value("initial_constituent_concentration",
+                                   w.initial.initial_constituent_concentration(constituent),
+                                   [constituent](const Model& m) {
+                                     return m.constituents.is_active(constituent);
+                                   });
                });
   cards.matrix("constituent output", constituents, model.waterbodies,
                [](Row row, int constituent, Waterbody& w) {
