@@ -1,6 +1,7 @@
 #include "init/surface_placement.hpp"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "init/bottom_layers.hpp"
@@ -44,8 +45,12 @@ void warn_of_levels_outside(Model& model, const Branch& branch, int JB) {
       text += "; so do the levels of " + std::to_string(count - 1) + " more segments of branch " +
               std::to_string(JB);
     }
-    const Waterbody& waterbody = model.waterbodies(branch.waterbody);
-    model.warnings.input.add(waterbody.initial_level_places.at(first), text);
+    const std::map<int, Place>& places = model.waterbodies(branch.waterbody).initial_level_places;
+    const auto place = places.find(first);
+    model.warnings.input.add(
+        place != places.end() ? place->second
+                              : Place{.field = "ELWS of segment " + std::to_string(first)},
+        text);
   };
   warn([&](int I) { return ELWS(I) > top(I); },
        [&](int I) {
