@@ -47,10 +47,10 @@ void warn_of_levels_outside(Model& model, const Branch& branch, int JB) {
     }
     const std::map<int, Place>& places = model.waterbodies(branch.waterbody).initial_level_places;
     const auto place = places.find(first);
-    model.warnings.input.add(
-        place != places.end() ? place->second
-                              : Place{.field = "ELWS of segment " + std::to_string(first)},
-        text);
+    model.warnings.input.add(place != places.end()
+                                 ? place->second
+                                 : Place{.field = "ELWS of segment " + std::to_string(first)},
+                             text);
   };
   warn([&](int I) { return ELWS(I) > top(I); },
        [&](int I) {

@@ -9,8 +9,6 @@
 namespace pelmaridon {
 namespace {
 
-constexpr int heading_lines = 2;
-
 OtherWords switch_words() {
   return {.otherwise = "so the switch stays off", .also_meant = {"OFF"}};
 }
@@ -343,7 +341,8 @@ void CardReader::check_name_line() {
         "from this card or one before it, or a count asks for one line more than there is");
   }
   if (first && holds_name(heading_text_[0]) && blank(heading_text_[1])) {
-    const Place start{.file = in_.file_name(), .line = line - 2, .field = describe_card(card_)};
+    const Place start{
+        .file = in_.file_name(), .line = line - heading_lines, .field = describe_card(card_)};
     start.reject(
         "holds a name where the card's blank line should stand, and the blank line stands below "
         "it: the card before, or one before that, has a line more than is read, or a count asks "

@@ -210,6 +210,8 @@ class Row {
 class CardReader {
  public:
   static constexpr int label_width = 8;
+  /// By custom a blank one and a heading.
+  static constexpr int heading_lines = 2;
   /// A file name, or another text, after the label.
   static constexpr int text_width = 72;
 
@@ -301,8 +303,8 @@ class CardReader {
 
   TextReader in_;
   std::string card_;
-  std::array<std::string, 2> heading_text_;  ///< the lines of the card's heading
-  bool first_row_ = false;                   ///< no data line of the card has been read yet
+  std::array<std::string, heading_lines> heading_text_;  ///< the lines of the card's heading
+  bool first_row_ = false;  ///< no data line of the card has been read yet
   bool name_lines_ = false;
   std::optional<Place> blank_name_line_;  ///< of the data line before, if it was blank
   PendingChecks pending_;

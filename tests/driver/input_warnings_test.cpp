@@ -225,8 +225,11 @@ TEST(InputWarnings, InputThatCannotMeanAnythingSoundIsRefusedAtItsPlace) {
     refusal.make(files);
     Abandon user;
     const RunOutcome outcome = run_model(files.directory(), user);
-    EXPECT_THAT(outcome.error_text, testing::StartsWith(refusal.error));
-    if (refusal.error.empty()) EXPECT_EQ(outcome.error_text, "");
+    if (refusal.error.empty()) {
+      EXPECT_EQ(outcome.error_text, "");
+    } else {
+      EXPECT_THAT(outcome.error_text, testing::StartsWith(refusal.error));
+    }
   }
   // The mark hides no "$" of a bathymetry file of separated values.
   const EditedCase cascade(test_data_path("cascade"));
