@@ -10,7 +10,6 @@
 namespace pelmaridon {
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 Model started(const Scenario& s) {
