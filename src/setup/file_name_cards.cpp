@@ -49,7 +49,7 @@ void read_waterbody_input_names(CardReader& cards, List<Waterbody>& waterbodies,
                                 const Directory& directory) {
   cards.table("geometry file", waterbodies, [&](Row row, Waterbody& w) {
     std::string& name = w.files.geometry_file_name;
-    row.text("geometry_file_name", name)
+    row.file_name("geometry_file_name", name)
         .require(!name.empty(), blank_name)
         .require(directory.has_input(name), "the file does not exist");
     cards.notes().name_file(name, FileRole::input, "geometry file", row.place());
@@ -118,6 +118,7 @@ void read_output_names(CardReader& cards, Model& model) {
 }  // namespace
 
 void read_file_name_cards(CardReader& cards, Model& model, const Directory& directory) {
+  cards.expect_name_lines();
   const auto read_input = [&cards](const std::string& prefix, std::string& name) {
     cards.single(card_name(prefix)).input_file(prefix + "_file_name", name);
   };
