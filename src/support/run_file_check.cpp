@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "support/error.hpp"
+#include "support/own_files.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -50,9 +51,15 @@ std::string system_reason() { return std::error_code(errno, std::generic_categor
 /// judges as the system would, without making anything.
 void require_creatable(const Output& output) {
   struct stat status {};
-  // A symbolic link is replaced by a file of the run, so what it leads to is not written.
-  if (::lstat(output.path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
+  // A name shared with another file is replaced by a file of the run, so what it leads to is not
+  // written. A pipe, a device or a socket would take the results away, or hold the run.
+  if (::lstat(output.path.c_str(), &status) == 0 &&
+      !shares_its_name(status.st_mode, status.st_nlink)) {
     if (S_ISDIR(status.st_mode)) refuse_unwritable(output.name, "a folder has the name");
+    if (const std::string_view kind = kind_of_entry(status.st_mode); !kind.empty()) {
+      refuse_unwritable(output.name,
+                        "the name is that of " + std::string(kind) + ", not of a file");
+    }
     if (::access(output.path.c_str(), W_OK) != 0) refuse_unwritable(output.name, system_reason());
   }
   // A new file is made, and an old one replaced by renaming, in its folder.
