@@ -723,5 +723,50 @@ TEST(Console, AnOutputThatIsAPipeIsRefusedAtOnce) {
   EXPECT_FALSE(files.contains("snapshot_1.opt"));
 }
 
+/// The control file and the name table are inputs like the others: one that is also one of the
+/// run's own files, by a link either way, is refused and kept.
+TEST(Console, AControlFileOrNameTableThatIsOneOfTheRunsOwnFilesIsRefusedAndKept) {
+  for (const char* input : {"hm_con.npt", "graph.npt"}) {
+    for (const char* own : {"hm.wrn", "hm.err", "hm.lock", "HMErrordump.opt"}) {
+      for (const bool hard : {false, true}) {
+        SCOPED_TRACE(std::string(input) + (hard ? " = " : " -> ") + own);
+        const StillCase files;
+        const std::string contents = files.read(input);
+        fs::rename(files.path(input), files.path(own));
+        if (hard) {
+          fs::create_hard_link(files.path(own), files.path(input));
+        } else {
+          fs::create_symlink(own, files.path(input));
+        }
+        ChildProcess program = start_console(files);
+
+        EXPECT_EQ(program.wait(), 1);
+        EXPECT_EQ(program.errors(), std::string(input) + R"(: this is the file ")" + own +
+                                        R"(" under another name, which the run removes or )"
+                                        "writes of itself: make it a file of its own; nothing "
+                                        "has been changed\n");
+        EXPECT_EQ(files.read(own), contents);
+        EXPECT_EQ(files.read(input), contents);
+      }
+    }
+  }
+}
+
+/// The name of a file that a card gives is blamed on that card, not on another that gives the
+/// same name for a file that the run does not read.
+TEST(Console, ARefusalNamesTheCardThatGivesTheInput) {
+  const StillCase files;
+  std::string control = files.read("hm_con.npt");
+  const std::size_t shade = control.find("        shade.npt");
+  ASSERT_NE(shade, std::string::npos);
+  control.replace(shade, 17, "        rso.opt  ");
+  files.write("hm_con.npt", control);
+  fs::rename(files.path("shade.npt"), files.path("rso.opt"));
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_THAT(program.errors(), HasSubstr(R"(is the input "rso.opt" (card "shade file", )"));
+}
+
 }  // namespace
 }  // namespace pelmaridon
