@@ -675,7 +675,8 @@ TEST(Console, AVariantMadeOfHardLinksChangesNoByteOfTheOriginal) {
     if (restarted) restart_from(variant, "rso1.opt");
     ASSERT_EQ(start_console(variant).wait(), 0);
 
-    EXPECT_EQ(every_file(first), finished);
+    EXPECT_EQ(every_file(first).size(), finished.size());
+    for (const auto& [name, contents] : finished) EXPECT_EQ(first.read(name), contents) << name;
     EXPECT_THAT(variant.read("snapshot_1.opt"), HasSubstr("Still basin, variant"));
     // The restart file that the run goes on from is an input, and stays linked.
     for (const auto& [name, contents] : every_file(variant)) {
