@@ -220,6 +220,9 @@ class CardReader {
   /// What has been noted about the cards so far.
   SetupNotes& notes() { return notes_; }
 
+  /// The lines of the cards, standing where the cards have brought them.
+  TextReader& reader() { return in_; }
+
   /// Passes over the free lines with which a file begins.
   void skip_lines(int count) { in_.skip_lines(count, "opening lines"); }
 

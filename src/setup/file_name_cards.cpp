@@ -123,7 +123,12 @@ void read_file_name_cards(CardReader& cards, Model& model, const Directory& dire
     cards.single(card_name(prefix)).input_file(prefix + "_file_name", name);
   };
   InputFileNames& files = model.files;
-  read_input("restart", files.restart_file_name);
+  // A run that does not restart reads no restart file, so the name is no input of it.
+  if (model.options.restart_input_on) {
+    read_input("restart", files.restart_file_name);
+  } else {
+    cards.single(card_name("restart")).text("restart_file_name", files.restart_file_name);
+  }
   read_input("withdrawal_flow", files.withdrawal_flow_file_name);
   read_input("gate", files.gate_file_name);
   read_input("wind_sheltering", files.wind_sheltering_file_name);
