@@ -133,7 +133,7 @@ void TimeSeries::read_next_record() {
       const int number = row * layout_.values_per_row + n;
       next_.values(number) = file_.real(layout_.names[std::min(n, name_count) - 1]);
       if (check_ != nullptr && check_->each_value) {
-        check_->each_value(file_.place(), number, next_.values(number));
+        check_->each_value(number, next_.values(number), file_);
       }
       const bool last_of_row = n == layout_.values_per_row;
       if (last_of_row || wrap.breaks_after(n)) check_line_end(before_line);

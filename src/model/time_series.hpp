@@ -51,8 +51,9 @@ struct RecordCheck {
   InputWarnings* warnings = nullptr;
   /// Is shown every record read, the first two included: where it gives its day, and its values.
   std::function<void(const Place&, const Array<double, 1>&)> each_record;
-  /// Is shown every value read, where it stands, its number through all rows and the value.
-  std::function<void(const Place&, int, double)> each_value;
+  /// Is shown every value read: its number through all rows, the value, and the reader, whose
+  /// place is the value's.
+  std::function<void(int, double, const TextReader&)> each_value;
 };
 
 /// How far the records of a series reach, as read from a second reader of its file.

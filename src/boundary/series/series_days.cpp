@@ -77,23 +77,33 @@ class DewPointCheck {
 class RangeCheck {
  public:
   explicit RangeCheck(const std::vector<ValueRange>& ranges)
-      : ranges_(ranges), beyond_(ranges.size()) {}
+      : ranges_(ranges), beyond_(ranges.size()) {
+    for (std::size_t n = 0; n < ranges.size(); ++n) {
+      const ValueRange& range = ranges[n];
+      if (range.last >= static_cast<int>(ranges_of_value_.size())) {
+        ranges_of_value_.resize(range.last + 1);
+      }
+      for (const int number : Range{range.first, range.last}) {
+        ranges_of_value_[number].push_back(n);
+      }
+    }
+  }
 
   /// Value 1 begins a record.
-  void look_at(const Place& place, int number, double value) {
+  void look_at(int number, double value, const TextReader& at) {
     if (number == 1) {
       ++record_;
       if (value != 0) first_value_taken_ = true;
     }
-    for (std::size_t n = 0; n < ranges_.size(); ++n) {
+    if (number >= static_cast<int>(ranges_of_value_.size())) return;
+    for (const std::size_t n : ranges_of_value_[number]) {
       const ValueRange& range = ranges_[n];
-      if (number < range.first || number > range.last) continue;
       if (value >= range.low && value <= range.high) continue;
       Beyond& beyond = beyond_[n];
       if (beyond.last_record != record_) ++beyond.count;
       beyond.last_record = record_;
       if (range.at_largest ? std::abs(value) > beyond.size : beyond.place.file.empty()) {
-        beyond.place = place;
+        beyond.place = at.place();
         beyond.size = std::abs(value);
       }
     }
@@ -128,6 +138,7 @@ class RangeCheck {
   };
 
   const std::vector<ValueRange>& ranges_;
+  std::vector<std::vector<std::size_t>> ranges_of_value_;  ///< by value number
   std::vector<Beyond> beyond_;
   int record_ = 0;   ///< the one being read, from 1
   int records_ = 0;  ///< read whole
@@ -151,8 +162,8 @@ SeriesFindings reach_of(TimeSeries& series, const Directory& directory, double d
   DewPointCheck dew_point;
   RangeCheck ranges(series.layout().ranges);
   const bool meteorology = is_meteorology(series);
-  check.each_value = [&](const Place& place, int number, double value) {
-    ranges.look_at(place, number, value);
+  check.each_value = [&](int number, double value, const TextReader& at) {
+    ranges.look_at(number, value, at);
   };
   check.each_record = [&](const Place& place, const Array<double, 1>& values) {
     ranges.count_record();

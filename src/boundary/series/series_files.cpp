@@ -253,6 +253,7 @@ class Opener {
     std::vector<ValueRange> ranges;
     for (const int n : one_to(count)) {
       const int JW = waterbody(n);
+      if (JW < 1 || JW > static_cast<int>(waterbody_volumes_.size())) continue;
       const double volume = waterbody_volumes_[JW - 1];
       if (volume > 0) ranges.push_back(flow_scale(n, n, JW, volume));
     }
@@ -276,13 +277,13 @@ class Opener {
     }
   }
 
-  /// `waterbody` is where the water enters; 0 for rain, whose flow is a rate [m/s].
+  /// `waterbody` is where the water enters. The flow of rain is a rate [m/s].
   void open_inflow(const InflowFiles& files, InflowVariables inflow, bool interpolate,
-                   bool flow_off, int waterbody) {
+                   bool flow_off, int waterbody, bool rain = false) {
     const Course course = course_of(interpolate);
     RecordLayout flow_layout = one_line("flow");
     RecordLayout temperature_layout = one_line("temperature");
-    if (waterbody == 0) {
+    if (rain) {
       flow_layout.ranges = {rain_rates()};
       temperature_layout.ranges = {air_temperatures(1, "the temperature of the rain")};
     } else {
@@ -321,7 +322,7 @@ class Opener {
     if (waterbody.precipitation_on) {
       open_inflow(inputs.precipitation_files,
                   {inputs.PR, inputs.precipitation_temperature, inputs.precipitation_concentration},
-                  /*interpolate=*/false, waterbody.flows_off, /*waterbody=*/0);
+                  /*interpolate=*/false, waterbody.flows_off, branch.waterbody, /*rain=*/true);
     }
     if (inputs.distributed_tributary_on) {
       open_inflow(inputs.distributed_tributary_files, {inputs.QDTR, inputs.TDTR, inputs.CDT},
