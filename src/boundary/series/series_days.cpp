@@ -124,8 +124,13 @@ class RangeCheck {
           range.quantity + " is " + range.bounds + " in " + std::to_string(beyond.count) +
           " of the " + std::to_string(records_) + " records read at start, the " +
           (range.at_largest ? "largest" : "first") + " of them here; " + range.reason;
-      warnings.input.add(beyond.place, reason);
-      warnings.doubtful_inputs.push_back(line_of(beyond.place, reason));
+      // A file that serves two series is named once for each of its columns.
+      const std::size_t given = warnings.input.count();
+      warnings.input.add_once_per_file(
+          "range " + std::to_string(range.first) + ' ' + range.quantity, beyond.place, reason);
+      if (warnings.input.count() > given) {
+        warnings.doubtful_inputs.push_back(line_of(beyond.place, reason));
+      }
     }
   }
 

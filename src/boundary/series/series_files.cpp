@@ -38,80 +38,58 @@ RecordLayout continued(std::string name, int count, int rows = 1) {
   return {.names = {std::move(name)}, .values_per_row = count, .continued = true, .rows = rows};
 }
 
-/// For example "below -90 or above 60 deg C".
-std::string outside(double low, double high, const std::string& unit) {
-  return "below " + number_text(low) + " or above " + number_text(high) + unit;
+/// Values `first` to `last` between `low` and `high`, in `unit`, such as " deg C".
+ValueRange between(int first, int last, double low, double high, const std::string& unit,
+                   std::string quantity, std::string reason) {
+  return {.first = first,
+          .last = last,
+          .low = low,
+          .high = high,
+          .quantity = std::move(quantity),
+          .bounds = "below " + number_text(low) + " or above " + number_text(high) + unit,
+          .reason = std::move(reason)};
 }
 
 ValueRange air_temperatures(int number, std::string quantity) {
   using namespace natural;
-  return {.first = number,
-          .last = number,
-          .low = lowest_air_temperature,
-          .high = highest_air_temperature,
-          .quantity = std::move(quantity),
-          .bounds = outside(lowest_air_temperature, highest_air_temperature, " deg C"),
-          .reason =
-              "no air on Earth has been measured so cold or so hot; is it in another unit "
-              "or column?"};
+  return between(number, number, lowest_air_temperature, highest_air_temperature, " deg C",
+                 std::move(quantity),
+                 "no air on Earth has been measured so cold or so hot; is it in another unit or "
+                 "column?");
 }
 
 ValueRange water_temperatures(int first, int last) {
   using namespace natural;
-  return {.first = first,
-          .last = last,
-          .low = lowest_water_temperature,
-          .high = highest_water_temperature,
-          .quantity = "the water temperature",
-          .bounds = outside(lowest_water_temperature, highest_water_temperature, " deg C"),
-          .reason = "no liquid water is colder or hotter; is it in another unit or column?"};
+  return between(first, last, lowest_water_temperature, highest_water_temperature, " deg C",
+                 "the water temperature",
+                 "no liquid water is colder or hotter; is it in another unit or column?");
 }
 
 std::vector<ValueRange> weather_ranges(bool radiation_read) {
   using namespace natural;
+  ValueRange cloud = between(5, 5, 0, overcast, "", "the cloud cover",
+                             "the cover is in tenths of the sky; is it in percent?");
+  cloud.bounds = "outside 0 to 10";
   std::vector<ValueRange> ranges{
       air_temperatures(1, "the air temperature"),
       air_temperatures(2, "the dew point"),
-      {.first = 3,
-       .last = 3,
-       .low = 0,
-       .high = strongest_wind,
-       .quantity = "the wind speed",
-       .bounds = outside(0, strongest_wind, " m/s"),
-       .reason = "no gust has been measured stronger; is it in km/h or knots, or in another "
-                 "column?"},
-      {.first = 5,
-       .last = 5,
-       .low = 0,
-       .high = overcast,
-       .quantity = "the cloud cover",
-       .bounds = "outside 0 to 10",
-       .reason = "the cover is in tenths of the sky; is it in percent?"},
+      between(3, 3, 0, strongest_wind, " m/s", "the wind speed",
+              "no gust has been measured stronger; is it in km/h or knots, or in another "
+              "column?"),
+      std::move(cloud),
   };
   if (radiation_read) {
-    ranges.push_back({.first = 6,
-                      .last = 6,
-                      .low = 0,
-                      .high = brightest_sun,
-                      .quantity = "the short-wave radiation",
-                      .bounds = outside(0, brightest_sun, " W/m2"),
-                      .reason = "the sun gives 1361 W/m2 above the atmosphere; is it in another "
-                                "unit or column?"});
+    ranges.push_back(between(6, 6, 0, brightest_sun, " W/m2", "the short-wave radiation",
+                             "the sun gives 1361 W/m2 above the atmosphere; is it in another "
+                             "unit or column?"));
   }
   return ranges;
 }
 
 ValueRange rain_rates() {
-  using natural::heaviest_rain;
-  return {.first = 1,
-          .last = 1,
-          .low = 0,
-          .high = heaviest_rain,
-          .quantity = "the precipitation",
-          .bounds = outside(0, heaviest_rain, " m/s"),
-          .reason =
-              "no minute of rain has been measured heavier; is it in mm, or per day rather "
-              "than per second?"};
+  return between(1, 1, 0, natural::heaviest_rain, " m/s", "the precipitation",
+                 "no minute of rain has been measured heavier; is it in mm, or per day rather "
+                 "than per second?");
 }
 
 /// To three figures, for example "27.8" or "58900".
@@ -185,7 +163,7 @@ class Opener {
     for (Tributary& tributary : model_.tributaries.first(model_.dimensions.tributary_count)) {
       open_inflow(tributary.files, {tributary.QTR, tributary.TTR, tributary.CTR},
                   tributary.files.interpolate_on, side_flows_off_,
-                  model_.branches(tributary.tributary_branch).waterbody);
+                  waterbody_of(tributary.tributary_branch));
     }
     for (const LoopCursors at : each_branch(model_)) {
       open_branch(model_.branches(at.JB), model_.waterbodies(at.JW));
@@ -248,6 +226,11 @@ class Opener {
         .feed(light.water_extinction, 1, course_of(light.interpolate_extinction_on));
   }
 
+  /// 0 for a branch that is none.
+  int waterbody_of(int JB) const {
+    return JB >= 1 && JB <= model_.branches.size() ? model_.branches(JB).waterbody : 0;
+  }
+
   /// Flows that no water body of the grid can pass, one range for each of `count` values.
   std::vector<ValueRange> flow_scales(int count, const std::function<int(int)>& waterbody) const {
     std::vector<ValueRange> ranges;
@@ -264,9 +247,8 @@ class Opener {
     const int count = model_.dimensions.withdrawal_count;
     if (count < 1) return;
     RecordLayout layout = continued("withdrawal_flow", count);
-    layout.ranges = flow_scales(count, [&](int n) {
-      return model_.branches(model_.withdrawals(n).withdrawal_branch).waterbody;
-    });
+    layout.ranges = flow_scales(
+        count, [&](int n) { return waterbody_of(model_.withdrawals(n).withdrawal_branch); });
     TimeSeries& series = open(model_.files.withdrawal_flow_file_name, std::move(layout));
     if (side_flows_off_) return;
     for (const int n : one_to(count)) {
@@ -408,7 +390,7 @@ class Opener {
             .low = 0,
             .high = most,
             .quantity = "the concentration of " + name,
-            .bounds = outside(0, std::round(most * 10) / 10, " g/m3"),
+            .bounds = "below 0 or above " + number_text(std::round(most * 10) / 10) + " g/m3",
             .reason = "water holds about twice its saturation, " + figures_text(saturated) +
                       " g/m3 at 0 deg C, at most; is it in percent of saturation?"};
   }
