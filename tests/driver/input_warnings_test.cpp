@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -52,12 +53,35 @@ void replace_line(const EditedCase& files, std::string_view file, int line,
 const std::string feet =
     "  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9";
 
+/// Rewrites every record of a series file, the lines after its three header lines.
+void edit_records(const EditedCase& files, std::string_view file,
+                  const std::function<std::string(const std::string&)>& edit) {
+  std::vector<std::string> lines = files.files().read_lines(file);
+  std::string contents;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    contents += (n >= 3 && !lines[n].empty() ? edit(lines[n]) : lines[n]) + '\n';
+  }
+  files.files().write(file, contents);
+}
+
+/// Multiplies the value of a record in `columns` (first column and width 8) by `factor`.
+std::function<std::string(const std::string&)> scaled(int first_column, double factor) {
+  return [=](const std::string& line) {
+    const std::size_t at = first_column - 1;
+    const double value = std::stod(line.substr(at, 8)) * factor;
+    char field[16];
+    std::snprintf(field, sizeof field, "%8.6g", value);
+    return line.substr(0, at) + field + (line.size() > at + 8 ? line.substr(at + 8) : "");
+  };
+}
+
 TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
   struct Mistake {
     std::string what;
     std::function<void(const EditedCase&)> make;
     std::string warning;
     int count = 1;  ///< of warnings; a record that ends early is named once in its file
+    std::string source = test_data_path("everything");
   };
   const std::vector<Mistake> mistakes{
       {"a word left-justified",
@@ -98,19 +122,13 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
          replace_line(c, "branch_inflow_1.npt", 84, " 190.125    2.27");
          replace_line(c, "branch_inflow_1.npt", 85, "   190.0    2.31");
        },
-       "branch_inflow_1.npt, line 85, columns 1-8, day = \"   190.0\": the day is not later than "
+       "branch_inflow_1.npt, line 85, columns 1-8, day = \"   190.0\": the day is earlier than "
        "day 190.125 of the record before"},
       {"air temperature and dew point in each other's columns",
        [](const EditedCase& c) {
-         std::vector<std::string> lines = c.files().read_lines("meteorological_1.npt");
-         std::string contents;
-         for (std::size_t n = 0; n < lines.size(); ++n) {
-           std::string& line = lines[n];
-           if (n >= 3 && line.size() >= 24)
-             line = line.substr(0, 8) + line.substr(16, 8) + line.substr(8, 8) + line.substr(24);
-           contents += line + '\n';
-         }
-         c.files().write("meteorological_1.npt", contents);
+         edit_records(c, "meteorological_1.npt", [](const std::string& line) {
+           return line.substr(0, 8) + line.substr(16, 8) + line.substr(8, 8) + line.substr(24);
+         });
        },
        "meteorological_1.npt, line 4, columns 1-8, day = \"   180.0\": the dew point is above the "
        "air temperature in 241 of the 241 records read at start"},
@@ -119,6 +137,54 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "branch_inflow_concentration_1.npt, line 4, columns 289-296, concentration = \"        \": "
        "the record holds 35 values after its day, but the file carries 36 constituents, in this "
        "order: TDS, AGE, TRACER"},
+      {"a concentration file with a column in front of its first constituent",
+       [](const EditedCase& c) {
+         edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
+           return line.substr(0, 8) + "     1.0" + line.substr(8);
+         });
+       },
+       "tributary_concentration_1.npt, line 4, columns 281-288, concentration = \"   0.024\": "
+       "the record holds 36 values after its day, but the file carries 35 constituents, in this "
+       "order: TDS, TRACER, SOLIDS1"},
+      {"a column left in a concentration file after its constituent is switched off",
+       [](const EditedCase& c) { c.overwrite("hm_con.npt", 566, 9, "     OFF"); },
+       "tributary_concentration_1.npt, line 4, columns 273-280, concentration = \"   0.024\": "
+       "the record holds 35 values after its day, but the file carries 34 constituents, in this "
+       "order: TRACER, SOLIDS1"},
+      {"a head profile with a layer too many",
+       [](const EditedCase& c) {
+         c.overwrite("downstream_head_concentration_1.npt", 4, 73, "     2.5");
+       },
+       "downstream_head_concentration_1.npt, line 4, columns 65-72, concentration = \"     "
+       "2.5\": the record holds 9 values after its day, but a day has a profile of 8 layers for "
+       "each of its 2 constituents, in this order: CBOD1, DO; the values after the last are not "
+       "read",
+       1, example_path("river")},
+      {"oxygen in percent of saturation",
+       [](const EditedCase& c) {
+         edit_records(c, "downstream_head_concentration_1.npt", [](const std::string& line) {
+           return line.find("     7.2") == std::string::npos
+                      ? line
+                      : line.substr(0, 8) + std::string(8, ' ').replace(4, 4, "95.0") +
+                            line.substr(16);
+         });
+       },
+       "downstream_head_concentration_1.npt, line 5, columns 9-16, concentration = \"    "
+       "95.0\": the concentration of DO is below 0 or above 29.3 g/m3 in 2 of the 2 records read "
+       "at start, the first of them here; water holds about twice its saturation, 14.6 g/m3 at 0 "
+       "deg C, at most; is it in percent of saturation?",
+       1, example_path("river")},
+      {"cloud cover in percent",
+       [](const EditedCase& c) { edit_records(c, "meteorological_1.npt", scaled(41, 10.0)); },
+       "meteorological_1.npt, line 4, columns 41-48, cloud_cover = \"    23.7\": the cloud cover "
+       "is outside 0 to 10 in 241 of the 241 records read at start, the first of them here; the "
+       "cover is in tenths of the sky; is it in percent?"},
+      {"an inflow in m3 a day",
+       [](const EditedCase& c) { edit_records(c, "branch_inflow_1.npt", scaled(9, 86400.0)); },
+       "branch_inflow_1.npt, line 13, columns 9-16, flow = \"  330048\": the flow is larger "
+       "than 58900 m3/s either way in 241 of the 241 records read at start, the largest of them "
+       "here; in a day that would pass 1000 times the volume of waterbody 1, 5090000 m3 at start; "
+       "is it in m3 a day rather than m3/s?"},
       {"a blank outlet elevation",
        [](const EditedCase& c) { c.overwrite("hm_con.npt", 94, 9, "        "); },
        "hm_con.npt, line 94, columns 9-16, card \"outlet elevations\", structure_elevation = "
@@ -163,7 +229,7 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
   };
   for (const Mistake& mistake : mistakes) {
     SCOPED_TRACE(mistake.what);
-    const EditedCase files(test_data_path("everything"));
+    const EditedCase files(mistake.source);
     mistake.make(files);
     const std::string warnings = warnings_of(files);
     EXPECT_THAT(warnings, HasSubstr(mistake.warning));
@@ -239,6 +305,33 @@ TEST(InputWarnings, InputThatCannotMeanAnythingSoundIsRefusedAtItsPlace) {
   EXPECT_EQ(warnings_of(cascade), "");
 }
 
+TEST(InputWarnings, SoundInputsHaveNone) {
+  struct Sound {
+    std::string what;
+    std::function<void(const EditedCase&)> make;
+  };
+  const std::vector<Sound> inputs{
+      {"two records of one day, a jump",
+       [](const EditedCase& c) { c.overwrite("branch_inflow_1.npt", 6, 1, " 180.125"); }},
+      {"an inflow without oxygen that brings no water",
+       [](const EditedCase& c) {
+         edit_records(c, "tributary_inflow_1.npt",
+                      [](const std::string& line) { return line.substr(0, 8) + "     0.0"; });
+         c.overwrite("hm_con.npt", 589, 9, "     OFF");
+         // The oxygen is the 23rd constituent of the file.
+         edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
+           return line.substr(0, 8 * 23) + line.substr(8 * 24);
+         });
+       }},
+  };
+  for (const Sound& input : inputs) {
+    SCOPED_TRACE(input.what);
+    const EditedCase files(test_data_path("everything"));
+    input.make(files);
+    EXPECT_EQ(warnings_of(files), "");
+  }
+}
+
 TEST(InputWarnings, TheCaseAsWrittenHasNoneAndTheConsoleCountsThemAtStart) {
   const EditedCase files(test_data_path("everything"));
   EXPECT_EQ(warnings_of(files), "");
@@ -269,7 +362,7 @@ TEST(InputWarnings, TheConsoleCountsThoseOfASetUpThatFailsAndOfLaterRecords) {
   {
     // A record that the run reads late is read at start as well, and is named once.
     const EditedCase files(test_data_path("everything"));
-    files.overwrite("meteorological_1.npt", 8, 9, "  19 6.4");
+    files.overwrite("meteorological_1.npt", 8, 9, "  1 9.64");
     files.set({"end_day", "180.6"});
     std::ostringstream out;
     std::ostringstream errors;
@@ -277,8 +370,8 @@ TEST(InputWarnings, TheConsoleCountsThoseOfASetUpThatFailsAndOfLaterRecords) {
     EXPECT_THAT(errors.str(), HasSubstr("1 warning about the input found at start"));
     EXPECT_THAT(errors.str(), Not(HasSubstr("in all")));
     EXPECT_EQ(files.files().read("hm.wrn"),
-              "meteorological_1.npt, line 8, columns 9-16, air_temperature = \"  19 6.4\": the "
-              "digits are broken by blanks, and read together as 196.4\n");
+              "meteorological_1.npt, line 8, columns 9-16, air_temperature = \"  1 9.64\": the "
+              "digits are broken by blanks, and read together as 19.64\n");
   }
 }
 
