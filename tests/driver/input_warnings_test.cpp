@@ -251,6 +251,13 @@ TEST(InputWarnings, InputThatCannotMeanAnythingSoundIsRefusedAtItsPlace) {
   Abandon user;
   EXPECT_EQ(run_model(cascade.directory(), user).error_text, "");
   EXPECT_EQ(warnings_of(cascade), "");
+
+  // A line left out of a card that names a file for each of several branches.
+  const EditedCase branches(test_data_path("cascade"));
+  replace_line(branches, "hm_con.npt", 974);
+  EXPECT_THAT(run_model(branches.directory(), user).error_text,
+              testing::StartsWith("hm_con.npt, line 976, card \"precipitation file\": is blank "
+                                  "where the card's last name is read"));
 }
 
 TEST(InputWarnings, TheCaseAsWrittenHasNoneAndTheConsoleCountsThemAtStart) {
