@@ -58,9 +58,8 @@ bool names(std::string_view heading, const Quantity& quantity) {
 }
 
 bool begins_with(std::string_view heading, const Quantity& quantity) {
-  return std::ranges::any_of(quantity.names, [heading](const std::string& name) {
-    return begins_with(heading, name);
-  });
+  return std::ranges::any_of(
+      quantity.names, [heading](const std::string& name) { return begins_with(heading, name); });
 }
 
 Quantity temperature_quantity() { return {"initial temperature", {"temperature"}}; }

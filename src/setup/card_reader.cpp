@@ -345,8 +345,8 @@ void CardReader::check_name_line() {
         .file = in_.file_name(), .line = line - heading_lines, .field = describe_card(card_)};
     start.reject(
         "holds a name where the card's blank line should stand, and the blank line stands below "
-        "it: the card before, or one before that, has a line more than is read, or a count asks "
-        "for one line less than there is");
+        "it: a card before it has a line more than is read, or a count asks for one line less "
+        "than there is");
   }
   blank_name_line_.reset();
   if (blank(in_.line())) {
