@@ -22,24 +22,44 @@ struct Quantity {
   std::vector<std::string> names;
 };
 
-/// Whether `heading` holds `name` as a word of its own, whatever the case of its letters.
+bool is_letter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+/// Whether `text` holds `word` at `at` as a word of its own.
+bool word_at(std::string_view text, std::string_view word, std::size_t at) {
+  const std::size_t end = at + word.size();
+  return !word.empty() && text.substr(at, word.size()) == word &&
+         (at == 0 || !is_letter(text[at - 1])) && (end == text.size() || !is_letter(text[end]));
+}
+
+/// Whether `heading` holds `name` as a word of its own anywhere, whatever the case of its letters.
 bool names(std::string_view heading, std::string_view name) {
-  const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
   const std::string text = to_upper(heading);
   const std::string word = to_upper(name);
-  if (word.empty()) return false;
   for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-    const std::size_t end = at + word.size();
-    if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end]))) {
-      return true;
-    }
+    if (word_at(text, word, at)) return true;
   }
   return false;
+}
+
+/// Whether `heading` begins with `name`, after the word "initial" if it has it, whatever the case
+/// of its letters. A heading names what it holds first; words further on may only describe it, as
+/// "suspended sediment" does solids or "corrected for temperature" a reading of oxygen.
+bool begins_with(std::string_view heading, std::string_view name) {
+  constexpr std::string_view initial = "INITIAL";
+  const std::string text = to_upper(trim_left(heading));
+  std::string_view rest = text;
+  if (word_at(rest, initial, 0)) rest = trim_left(rest.substr(initial.size()));
+  return word_at(rest, to_upper(name), 0);
 }
 
 bool names(std::string_view heading, const Quantity& quantity) {
   return std::ranges::any_of(quantity.names,
                              [heading](const std::string& name) { return names(heading, name); });
+}
+
+bool begins_with(std::string_view heading, const Quantity& quantity) {
+  return std::ranges::any_of(
+      quantity.names, [heading](const std::string& name) { return begins_with(heading, name); });
 }
 
 Quantity temperature_quantity() { return {"initial temperature", {"temperature"}}; }
@@ -69,13 +89,13 @@ std::vector<Quantity> all_quantities(const Model& model) {
 
 /// The blocks of a file come in the order of the initial values that ask for them, and nothing
 /// else marks them, so a file written for other values or switches is read into the wrong
-/// quantities. The customary heading of a block names what it holds: one that names another
-/// quantity, and not the one due, shows the fault.
+/// quantities. The customary heading of a block begins with the name of what it holds: one that
+/// begins with another quantity, and names the one due nowhere, shows the fault.
 void check_heading(const TextReader& in, const Quantity& due, const std::vector<Quantity>& all) {
   const std::string_view heading = in.line();
   if (names(heading, due)) return;
   for (const Quantity& other : all) {
-    if (!names(heading, other)) continue;
+    if (!begins_with(heading, other)) continue;
     in.reject("the heading names " + other.names.front() + ", but this block is read for " +
               due.names.front() +
               ": the file has a block only for each simulated quantity whose initial value asks "

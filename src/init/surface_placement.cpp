@@ -5,6 +5,7 @@
 #include <string>
 
 #include "init/bottom_layers.hpp"
+#include "init/steady_levels.hpp"
 #include "model/loop_cursors.hpp"
 #include "support/text.hpp"
 
@@ -18,8 +19,9 @@ std::string metres(double elevation) { return number_text(elevation) + " m"; }
 
 /// A level in feet, or a depth typed for an elevation, lies outside the grid. Each branch is told
 /// once, at its first such level. Boundary segments often carry no real level, so only a branch's
-/// own count.
+/// own count; nor do those that a steady start replaces, which may be mere placeholders.
 void warn_of_levels_outside(Model& model, const Branch& branch, int JB) {
+  if (model.options.initial_water_level_on && steady_start_sets_levels(model, branch)) return;
   const Grid& grid = model.grid;
   const PerSegment& ELWS = model.surface.ELWS;
   const Range segments = branch.all_segments();

@@ -315,13 +315,13 @@ void CardReader::heading(std::string_view card) {
   first_row_ = true;
 }
 
-TextReader& CardReader::next_line() { return in_.next_line(describe_card(card_)); }
-
-Row CardReader::next_row() {
-  next_line();
+TextReader& CardReader::next_line() {
+  in_.next_line(describe_card(card_));
   if (name_lines_) check_name_line();
-  return {in_.skip(label_width), card_, pending_, notes_};
+  return in_;
 }
+
+Row CardReader::next_row() { return {next_line().skip(label_width), card_, pending_, notes_}; }
 
 // By custom a card begins with a blank line and a heading, and its data lines hold the name in
 // columns 9-80. A line left out makes the last name of its card be read from the blank line, and
@@ -345,8 +345,8 @@ void CardReader::check_name_line() {
         .file = in_.file_name(), .line = line - heading_lines, .field = describe_card(card_)};
     start.reject(
         "holds a name where the card's blank line should stand, and the blank line stands below "
-        "it: the card before, or one before that, has a line more than is read, or a count asks "
-        "for one line less than there is");
+        "it: a card before it has a line more than is read, or a count asks for one line less "
+        "than there is");
   }
   blank_name_line_.reset();
   if (blank(in_.line())) {

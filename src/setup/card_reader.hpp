@@ -299,6 +299,7 @@ class CardReader {
  private:
   static constexpr auto ignore_field = [](Row /*row*/, const auto& /*item*/) {};
 
+  /// The next data line of the card in hand, the first or one that continues it.
   TextReader& next_line();
   /// Refuses the data line in hand if it and the lines before show that the lines and the cards
   /// have come apart.

@@ -258,6 +258,20 @@ TEST(InputWarnings, InputThatCannotMeanAnythingSoundIsRefusedAtItsPlace) {
        },
        "vertical_profile_1.npt, line 3, initial DO: the heading names temperature, but this "
        "block is read for DO"},
+      {"a profile block whose heading begins with another quantity, in other words",
+       [](const EditedCase& c) {
+         c.set({"initial_temperature", "20.0"});
+         replace_line(c, "vertical_profile_1.npt", 3, "Initial Temperature, deg C");
+       },
+       "vertical_profile_1.npt, line 3, initial DO: the heading names temperature"},
+      {"profile headings that name other quantities only to describe their own",
+       [](const EditedCase& c) {
+         replace_line(c, "vertical_profile_1.npt", 3, "Water temperature, deg C");
+         replace_line(c, "vertical_profile_1.npt", 7,
+                      "Dissolved oxygen, probe corrected for temperature");
+         replace_line(c, "vertical_profile_1.npt", 11, "Periphyton, group 2, on the sediment");
+       },
+       ""},
       {"a file-name line left out", [](const EditedCase& c) { replace_line(c, "hm_con.npt", 920); },
        "hm_con.npt, line 920, card \"tributary temperature file\": is blank where the card's "
        "last name is read"},
@@ -303,6 +317,13 @@ TEST(InputWarnings, InputThatCannotMeanAnythingSoundIsRefusedAtItsPlace) {
   Abandon user;
   EXPECT_EQ(run_model(cascade.directory(), user).error_text, "");
   EXPECT_EQ(warnings_of(cascade), "");
+
+  // A line left out of a card that names a file for each of several branches.
+  const EditedCase branches(test_data_path("cascade"));
+  replace_line(branches, "hm_con.npt", 974);
+  EXPECT_THAT(run_model(branches.directory(), user).error_text,
+              testing::StartsWith("hm_con.npt, line 976, card \"precipitation file\": is blank "
+                                  "where the card's last name is read"));
 }
 
 TEST(InputWarnings, SoundInputsHaveNone) {

@@ -116,7 +116,6 @@ TEST(TextReader, RefusesWhatIsNotAFile) {
   ::close(socket);
 }
 
-/// A file without line ends is refused at its first line, not read whole into memory.
 TEST(TextReader, PassesOverTheMarkOfUtf8AndRefusesWhatIsNotPlainText) {
   using namespace std::string_literals;
   auto marked = TextReader::from_text("a.npt", "\xEF\xBB\xBF$ title\n\xEF\xBB\xBFsecond\n");
@@ -134,6 +133,7 @@ TEST(TextReader, PassesOverTheMarkOfUtf8AndRefusesWhatIsNotPlainText) {
               testing::HasSubstr("line 2, text: the line holds a zero byte, which no text has"));
 }
 
+/// A file without line ends is refused at its first line, not read whole into memory.
 TEST(TextReader, RefusesALineLongerThanAnyInputHas) {
   const ScratchDirectory scratch;
   constexpr std::size_t longest = TextReader::longest_line;
