@@ -43,13 +43,12 @@ void derive_fresh_depths(Model& model, const LoopCursors& at) {
   }
 }
 
-/// The depths and the last face as the end of a step leaves them.
+/// The depths as the end of a step leaves them.
 void derive_restored_depths(Model& model, const LoopCursors& at) {
   const PerCell& H1 = model.surface.H1;
   for (const int I : model.branches(at.JB).all_segments_and_boundaries()) {
     update_layer_depths(model.geometry, H1, at.KT, I, lowered_bottom_height(model, I));
   }
-  model.geometry.right_face_layer_thickness(at.KT, at.DS) = H1(at.KT, at.DS);
 }
 
 void derive_cells(Model& model, const LoopCursors& at) {
@@ -81,6 +80,16 @@ void keep_dry_segments(Model& model, const PerSegment& width, const PerCell& fac
   }
 }
 
+/// The surface cell's face at the downstream end of a branch is interpolated towards the cell
+/// beyond it at the start, and takes the cell's own thickness from the end of the first step on.
+/// Derived anew it would be the second in a file written before the first step, so it is taken as
+/// the file holds it.
+void keep_last_surface_faces(Model& model, const PerCell& face_thickness) {
+  for (const LoopCursors at : each_branch(model)) {
+    model.geometry.right_face_layer_thickness(at.KT, at.DS) = face_thickness(at.KT, at.DS);
+  }
+}
+
 void count_active_cells(Model& model) {
   int count = 0;
   for (const LoopCursors at : each_branch(model)) {
@@ -105,6 +114,7 @@ void init_grid_geometry(Model& model) {
   for (const LoopCursors at : each_branch(model)) derive_cells(model, at);
   if (model.options.restart_input_on) {
     keep_dry_segments(model, restored_width, restored_face_thickness);
+    keep_last_surface_faces(model, restored_face_thickness);
   }
   model.surface.H2 = model.surface.H1;
   CellGeometry& geometry = model.geometry;
