@@ -304,6 +304,19 @@ TEST_F(StoppedCascade, GoesOnFromAStopAtAnyStepToTheUnbrokenEnd) {
   }
 }
 
+/// The restart file of the end day is written at the end of the last step: a run that goes on from
+/// it to the same end day takes no step, and leaves every file as the unbroken run left it.
+TEST_F(StoppedCascade, GoesOnFromItsEndDayWithoutAStep) {
+  ASSERT_EQ(run(unbroken).ending, RunOutcome::Ending::completed);
+  const auto every_file = [](const std::string&) { return true; };
+  const Results expected = text_outputs(unbroken, every_file);
+  unbroken.files().write("rso.opt", unbroken.files().read(end_file));
+  ASSERT_EQ(run(unbroken, RunStart::from_last_stop).ending, RunOutcome::Ending::completed);
+  for (const auto& [name, contents] : text_outputs(unbroken, every_file)) {
+    EXPECT_TRUE(contents == expected.at(name)) << name;
+  }
+}
+
 /// A day in a pool that has all that carries state from step to step, and writes every kind of file
 /// four times a day. The restart falls on one of these days.
 class InterruptedPool : public testing::Test {
@@ -505,6 +518,24 @@ TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
     EXPECT_THAT(days_of_rows(found), testing::Pointwise(testing::DoubleNear(1e-9), days));
     const std::size_t repeated_title = name == "kinetic_flux_1.opt" ? 12 : 0;
     EXPECT_EQ(found.size(), expected.size() + repeated_title);
+  }
+}
+
+/// From the restart file of its end day the run has no step left, and no family of files loses the
+/// rows of that day.
+TEST_F(InterruptedPool, GoesOnFromItsEndDayWithoutAStep) {
+  pool.set({"end_day", "180.5"});
+  Simulation unbroken(set_up(), directory);
+  finish(unbroken, restart_day);
+  ASSERT_TRUE(unbroken.model().time.end_of_run);
+  const Results whole = results();
+
+  Simulation continued(restarting(set_up(), restart_file), directory);
+  EXPECT_TRUE(continued.model().time.end_of_run);
+  continued.write_final_reports();
+  continued.close_outputs();
+  for (const auto& [name, contents] : results()) {
+    EXPECT_TRUE(contents == whole.at(name)) << name;
   }
 }
 
