@@ -43,12 +43,13 @@ void derive_fresh_depths(Model& model, const LoopCursors& at) {
   }
 }
 
-/// The depths as the end of a step leaves them.
+/// The depths and the last face as the end of a step leaves them.
 void derive_restored_depths(Model& model, const LoopCursors& at) {
   const PerCell& H1 = model.surface.H1;
   for (const int I : model.branches(at.JB).all_segments_and_boundaries()) {
     update_layer_depths(model.geometry, H1, at.KT, I, lowered_bottom_height(model, I));
   }
+  model.geometry.right_face_layer_thickness(at.KT, at.DS) = H1(at.KT, at.DS);
 }
 
 void derive_cells(Model& model, const LoopCursors& at) {
@@ -56,7 +57,9 @@ void derive_cells(Model& model, const LoopCursors& at) {
   if (at.CUS > branch.branch_upstream_segment) open_upstream_head(model, at);
   derive_thicknesses(model, at);
   derive_cell_areas(model, at);
-  if (model.options.restart_input_on) {
+  // A restart file written before the first step holds the very start, and its run goes on as a
+  // fresh one would, with the geometry of a fresh start.
+  if (model.options.restart_input_on && model.time.NIT > 0) {
     derive_restored_depths(model, at);
   } else {
     derive_fresh_depths(model, at);
@@ -77,16 +80,6 @@ void keep_dry_segments(Model& model, const PerSegment& width, const PerCell& fac
         geometry.right_face_layer_thickness(K, I) = face_thickness(K, I);
       }
     }
-  }
-}
-
-/// The surface cell's face at the downstream end of a branch is interpolated towards the cell
-/// beyond it at the start, and takes the cell's own thickness from the end of the first step on.
-/// Derived anew it would be the second in a file written before the first step, so it is taken as
-/// the file holds it.
-void keep_last_surface_faces(Model& model, const PerCell& face_thickness) {
-  for (const LoopCursors at : each_branch(model)) {
-    model.geometry.right_face_layer_thickness(at.KT, at.DS) = face_thickness(at.KT, at.DS);
   }
 }
 
@@ -114,7 +107,6 @@ void init_grid_geometry(Model& model) {
   for (const LoopCursors at : each_branch(model)) derive_cells(model, at);
   if (model.options.restart_input_on) {
     keep_dry_segments(model, restored_width, restored_face_thickness);
-    keep_last_surface_faces(model, restored_face_thickness);
   }
   model.surface.H2 = model.surface.H1;
   CellGeometry& geometry = model.geometry;

@@ -18,7 +18,9 @@
 #include "fixtures/output_dates.hpp"
 #include "fixtures/paths.hpp"
 #include "fixtures/restart_records.hpp"
+#include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
+#include "model/cell_geometry.hpp"
 #include "setup/read_model_setup.hpp"
 #include "support/number_parser.hpp"
 
@@ -315,6 +317,27 @@ TEST_F(StoppedCascade, GoesOnFromItsEndDayWithoutAStep) {
   for (const auto& [name, contents] : text_outputs(unbroken, every_file)) {
     EXPECT_TRUE(contents == expected.at(name)) << name;
   }
+}
+
+/// A river shares its surface layer with a segment whose bed lies above that layer, and which
+/// borrows it. Until the first step has moved the surface the borrowed layer counts as depth, and
+/// a run stopped before that step has to go on from it as the unbroken run does.
+TEST(RestartContinuity, ARiverStoppedBeforeItsFirstStepBorrowsAsTheUnbrokenRunDoes) {
+  Scenario river({.segments = 4, .level = 6.1, .slope = 1e-9});
+  // The bed of the second segment is the top of the surface layer, 0.1 m under the surface.
+  river.widths([](int K, int I) { return I == 3 && K > 5 ? 0.0 : 100.0; });
+  Simulation unbroken(river.finish(), river.directory());
+  ASSERT_GT(lowered_bottom_height(unbroken.model(), 3), 0);
+  Simulation(river.finish(), river.directory()).write_restart("rso.opt");
+  Simulation continued(restarting(river.finish()), river.directory());
+  for (int step = 0; step < 50; ++step) {
+    unbroken.step();
+    continued.step();
+  }
+  EXPECT_TRUE(continued.model().surface.Z == unbroken.model().surface.Z);
+  EXPECT_TRUE(continued.model().hydro.U == unbroken.model().hydro.U);
+  EXPECT_TRUE(continued.model().geometry.layer_bottom_depth ==
+              unbroken.model().geometry.layer_bottom_depth);
 }
 
 /// A day in a pool that has all that carries state from step to step, and writes every kind of file
