@@ -12,6 +12,7 @@
 #include "setup/read_model_setup.hpp"
 #include "support/clock.hpp"
 #include "support/directory_lock.hpp"
+#include "support/directory_presence.hpp"
 #include "support/error.hpp"
 #include "support/record.hpp"
 #include "support/run_file_check.hpp"
@@ -216,6 +217,16 @@ class Run {
   std::string stop_note_;  ///< the day, who stopped the run, and the file to go on from
 };
 
+/// Every file of the run went with its directory, "hm.err" among them, though none failed to be
+/// written.
+void report_removed_directory(RunOutcome& outcome) {
+  outcome.error_text.insert(
+      0, "The run directory was removed during the run, and its results with it\n");
+  outcome.ending = Ending::failed;
+  outcome.stop_message = unwritten_error_end_text;
+  outcome.close_window = false;
+}
+
 }  // namespace
 
 RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart start) {
@@ -235,7 +246,10 @@ RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart
     return {.stop_message = "Another run is using this directory, or it cannot be locked",
             .error_text = std::string(error.what()) + '\n'};
   }
-  return Run(run_directory, observer).execute(start);
+  const DirectoryPresence presence(run_directory.path());
+  RunOutcome outcome = Run(run_directory, observer).execute(start);
+  if (presence.removed()) report_removed_directory(outcome);
+  return outcome;
 }
 
 }  // namespace pelmaridon

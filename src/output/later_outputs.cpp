@@ -37,7 +37,7 @@ void add_restart_files(const Model& model, FileSet& files) {
   for (int count = 0; restart.on && count < most_files; ++count) {
     const double day =
         std::max(model.time.JDAY, std::min(restart.next_output_day, restart.next_date()));
-    if (day > model.time.end_day) break;
+    if (!within_run(day, model.time.end_day)) break;
     add(restart_file_name(day, restart.frequency()));
     restart.advance(day);
     if (std::min(restart.next_output_day, restart.next_date()) <= day) break;

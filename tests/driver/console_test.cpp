@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -149,17 +150,21 @@ TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
 }
 
 /// A disk that fills up in mid-run, as a limit on the size of a file: the snapshot, the largest
-/// output, is the first that a limit of 16 blocks stops. The shell ignores the signal that such a
-/// write would send, and the program keeps that, so the write fails with an error instead.
+/// output, is the first that a limit of 16 blocks stops. The write that would pass the limit fails
+/// with an error, whether or not the shell ignores the signal that it sends.
 TEST(Console, AnOutputThatCannotBeWrittenIsAnErrorThatNamesTheFile) {
-  const StillCase files;
-  ChildProcess program(
-      {"sh", "-c", R"(trap '' XFSZ; ulimit -f 16; exec "$0")", program_path("pelmaridon")},
-      files.directory().path());
+  for (const char* ignore : {"", "trap '' XFSZ; "}) {
+    SCOPED_TRACE(ignore);
+    const StillCase files;
+    ChildProcess program({"sh", "-c", std::string(ignore) + R"(ulimit -f 16; exec "$0")",
+                          program_path("pelmaridon")},
+                         files.directory().path());
 
-  EXPECT_EQ(program.wait(), 1);
-  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
-  EXPECT_THAT(files.read("hm.err"), StartsWith("Could not write snapshot_1.opt: File too large"));
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
+    EXPECT_THAT(files.read("hm.err"), StartsWith("Could not write snapshot_1.opt: File too large"));
+    EXPECT_FALSE(files.contains("hm.lock"));
+  }
 }
 
 TEST(Console, AnOutputThatWouldTakeThePlaceOfAnInputIsRefusedAndTheInputKept) {
@@ -251,6 +256,39 @@ TEST(Console, AnInputNamedLikeOneOfTheRunsOwnFilesIsRefusedAndKept) {
   }
 }
 
+/// Every file of a directory, by name, with what it holds.
+std::map<std::string, std::string> contents_of(const ScratchDirectory& files) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(files.directory().path())) {
+    contents[entry.path().filename().string()] = files.read(entry.path().filename().string());
+  }
+  return contents;
+}
+
+/// `pelmaridon ../river`, typed in the directory of another case, would run that other case
+/// again. An argument is refused, and neither directory touched.
+TEST(Console, AnArgumentIsRefusedWithTheUsageAndTouchesNothing) {
+  const StillCase river;
+  river.set("max_time_steps", "30.0");
+  ASSERT_EQ(start_console(river).wait(), 0);
+  const std::map<std::string, std::string> results = contents_of(river);
+  const StillCase other;
+  const std::map<std::string, std::string> inputs = contents_of(other);
+
+  for (const std::string& argument :
+       {river.directory().path(), std::string("--help"), std::string()}) {
+    SCOPED_TRACE(argument);
+    ChildProcess program({program_path("pelmaridon"), argument}, other.directory().path());
+
+    EXPECT_EQ(program.wait(), 2);
+    EXPECT_EQ(program.errors(),
+              "usage: pelmaridon (no arguments: it runs the case in the working directory)\n");
+    EXPECT_EQ(program.output(), "");
+    EXPECT_TRUE(contents_of(river) == results);
+    EXPECT_TRUE(contents_of(other) == inputs);
+  }
+}
+
 /// A variant made of links to every file of a finished run, with a control file of its own:
 /// its results are files of its own, and the first run's are kept as they were.
 TEST(Console, AVariantMadeOfLinksWritesNoResultThroughThem) {
@@ -261,10 +299,7 @@ TEST(Console, AVariantMadeOfLinksWritesNoResultThroughThem) {
     inputs.push_back(entry.path().filename().string());
   }
   ASSERT_EQ(start_console(first).wait(), 0);
-  std::map<std::string, std::string> finished;
-  for (const auto& entry : fs::directory_iterator(first.directory().path())) {
-    finished[entry.path().filename().string()] = first.read(entry.path().filename().string());
-  }
+  const std::map<std::string, std::string> finished = contents_of(first);
 
   const ScratchDirectory variant;
   for (const auto& [name, contents] : finished) {
@@ -456,6 +491,54 @@ TEST(Console, AClosedStandardOutputEndsOnlyTheProgressLines) {
   expect_same_text_outputs(closed, unbroken, false);
 }
 
+/// Started without some of standard input, output and error, as a daemon may start it, the run
+/// has the null device in their place: else its lock, or an output, would take the first free
+/// number, and receive its progress lines and messages.
+TEST(Console, StandardStreamsClosedAtTheStartAreTheNullDevice) {
+  struct Closed {
+    const char* redirections;
+    std::vector<int> streams;
+  };
+  const Closed cases[] = {{">&-", {1}}, {"2>&-", {2}}, {"<&- >&- 2>&-", {0, 1, 2}}};
+  for (const auto& [redirections, streams] : cases) {
+    SCOPED_TRACE(redirections);
+    const StillCase files;
+    files.make_endless();
+    ChildProcess program(
+        {"sh", "-c", std::string(R"(exec "$0" )") + redirections, program_path("pelmaridon")},
+        files.directory().path());
+    ASSERT_TRUE(eventually([&] { return files.contains("hm.lock") || !program.running(); }));
+    for (const int stream : streams) {
+      const fs::path open_file =
+          "/proc/" + std::to_string(program.id()) + "/fd/" + std::to_string(stream);
+      EXPECT_EQ(fs::read_symlink(open_file), "/dev/null") << stream;
+    }
+    program.send(SIGTERM);
+
+    EXPECT_EQ(program.wait(), 128 + SIGTERM);
+    EXPECT_THAT(files.read("hm.err"), StartsWith("Stopped by SIGTERM"));
+    EXPECT_TRUE(files.contains("rso.opt"));
+  }
+}
+
+/// A run whose directory is removed under it has nowhere left to keep its results, though every
+/// write to its open files succeeds: it ends as failed, saying why, and not as a normal end.
+TEST(Console, ARunWhoseDirectoryIsRemovedEndsAsFailed) {
+  const StillCase files;
+  files.make_endless();
+  files.set("end_day", "200.0");
+  ChildProcess program = start_console(files);
+  ASSERT_TRUE(eventually([&] { return program.output().find("JDAY") != std::string::npos; }));
+  fs::remove_all(files.directory().path());
+  ASSERT_TRUE(program.running()) << "the run ended before its directory could be removed";
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_THAT(
+      program.errors(),
+      StartsWith("The run directory was removed during the run, and its results with it\n"));
+  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see standard error")));
+}
+
 /// Every text output that a run has left ends at a whole line.
 void expect_whole_lines(const ScratchDirectory& files) {
   for (const auto& entry : fs::directory_iterator(files.directory().path())) {
@@ -466,11 +549,28 @@ void expect_whole_lines(const ScratchDirectory& files) {
   }
 }
 
-/// A batch scheduler at its time limit, a user at the terminal and a closed terminal stop the run
-/// as the window's Stop does, and the status says which of them did.
+/// What a run that the signal of this name stopped leaves and says on standard error.
+void expect_stopped_by(const std::string& name, const StillCase& files, const std::string& errors) {
+  EXPECT_THAT(errors, MatchesRegex("Stopped by " + name +
+                                   " on day [0-9]+\\.[0-9]{3}; the run can go on from rso.opt\n"));
+  EXPECT_EQ(files.read("hm.err"), errors);
+  EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
+  EXPECT_FALSE(files.contains("rso.opt.tmp"));
+  EXPECT_FALSE(files.contains("HMErrordump.opt"));
+  EXPECT_FALSE(files.contains("hm.lock"));
+  expect_whole_lines(files);
+}
+
+/// A batch scheduler at its time limit or with its notice before it, a user at the terminal, a
+/// closed terminal and a limit on processor time stop the run as the window's Stop does, and the
+/// status says which of them did.
 TEST(Console, ASignalStopsTheRunWithARestartFileToGoOnFrom) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
+  const std::pair<int, std::string> signals[] = {
+      {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},   {SIGHUP, "SIGHUP"},
+      {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"},
+  };
+  for (const auto& [signal, name] : signals) {
+    SCOPED_TRACE(name);
     const StillCase files;
     files.make_endless();
     ChildProcess program = start_console(files);
@@ -478,18 +578,21 @@ TEST(Console, ASignalStopsTheRunWithARestartFileToGoOnFrom) {
     program.send(signal);
 
     EXPECT_EQ(program.wait(), 128 + signal);
-    const std::string name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
-    EXPECT_THAT(program.errors(),
-                MatchesRegex("Stopped by " + name +
-                             " on day [0-9]+\\.[0-9]{3}; the run can go on from rso.opt\n"));
-    EXPECT_EQ(files.read("hm.err"), program.errors());
+    expect_stopped_by(name, files, program.errors());
     EXPECT_THAT(program.output(), MatchesRegex("(JDAY = [^\n]*\n)+Execution stopped at "
                                                "..:..:.. on ../../.. {31}\n"));
-    EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
-    EXPECT_FALSE(files.contains("rso.opt.tmp"));
-    EXPECT_FALSE(files.contains("HMErrordump.opt"));
-    expect_whole_lines(files);
   }
+}
+
+/// A limit on processor time, as a batch scheduler may set it, stops the run at its soft limit.
+TEST(Console, ALimitOnProcessorTimeStopsTheRunWithARestartFile) {
+  const StillCase files;
+  files.make_endless();
+  ChildProcess program({"sh", "-c", R"(ulimit -S -t 1; exec "$0")", program_path("pelmaridon")},
+                       files.directory().path());
+
+  EXPECT_EQ(program.wait(), 128 + SIGXCPU);
+  expect_stopped_by("SIGXCPU", files, program.errors());
 }
 
 /// What the stop leaves is the unbroken run's state at the step that was not begun.

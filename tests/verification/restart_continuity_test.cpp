@@ -133,29 +133,58 @@ TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
   }
 }
 
+/// The names of the restart files that a run of the still basin leaves, from `start` to `end` at
+/// `frequency`.
+std::vector<std::string> restart_files(const std::string& start, const std::string& end,
+                                       const std::string& frequency) {
+  const EditedCase still(test_data_path("still"), {{"start_day", start},
+                                                   {"end_day", end},
+                                                   {"restart_output_switch", "ON"},
+                                                   {"restart_date_count", "1"},
+                                                   {"restart_dates", start},
+                                                   {"restart_frequencies", frequency}});
+  Simulation run(read_model_setup(still.directory()), still.directory());
+  run_until(run, parse_real(end).value());
+  run.close_outputs();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(still.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("rso")) names.push_back(name);
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
 /// Before day 0 as after it, each day of the restart schedule leaves a file of its own.
 TEST(RestartContinuity, EveryRestartDayHasAFileOfItsOwn) {
-  const auto restart_files = [](const std::string& start, const std::string& end) {
-    const EditedCase still(test_data_path("still"), {{"start_day", start},
-                                                     {"end_day", end},
-                                                     {"restart_output_switch", "ON"},
-                                                     {"restart_date_count", "1"},
-                                                     {"restart_dates", start},
-                                                     {"restart_frequencies", "0.25"}});
-    Simulation run(read_model_setup(still.directory()), still.directory());
-    run_until(run, parse_real(end).value());
-    run.close_outputs();
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(still.directory().path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("rso")) names.push_back(name);
-    }
-    std::ranges::sort(names);
-    return names;
-  };
-  const std::vector<std::string> before_day_zero = restart_files("-1.0", "0.0");
+  const std::vector<std::string> before_day_zero = restart_files("-1.0", "0.0", "0.25");
   EXPECT_THAT(before_day_zero, testing::Contains("rso-0_75.opt"));
-  EXPECT_EQ(before_day_zero.size(), restart_files("3.0", "4.0").size());
+  EXPECT_EQ(before_day_zero.size(), restart_files("3.0", "4.0", "0.25").size());
+}
+
+/// The steps of 300 s end on whole days exactly, and the sums of decimal frequencies may end a
+/// rounding past them: the end day's file, the one to go on from, is written all the same. Files
+/// closer than a hundredth of a day take further digits rather than replace each other.
+TEST(RestartContinuity, EveryDecimalScheduleLeavesTheFileOfTheEndDay) {
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* frequency;
+    std::size_t files;
+    const char* last;
+  };
+  for (const auto& [start, end, frequency, files, last] : {
+           Case{"1.0", "2.0", "0.1", 11, "rso2_ 0.opt"},
+           Case{"2.0", "3.0", "0.2", 6, "rso3_ 0.opt"},
+           Case{"1.0", "2.0", "0.05", 21, "rso2_ 0.opt"},
+           Case{"1.0", "2.0", "0.01", 101, "rso2_ 0.opt"},
+           Case{"0.0", "1.0", "0.005", 201, "rso1_000.opt"},
+       }) {
+    SCOPED_TRACE(std::string(frequency) + " from day " + start);
+    const std::vector<std::string> names = restart_files(start, end, frequency);
+    EXPECT_EQ(names.size(), files);
+    EXPECT_THAT(names, testing::Contains(last));
+  }
 }
 
 /// Steps shorter than the printed day's last digit give several rows that show the restart day, of
@@ -267,17 +296,12 @@ class StoppedCascade : public testing::Test {
     return found;
   }
 
-  /// The records of a restart file but for the processor times, the next day of the time series,
-  /// and the derived variables, which a restarted run derives again in its first step.
+  /// The records of a restart file but for the processor times and the derived variables, which
+  /// a restarted run derives again in its first step.
   static std::string comparable_state(const std::string& file) {
     std::vector<std::string> records = split_records(file);
-    const auto blank = [](std::string& record, std::size_t at, std::size_t length) {
-      record.replace(at, length, length, '\0');
-    };
-    const std::size_t W = (records.at(1).size() - 16) / 28;
     const std::size_t plane = records.at(14).size();  // the sediment's decay rate, 8 bytes a cell
-    blank(records.at(0), records[0].size() - 16, 16);
-    blank(records.at(3), 8 * W, 8);
+    records.at(0).replace(records[0].size() - 16, 16, 16, '\0');
     records.at(13).resize(3 * plane);  // the sediment's carbon, nitrogen and phosphorus
     return join_records(records);
   }
@@ -535,8 +559,8 @@ TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
     const std::vector<std::string> found = files.read_lines(name);
     std::vector<double> days = days_of_rows(expected);
     if (follows_time_series_days(name)) {
-      // Their rows come one step later from the restart on.
-      for (double& day : days) day += day >= restart_day ? 0.001 : 0.0;
+      // The row of the restart day, which the cut removes, comes back after the first step.
+      for (double& day : days) day += day == restart_day ? 0.001 : 0.0;
     }
     EXPECT_THAT(days_of_rows(found), testing::Pointwise(testing::DoubleNear(1e-9), days));
     const std::size_t repeated_title = name == "kinetic_flux_1.opt" ? 12 : 0;
@@ -559,6 +583,39 @@ TEST_F(InterruptedPool, GoesOnFromItsEndDayWithoutAStep) {
   continued.close_outputs();
   for (const auto& [name, contents] : results()) {
     EXPECT_TRUE(contents == whole.at(name)) << name;
+  }
+}
+
+/// Stopped off its output days, a run goes on on the days of the unbroken run to the end day,
+/// which is one of them. Only its first step adds a row of its own, to the files that follow the
+/// time-series days.
+TEST_F(InterruptedPool, StoppedOffItsOutputDaysGoesOnOnThemToTheEndDay) {
+  constexpr double stop_day = 180.6;
+  constexpr double last_day = 181.0;
+  pool.set({"end_day", "181.0"});
+  Simulation unbroken(set_up(), directory);
+  run_until(unbroken, stop_day);
+  unbroken.write_restart("rso.opt");
+  finish(unbroken, last_day);
+  std::map<std::string, std::vector<double>> whole;
+  for (const auto& [name, contents] : results()) {
+    whole[name] = days_of_rows(files.read_lines(name));
+  }
+  ASSERT_EQ(whole.at("wl.opt").back(), last_day);
+
+  Simulation continued(restarting(set_up()), directory);
+  finish(continued, last_day);
+  for (const auto& [name, expected] : whole) {
+    SCOPED_TRACE(name);
+    std::vector<double> found = days_of_rows(files.read_lines(name));
+    if (follows_time_series_days(name)) {
+      const auto first_step =
+          std::ranges::find_if(found, [](double day) { return day > stop_day; });
+      ASSERT_NE(first_step, found.end());
+      EXPECT_NEAR(*first_step, stop_day, 0.0015);
+      found.erase(first_step);
+    }
+    EXPECT_THAT(found, testing::Pointwise(testing::DoubleNear(1e-9), expected));
   }
 }
 
