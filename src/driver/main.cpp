@@ -8,7 +8,11 @@
 #include "support/stop_signals.hpp"
 
 int main(int argc, char** /*argv*/) {
-  if (!pelmaridon::open_missing_standard_streams()) return EXIT_FAILURE;
+  if (!pelmaridon::open_missing_standard_streams()) {
+    // Said on standard error if it is open; nothing has been read or written.
+    std::cerr << "The null device could not be opened in place of a closed standard stream\n";
+    return EXIT_FAILURE;
+  }
   // A directory given here would be taken for the case, while the run went on in the working
   // directory: so nothing is run, and nothing touched.
   if (argc > 1) {

@@ -10,7 +10,10 @@
 
 int main(int argc, char** argv) {
   using namespace pelmaridon;
-  if (!open_missing_standard_streams()) return EXIT_FAILURE;
+  if (!open_missing_standard_streams()) {
+    std::cerr << "The null device could not be opened in place of a closed standard stream\n";
+    return EXIT_FAILURE;
+  }
   const Directory directory = find_run_directory(argc > 1 ? argv[1] : "", std::cout);
   gui_main(*make_fltk_view(status_template()), directory, std::cerr);
 }

@@ -134,7 +134,10 @@ void read_constituent_cards(CardReader& cards, Model& model) {
   cards.matrix("initial concentrations", constituents, model.waterbodies,
                [](Row row, int constituent, Waterbody& w) {
                  row.initial_value("initial_constituent_concentration",
-                                   w.initial.initial_constituent_concentration(constituent));
+                                   w.initial.initial_constituent_concentration(constituent),
+                                   [constituent](const Model& m) {
+                                     return m.constituents.is_active(constituent);
+                                   });
                });
   cards.matrix("constituent output", constituents, model.waterbodies,
                [](Row row, int constituent, Waterbody& w) {

@@ -12,10 +12,10 @@
 namespace pelmaridon {
 namespace {
 
-[[noreturn]] void fail(int error_number) {
+[[noreturn]] void fail(int error_number, std::string_view hint = "") {
   const std::error_code cause(error_number, std::generic_category());
   throw RunError("Could not lock the run directory with " + std::string(lock_file_name) + ": " +
-                 cause.message());
+                 cause.message() + std::string(hint));
 }
 
 /// Whether the descriptor is still the file at the path: a run that ends removes its lock file,
@@ -27,20 +27,65 @@ bool still_named(int descriptor, const std::string& path) {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+/// Opens the lock file, made if it is missing. One that another user's run has left may not be
+/// written, but the system's lock is taken as well through a descriptor that only reads.
+int open_lock_file(const std::string& path) {
+  // A link is never followed: it might make the lock file in another directory, or hold a lock
+  // that other runs of this directory do not see. Nor is it removed, since two runs could each
+  // take the other's new file for the link.
+  int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (descriptor < 0 && errno == EACCES) {
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0 && errno == EACCES) {
+      fail(EACCES,
+           "; it is another user's, and may be left by a run of theirs that was killed: "
+           "if none of theirs is going, remove it");
+    }
+  }
+  if (descriptor < 0 && errno == ELOOP) {
+    throw RunError("Could not lock the run directory with " + std::string(lock_file_name) +
+                   ": it is a symbolic link, which a run does not follow; remove it");
+  }
+  if (descriptor < 0) fail(errno);
+  return descriptor;
+}
+
+/// A lock file that has another link, as in a copy of the directory made of hard links while a
+/// run was going, is that run's lock as well, and held for its directory: its name in this
+/// directory is removed, so that the next look makes a file of this directory's own. Runs of this
+/// directory do so one at a time, each only while the name is still that file, so that none can
+/// remove another's new file.
+void unshare_lock_file(const std::string& directory, const std::string& path,
+                       const struct stat& held) {
+  // On a system that cannot lock a folder, two runs that start together could still both go on.
+  const int guard = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (guard >= 0) ::flock(guard, LOCK_EX);
+  struct stat named {};
+  int error_number = 0;
+  if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino && ::unlink(path.c_str()) != 0) {
+    error_number = errno;
+  }
+  if (guard >= 0) ::close(guard);
+  if (error_number != 0) fail(error_number);
+}
+
 }  // namespace
 
 DirectoryLock::DirectoryLock(const Directory& directory)
     : path_(directory.output_path(lock_file_name)) {
   for (;;) {
-    // A link is never followed: it might make the lock file in another directory, or hold a
-    // lock that other runs of this directory do not see. Nor is it removed, since two runs could
-    // each take the other's new file for the link.
-    descriptor_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (descriptor_ < 0 && errno == ELOOP) {
-      throw RunError("Could not lock the run directory with " + std::string(lock_file_name) +
-                     ": it is a symbolic link, which a run does not follow; remove it");
+    descriptor_ = open_lock_file(path_);
+    struct stat status {};
+    const bool known = ::fstat(descriptor_, &status) == 0;
+    const int status_error = errno;
+    if (!known || status.st_nlink > 1) {
+      ::close(descriptor_);
+      descriptor_ = -1;
+      if (!known) fail(status_error);
+      unshare_lock_file(directory.path(), path_, status);
+      continue;
     }
-    if (descriptor_ < 0) fail(errno);
     if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
       const int error_number = errno;
       ::close(descriptor_);

@@ -15,11 +15,13 @@ class DirectoryPresence {
   ~DirectoryPresence();
 
   /// Whether the directory no longer has a name: so after it was removed, even when another of
-  /// the same name has been made since. False when it could not be opened at the start.
+  /// the same name has been made since. False when it could not be opened at the start, or had no
+  /// link even then.
   [[nodiscard]] bool removed() const;
 
  private:
   int descriptor_ = -1;
+  bool linked_at_start_ = false;
 };
 
 }  // namespace pelmaridon

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@ using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
 using testing::StartsWith;
 
 ChildProcess start_console(const ScratchDirectory& files) {
@@ -522,21 +524,27 @@ TEST(Console, StandardStreamsClosedAtTheStartAreTheNullDevice) {
 }
 
 /// A run whose directory is removed under it has nowhere left to keep its results, though every
-/// write to its open files succeeds: it ends as failed, saying why, and not as a normal end.
+/// write to its open files succeeds: it ends as failed, saying why, and not as a normal end. A
+/// stop by a signal then leaves no restart file to go on from, so it ends as failed too.
 TEST(Console, ARunWhoseDirectoryIsRemovedEndsAsFailed) {
-  const StillCase files;
-  files.make_endless();
-  files.set("end_day", "200.0");
-  ChildProcess program = start_console(files);
-  ASSERT_TRUE(eventually([&] { return program.output().find("JDAY") != std::string::npos; }));
-  fs::remove_all(files.directory().path());
-  ASSERT_TRUE(program.running()) << "the run ended before its directory could be removed";
+  for (const int signal : {0, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const StillCase files;
+    files.make_endless();
+    if (signal == 0) files.set("end_day", "200.0");
+    ChildProcess program = start_console(files);
+    ASSERT_TRUE(eventually([&] { return program.output().find("JDAY") != std::string::npos; }));
+    fs::remove_all(files.directory().path());
+    ASSERT_TRUE(program.running()) << "the run ended before its directory could be removed";
+    if (signal != 0) program.send(signal);
 
-  EXPECT_EQ(program.wait(), 1);
-  EXPECT_THAT(
-      program.errors(),
-      StartsWith("The run directory was removed during the run, and its results with it\n"));
-  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see standard error")));
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_THAT(
+        program.errors(),
+        StartsWith("The run directory was removed during the run, and its results with it\n"));
+    EXPECT_THAT(program.errors(), Not(HasSubstr("can go on from")));
+    EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see standard error")));
+  }
 }
 
 /// Every text output that a run has left ends at a whole line.
@@ -623,6 +631,149 @@ TEST(Console, ASecondSignalEndsTheRunAtOnce) {
   if (files.contains("rso.opt")) {
     EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
   }
+}
+
+/// Makes `copy` what `cp -al` makes of `original`: every file a hard link to the original's.
+void link_every_file(const ScratchDirectory& original, const ScratchDirectory& copy) {
+  for (const auto& entry : fs::directory_iterator(copy.directory().path())) {
+    fs::remove_all(entry.path());
+  }
+  fs::copy(original.directory().path(), copy.directory().path(),
+           fs::copy_options::recursive | fs::copy_options::create_hard_links);
+}
+
+/// Gives the file a name of its own, with the same contents, as an editor that saves a new file.
+void unlink_file(const ScratchDirectory& files, const std::string& name) {
+  const std::string contents = files.read(name);
+  fs::remove(files.path(name));
+  files.write(name, contents);
+}
+
+/// Every file of a directory, and what it holds.
+std::map<std::string, std::string> every_file(const ScratchDirectory& files) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : fs::directory_iterator(files.directory().path())) {
+    found[entry.path().filename().string()] = files.read(entry.path().filename().string());
+  }
+  return found;
+}
+
+/// A variant made of hard links to every file of a finished run, its results among them, with a
+/// control file of its own: its run, and its run that goes on from a restart file, write files of
+/// their own and change no byte of the first run's.
+TEST(Console, AVariantMadeOfHardLinksChangesNoByteOfTheOriginal) {
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "going on from a restart file" : "from the start");
+    const StillCase first;
+    first.set("restart_output_switch", "ON");
+    first.set("restart_date_count", "1");
+    first.set("restart_dates", "1.5");
+    first.set("restart_frequencies", "10.0");
+    ASSERT_EQ(start_console(first).wait(), 0);
+    const std::map<std::string, std::string> finished = every_file(first);
+    ASSERT_TRUE(finished.contains("rso1.opt"));
+
+    const StillCase variant;
+    link_every_file(first, variant);
+    unlink_file(variant, "hm_con.npt");
+    std::string control = variant.read("hm_con.npt");
+    control.replace(control.find("Still basin"), 11, "Still basin, variant");
+    variant.write("hm_con.npt", control);
+    if (restarted) restart_from(variant, "rso1.opt");
+    ASSERT_EQ(start_console(variant).wait(), 0);
+
+    EXPECT_EQ(every_file(first).size(), finished.size());
+    for (const auto& [name, contents] : finished) EXPECT_EQ(first.read(name), contents) << name;
+    EXPECT_THAT(variant.read("snapshot_1.opt"), HasSubstr("Still basin, variant"));
+    // The restart file that the run goes on from is an input, and stays linked.
+    for (const auto& [name, contents] : every_file(variant)) {
+      if (name.ends_with(".opt") && name != "rso1.opt") {
+        EXPECT_EQ(fs::hard_link_count(variant.path(name)), 1U) << name;
+      }
+    }
+  }
+}
+
+/// A copy made of hard links while a run goes shares that run's lock file: a run of the copy is no
+/// second run of the first directory, and the first run keeps its hold.
+TEST(Console, ACopyMadeOfHardLinksOfADirectoryInUseIsNoOtherRun) {
+  const StillCase files;
+  files.make_endless();
+  ChildProcess first = start_console(files);
+  ASSERT_TRUE(eventually([&] { return first.output().find("JDAY") != std::string::npos; }));
+
+  const StillCase copy;
+  link_every_file(files, copy);
+  ASSERT_TRUE(copy.contains("hm.lock"));
+  unlink_file(copy, "hm_con.npt");
+  copy.set("end_day", "2.0");
+  ChildProcess variant = start_console(copy);
+  EXPECT_EQ(variant.wait(), 0);
+  EXPECT_EQ(variant.errors(), "");
+  EXPECT_TRUE(first.running());
+  EXPECT_TRUE(files.contains("hm.lock"));
+  ChildProcess second = start_console(files);
+  EXPECT_EQ(second.wait(), 1);
+  EXPECT_THAT(second.errors(), HasSubstr("Another run is using this directory"));
+}
+
+/// A pipe in the place of an output would hold the run in its start until someone read it, deaf
+/// to a stop; it is refused at once, by name, before any output is opened.
+TEST(Console, AnOutputThatIsAPipeIsRefusedAtOnce) {
+  const StillCase files;
+  ASSERT_EQ(::mkfifo(files.path("flowbal.opt").c_str(), 0644), 0);
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_EQ(program.errors(),
+            "Could not create flowbal.opt: the name is that of a pipe (FIFO), not of a file; no "
+            "output has been opened\n");
+  EXPECT_FALSE(files.contains("snapshot_1.opt"));
+}
+
+/// The control file and the name table are inputs like the others: one that is also one of the
+/// run's own files, by a link either way, is refused and kept.
+TEST(Console, AControlFileOrNameTableThatIsOneOfTheRunsOwnFilesIsRefusedAndKept) {
+  for (const char* input : {"hm_con.npt", "graph.npt"}) {
+    for (const char* own : {"hm.wrn", "hm.err", "hm.lock", "HMErrordump.opt"}) {
+      for (const bool hard : {false, true}) {
+        SCOPED_TRACE(std::string(input) + (hard ? " = " : " -> ") + own);
+        const StillCase files;
+        const std::string contents = files.read(input);
+        fs::rename(files.path(input), files.path(own));
+        if (hard) {
+          fs::create_hard_link(files.path(own), files.path(input));
+        } else {
+          fs::create_symlink(own, files.path(input));
+        }
+        ChildProcess program = start_console(files);
+
+        EXPECT_EQ(program.wait(), 1);
+        EXPECT_EQ(program.errors(), std::string(input) + R"(: this is the file ")" + own +
+                                        R"(" under another name, which the run removes or )"
+                                        "writes of itself: make it a file of its own; nothing "
+                                        "has been changed\n");
+        EXPECT_EQ(files.read(own), contents);
+        EXPECT_EQ(files.read(input), contents);
+      }
+    }
+  }
+}
+
+/// The name of a file that a card gives is blamed on that card, not on another that gives the
+/// same name for a file that the run does not read.
+TEST(Console, ARefusalNamesTheCardThatGivesTheInput) {
+  const StillCase files;
+  std::string control = files.read("hm_con.npt");
+  const std::size_t shade = control.find("        shade.npt");
+  ASSERT_NE(shade, std::string::npos);
+  control.replace(shade, 17, "        rso.opt  ");
+  files.write("hm_con.npt", control);
+  fs::rename(files.path("shade.npt"), files.path("rso.opt"));
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_THAT(program.errors(), HasSubstr(R"(is the input "rso.opt" (card "shade file", )"));
 }
 
 }  // namespace

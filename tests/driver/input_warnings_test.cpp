@@ -48,6 +48,10 @@ void replace_line(const EditedCase& files, std::string_view file, int line,
   files.files().write(file, contents);
 }
 
+/// Levels of 312.4 m given in feet.
+const std::string feet =
+    "  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9";
+
 TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
   struct Mistake {
     std::string what;
@@ -119,6 +123,37 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        [](const EditedCase& c) { c.overwrite("hm_con.npt", 94, 9, "        "); },
        "hm_con.npt, line 94, columns 9-16, card \"outlet elevations\", structure_elevation = "
        "\"        \": lies below the bed of segment 11"},
+      {"a level in feet",
+       [](const EditedCase& c) {
+         for (const int line : {8, 9}) replace_line(c, "geometry_1.npt", line, feet);
+       },
+       "geometry_1.npt, line 8, columns 9-16, ELWS of segment 2 = \"  1024.9\": lies above the "
+       "top of the grid at segment 2, which is at 314 m; so do the levels of 9 more segments of "
+       "branch 1"},
+      {"a level typed without a digit",
+       [](const EditedCase& c) { c.overwrite("geometry_1.npt", 8, 1, "    31.2    31.2"); },
+       "geometry_1.npt, line 8, columns 9-16, ELWS of segment 2 = \"    31.2\": lies below the "
+       "bed of every segment of branch 1, of which the lowest, in segment 11, is at 300 m, and "
+       "under the bottom of the grid, so the run starts it at the top, 314 m"},
+      {"an initial concentration that asks for nothing",
+       [](const EditedCase& c) { c.overwrite("hm_con.npt", 452, 9, "    -0.5"); },
+       "hm_con.npt, line 452, columns 9-16, card \"initial concentrations\", "
+       "initial_constituent_concentration = \"    -0.5\": is between -1 and 0, which asks for no "
+       "initial value, so the quantity starts at 0"},
+      {"a method word one letter from its keyword",
+       [](const EditedCase& c) {
+         c.set({"vertical_viscosity_solution_word", "IMPL"});
+       },
+       "card \"vertical mixing\", vertical_viscosity_solution_word = \"    IMPL\": is one letter "
+       "from \"     IMP\", which it does not choose: only \"     IMP\", right-justified in "
+       "capitals, does; so the vertical viscosity is explicit"},
+      {"a file name past column 80",
+       [](const EditedCase& c) {
+         replace_line(c, "hm_con.npt", 896,
+                      "        measured/" + std::string(60, 'x') + "/light_extinction_1.npt");
+       },
+       "hm_con.npt, line 896, columns 9-80, card \"light extinction file\", "
+       "light_extinction_file_name = \"measured/xxx"},
       {"a line left out of a constituent table",
        [](const EditedCase& c) { replace_line(c, "hm_con.npt", 453); },
        "hm_con.npt, line 453, columns 1-8, card \"initial concentrations\" = \"TRACER  \": is the "
@@ -134,6 +169,74 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
     EXPECT_THAT(warnings, HasSubstr(mistake.warning));
     EXPECT_EQ(std::ranges::count(warnings, '\n'), mistake.count) << warnings;
   }
+}
+
+/// The text of a file as UTF-16, little end first, as an editor saves it: with its mark, or
+/// without.
+std::string utf16(const std::string& text, bool marked) {
+  std::string wide = marked ? "\xFF\xFE" : "";
+  for (const char c : text) wide.append({c, '\0'});
+  return wide;
+}
+
+TEST(InputWarnings, InputThatCannotMeanAnythingSoundIsRefusedAtItsPlace) {
+  struct Refusal {
+    std::string what;
+    std::function<void(const EditedCase&)> make;
+    std::string error;  ///< the start of the message; empty when the input is sound
+  };
+  const std::vector<Refusal> refusals{
+      {"a profile file with its blocks in the wrong order",
+       [](const EditedCase& c) {
+         c.set({"initial_temperature", "20.0"});
+       },
+       "vertical_profile_1.npt, line 3, initial DO: the heading names temperature, but this "
+       "block is read for DO"},
+      {"a file-name line left out", [](const EditedCase& c) { replace_line(c, "hm_con.npt", 920); },
+       "hm_con.npt, line 920, card \"tributary temperature file\": is blank where the card's "
+       "last name is read"},
+      {"a file-name line for a tributary that the count leaves out",
+       [](const EditedCase& c) {
+         replace_line(c, "hm_con.npt", 917, "        tributary_inflow_1.npt\n        river.npt");
+       },
+       "hm_con.npt, line 918, card \"tributary temperature file\": holds a name where the "
+       "card's blank line should stand"},
+      {"a control file in UTF-16",
+       [](const EditedCase& c) {
+         c.files().write("hm_con.npt", utf16(c.files().read("hm_con.npt"), true));
+       },
+       "hm_con.npt, line 1, opening lines: the file is written in UTF-16"},
+      {"a bathymetry file in UTF-16 without its mark",
+       [](const EditedCase& c) {
+         c.files().write("geometry_1.npt", utf16(c.files().read("geometry_1.npt"), false));
+       },
+       "geometry_1.npt, line 1, title: the file is written in UTF-16"},
+      {"files that begin with the mark of UTF-8",
+       [](const EditedCase& c) {
+         for (const char* file : {"hm_con.npt", "geometry_1.npt", "vertical_profile_1.npt"}) {
+           c.files().write(file, "\xEF\xBB\xBF" + c.files().read(file));
+         }
+       },
+       ""},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.what);
+    const EditedCase files(test_data_path("everything"));
+    refusal.make(files);
+    Abandon user;
+    const RunOutcome outcome = run_model(files.directory(), user);
+    if (refusal.error.empty()) {
+      EXPECT_EQ(outcome.error_text, "");
+    } else {
+      EXPECT_THAT(outcome.error_text, testing::StartsWith(refusal.error));
+    }
+  }
+  // The mark hides no "$" of a bathymetry file of separated values.
+  const EditedCase cascade(test_data_path("cascade"));
+  cascade.files().write("geometry_2.npt", "\xEF\xBB\xBF" + cascade.files().read("geometry_2.npt"));
+  Abandon user;
+  EXPECT_EQ(run_model(cascade.directory(), user).error_text, "");
+  EXPECT_EQ(warnings_of(cascade), "");
 }
 
 TEST(InputWarnings, TheCaseAsWrittenHasNoneAndTheConsoleCountsThemAtStart) {
@@ -152,13 +255,15 @@ TEST(InputWarnings, TheCaseAsWrittenHasNoneAndTheConsoleCountsThemAtStart) {
 
 TEST(InputWarnings, TheConsoleCountsThoseOfASetUpThatFailsAndOfLaterRecords) {
   {
-    // The line left out shifts every later table until a card fails; the warnings explain it.
+    // The line left out shifts every later table until the file names show it; the warnings
+    // explain it.
     const EditedCase files(test_data_path("everything"));
     replace_line(files, "hm_con.npt", 453);
     std::ostringstream out;
     std::ostringstream errors;
     run_in_console(files.directory(), out, errors);
-    EXPECT_THAT(errors.str(), HasSubstr("must name a file"));
+    EXPECT_THAT(errors.str(), HasSubstr("card \"restart file\": is blank where the card's last "
+                                        "name is read"));
     EXPECT_THAT(errors.str(), HasSubstr("6 warnings about the input in all"));
   }
   {

@@ -73,6 +73,29 @@ TEST(OutputFile, ALinkIsReplacedAndNeverWrittenThrough) {
   EXPECT_EQ(std::filesystem::status(scratch.path("first/kept.opt")).permissions(), read_only);
 }
 
+/// Every file of a copy made of hard links is also the original's: written, it would change the
+/// original's results. The run makes its own file in its place, a copy when it is continued.
+TEST(OutputFile, AHardLinkIsReplacedAndNeverWrittenThrough) {
+  const ScratchDirectory scratch;
+  scratch.write("first/a.opt", "first run\n");
+  const auto linked = [&](const char* name) {
+    std::filesystem::create_hard_link(scratch.path("first/a.opt"), scratch.path(name));
+    return name;
+  };
+  OutputFile created = OutputFile::create(scratch.directory(), linked("new.opt"));
+  created.write_line("variant");
+  created.close();
+  OutputFile appended = OutputFile::append(scratch.directory(), linked("continued.opt"));
+  appended.write_line("more");
+  appended.close();
+
+  EXPECT_EQ(scratch.read("first/a.opt"), "first run\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(scratch.path("first/a.opt")), 1U);
+  EXPECT_EQ(scratch.read("new.opt"), "variant\n");
+  EXPECT_EQ(scratch.read("continued.opt"), "first run\nmore\n");
+  EXPECT_FALSE(scratch.contains("continued.opt.tmp"));
+}
+
 TEST(OutputFile, AFailedOpenNamesTheFile) {
   const ScratchDirectory scratch;
   EXPECT_THAT(error_message([&] { OutputFile::create(scratch.directory(), "no/a.opt").close(); }),
