@@ -18,7 +18,9 @@
 #include "fixtures/output_dates.hpp"
 #include "fixtures/paths.hpp"
 #include "fixtures/restart_records.hpp"
+#include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
+#include "model/cell_geometry.hpp"
 #include "setup/read_model_setup.hpp"
 #include "support/number_parser.hpp"
 
@@ -236,6 +238,132 @@ TEST(RestartContinuity, TheConsoleSaysAtStartWhatStartsAnew) {
 /// Contents by file name.
 using Results = std::map<std::string, std::string>;
 
+/// Asks for a stop once a number of steps have been taken, as a signal or the window's Stop does.
+struct StopAfter : RunObserver {
+  explicit StopAfter(int steps) : steps_left(steps) {}
+  RunRequest request() override {
+    return steps_left-- > 0 ? RunRequest::proceed : RunRequest::stop;
+  }
+  int steps_left;
+};
+
+/// A river, a reservoir and a river again, with a gate, spillways, a pipe and a pump, run through
+/// its console path to a restart file on its end day.
+class StoppedCascade : public testing::Test {
+ protected:
+  static constexpr int step_count = 1296;  ///< of 20 s, to the end day
+  static constexpr const char* end_file = "rso150.opt";
+
+  static std::vector<FieldEdit> edits() {
+    return {{"end_day", "150.3"},
+            {"restart_output_switch", "ON"},
+            {"restart_date_count", "1"},
+            {"restart_dates", "150.3"},
+            {"restart_frequencies", "1.0"}};
+  }
+
+  static RunOutcome run(const EditedCase& files, RunStart start = RunStart::as_control_file_says) {
+    RunObserver nobody;
+    return run_model(files.directory(), nobody, start);
+  }
+
+  /// The text outputs whose names `wanted` takes, without the lines that the clock stamps: the
+  /// title of a continued file, the end of the run and its processor time.
+  static Results text_outputs(const EditedCase& files, auto wanted) {
+    Results found;
+    for (const auto& entry : std::filesystem::directory_iterator(files.directory().path())) {
+      const std::string name = entry.path().filename().string();
+      if (!name.ends_with(".opt") || name.starts_with("rso") || !wanted(name)) continue;
+      std::string& kept = found[name];
+      for (const std::string& line : files.files().read_lines(name)) {
+        const bool clock = (line.find(" at ") != line.npos && line.find(':') != line.npos) ||
+                           line.find("CPU runtime") != line.npos;
+        if (!clock) kept += line + '\n';
+      }
+    }
+    return found;
+  }
+
+  /// What carries the state: the releases of the outlets, their temperatures and concentrations,
+  /// the snapshots' values, and the state of the restart file of the end day. Not the rows on the
+  /// time series' schedule, which a restart begins at its first step.
+  static Results state_outputs(const EditedCase& files) {
+    Results found = text_outputs(files, [](const std::string& name) {
+      return name.starts_with("two_") || name.starts_with("cwo_") || name.starts_with("qwo_") ||
+             name.starts_with("snapshot_") || name == "flowbal.opt";
+    });
+    found[end_file] = comparable_state(files.files().read(end_file));
+    return found;
+  }
+
+  /// The records of a restart file but for the processor times and the derived variables, which
+  /// a restarted run derives again in its first step.
+  static std::string comparable_state(const std::string& file) {
+    std::vector<std::string> records = split_records(file);
+    const std::size_t plane = records.at(14).size();  // the sediment's decay rate, 8 bytes a cell
+    records.at(0).replace(records[0].size() - 16, 16, 16, '\0');
+    records.at(13).resize(3 * plane);  // the sediment's carbon, nitrogen and phosphorus
+    return join_records(records);
+  }
+
+  const EditedCase unbroken{test_data_path("cascade"), edits()};
+};
+
+/// A stop before the first step holds the state of the start, which the first step then begins
+/// from; a stop after any later step the state at its end. Either goes on to the unbroken end.
+TEST_F(StoppedCascade, GoesOnFromAStopAtAnyStepToTheUnbrokenEnd) {
+  ASSERT_EQ(run(unbroken).ending, RunOutcome::Ending::completed);
+  const Results expected = state_outputs(unbroken);
+  ASSERT_GT(expected.size(), 30U);
+
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> later(2, step_count - 1);
+  for (const int steps : {0, 1, later(random), later(random), later(random)}) {
+    SCOPED_TRACE(steps);
+    const EditedCase stopped(test_data_path("cascade"), edits());
+    StopAfter stop(steps);
+    ASSERT_EQ(run_model(stopped.directory(), stop).ending, RunOutcome::Ending::stopped);
+    ASSERT_EQ(run(stopped, RunStart::from_last_stop).ending, RunOutcome::Ending::completed);
+    for (const auto& [name, contents] : state_outputs(stopped)) {
+      EXPECT_TRUE(contents == expected.at(name)) << name;
+    }
+  }
+}
+
+/// The restart file of the end day is written at the end of the last step: a run that goes on from
+/// it to the same end day takes no step, and leaves every file as the unbroken run left it.
+TEST_F(StoppedCascade, GoesOnFromItsEndDayWithoutAStep) {
+  ASSERT_EQ(run(unbroken).ending, RunOutcome::Ending::completed);
+  const auto every_file = [](const std::string&) { return true; };
+  const Results expected = text_outputs(unbroken, every_file);
+  unbroken.files().write("rso.opt", unbroken.files().read(end_file));
+  ASSERT_EQ(run(unbroken, RunStart::from_last_stop).ending, RunOutcome::Ending::completed);
+  for (const auto& [name, contents] : text_outputs(unbroken, every_file)) {
+    EXPECT_TRUE(contents == expected.at(name)) << name;
+  }
+}
+
+/// A river shares its surface layer with a segment whose bed lies above that layer, and which
+/// borrows it. Until the first step has moved the surface the borrowed layer counts as depth, and
+/// a run stopped before that step has to go on from it as the unbroken run does.
+TEST(RestartContinuity, ARiverStoppedBeforeItsFirstStepBorrowsAsTheUnbrokenRunDoes) {
+  Scenario river({.segments = 4, .level = 6.1, .slope = 1e-9});
+  // The bed of the second segment is the top of the surface layer, 0.1 m under the surface.
+  river.widths([](int K, int I) { return I == 3 && K > 5 ? 0.0 : 100.0; });
+  Simulation unbroken(river.finish(), river.directory());
+  ASSERT_GT(lowered_bottom_height(unbroken.model(), 3), 0);
+  Simulation(river.finish(), river.directory()).write_restart("rso.opt");
+  Simulation continued(restarting(river.finish()), river.directory());
+  for (int step = 0; step < 50; ++step) {
+    unbroken.step();
+    continued.step();
+  }
+  EXPECT_TRUE(continued.model().surface.Z == unbroken.model().surface.Z);
+  EXPECT_TRUE(continued.model().hydro.U == unbroken.model().hydro.U);
+  EXPECT_TRUE(continued.model().geometry.layer_bottom_depth ==
+              unbroken.model().geometry.layer_bottom_depth);
+}
+
 /// A day in a pool that has all that carries state from step to step, and writes every kind of file
 /// four times a day. The restart falls on one of these days.
 class InterruptedPool : public testing::Test {
@@ -437,6 +565,24 @@ TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
     EXPECT_THAT(days_of_rows(found), testing::Pointwise(testing::DoubleNear(1e-9), days));
     const std::size_t repeated_title = name == "kinetic_flux_1.opt" ? 12 : 0;
     EXPECT_EQ(found.size(), expected.size() + repeated_title);
+  }
+}
+
+/// From the restart file of its end day the run has no step left, and no family of files loses the
+/// rows of that day.
+TEST_F(InterruptedPool, GoesOnFromItsEndDayWithoutAStep) {
+  pool.set({"end_day", "180.5"});
+  Simulation unbroken(set_up(), directory);
+  finish(unbroken, restart_day);
+  ASSERT_TRUE(unbroken.model().time.end_of_run);
+  const Results whole = results();
+
+  Simulation continued(restarting(set_up(), restart_file), directory);
+  EXPECT_TRUE(continued.model().time.end_of_run);
+  continued.write_final_reports();
+  continued.close_outputs();
+  for (const auto& [name, contents] : results()) {
+    EXPECT_TRUE(contents == whole.at(name)) << name;
   }
 }
 
