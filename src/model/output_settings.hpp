@@ -15,7 +15,8 @@
 namespace pelmaridon {
 
 /// Days that a schedule reaches by adding its frequency carry the rounding of every sum, so that
-/// 1 + 10 x 0.1 lies just past day 2. Such a difference is far below a second [days].
+/// 1 + 10 x 0.1 lies just past day 2. That difference is far smaller than this, which is under a
+/// second [days].
 inline constexpr double schedule_rounding = 1e-5;
 
 /// The day by which the schedules judge the clock at `JDAY`. A run stops at its end day, so a

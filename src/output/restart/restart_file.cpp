@@ -103,7 +103,8 @@ std::string restart_file_name(double scheduled_day, double frequency) {
   // as the part of the day that it misses.
   // Files more often than every hundredth of a day would share names, each replacing the one
   // before; they get as many further digits as keep their days apart, down to the
-  // hundred-thousandth of a day, under a second: 1_005 for day 1.005.
+  // hundred-thousandth of a day, under a second: 1_005 for day 1.005. A frequency of 0, a file in
+  // every step, keeps the day of its date, which no further digit tells apart.
   // A day before the start of the calendar year is named by its sign and its distance from day 0,
   // cut in the same way, so that day -0.75 is -0_75 and no two days of a schedule share a name.
   // Day 0 itself, reached from day -1 by tenths, lies a rounding below 0 and has no sign.
@@ -111,7 +112,8 @@ std::string restart_file_name(double scheduled_day, double frequency) {
   constexpr double summing_error = 1e-3;  // [of the last digit]
   int digits = 2;
   double parts_per_day = 100.0;
-  while (digits < finest_digits && frequency * parts_per_day < 1.0 - summing_error) {
+  while (digits < finest_digits && frequency > 0 &&
+         frequency * parts_per_day < 1.0 - summing_error) {
     ++digits;
     parts_per_day *= 10.0;
   }

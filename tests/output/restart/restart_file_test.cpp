@@ -159,6 +159,8 @@ TEST(RestartFileName, NamesTheDayThatTheScheduleMeant) {
            Case{7, 0.001, "rso10_007.opt"},
            Case{3, 0.0002, "rso10_0006.opt"},
            Case{3, 0.00001, "rso10_00003.opt"},
+           // In every step, always the day of the date.
+           Case{4, 0.0, "rso10_ 0.opt"},
        }) {
     double day = 10;
     for (int n = 0; n < outputs; ++n) day += frequency;
