@@ -117,7 +117,8 @@ ValueRange flow_scale(int first, int last, int waterbody, double volume) {
           .bounds = "larger than " + figures_text(largest) + " m3/s either way",
           .reason = "in a day that would pass " + figures_text(most_renewals_a_day) +
                     " times the volume of waterbody " + std::to_string(waterbody) + ", " +
-                    figures_text(volume) + " m3 at start; is it in m3 a day rather than m3/s?",
+                    figures_text(volume) +
+                    " m3 when its grid is full; is it in m3 a day rather than m3/s?",
           .at_largest = true};
 }
 
@@ -144,10 +145,14 @@ class Opener {
         directory_(directory),
         side_flows_off_(std::ranges::any_of(model.waterbodies, &Waterbody::flows_off)),
         waterbody_volumes_(model.waterbodies.size()) {
+    // Every layer of the grid, dry or wet at start: a river that starts at low water carries a
+    // flood many times its volume at start, but never many times what its grid can hold.
     for (const LoopCursors at : each_branch(model)) {
+      const PerLayer& height = model.waterbodies(at.JW).waterbody_layer_height;
       for (const int I : at.segments()) {
-        for (const int K : model.grid.wet_layers(at.KT, I)) {
-          waterbody_volumes_[at.JW - 1] += model.geometry.cell_volume(K, I);
+        for (const int K : Range{2, model.grid.segment_bottom_layer(I)}) {
+          waterbody_volumes_[at.JW - 1] +=
+              model.geometry.geometry_width(K, I) * height(K) * model.grid.segment_length(I);
         }
       }
     }
@@ -330,10 +335,27 @@ class Opener {
     }
   }
 
+  /// A head boundary's surface lies within the grid of its segment, which reaches from its
+  /// bottom to the top of layer 2.
+  ValueRange surface_in_grid(int I) const {
+    const ConstColumn top = model_.grid.layer_top_elevation.slice(I);
+    ValueRange range = between(1, 1, top(top.extent()), top(2), " m", "the water surface",
+                               "the grid of segment " + std::to_string(I) +
+                                   " holds no water there; is it a depth, in feet, or on "
+                                   "another datum?");
+    // Layer elevations are sums of heights, and carry their rounding.
+    const auto centimetres = [](double z) { return number_text(std::round(z * 100) / 100); };
+    range.bounds =
+        "below " + centimetres(range.low) + " or above " + centimetres(range.high) + " m";
+    return range;
+  }
+
   /// The bed of a sloping branch can move later on; the length of the file's records cannot.
   void open_head(BranchEnd& end, int end_segment, Course course) {
     if (!end.external_head) return;
-    open(end.elevation_file_name, one_line("elevation")).feed(end.elevation, 1, course);
+    RecordLayout elevation = one_line("elevation");
+    elevation.ranges = {surface_in_grid(end_segment)};
+    open(end.elevation_file_name, std::move(elevation)).feed(end.elevation, 1, course);
 
     const int count = Range{2, model_.grid.segment_bottom_layer(end_segment)}.size();
     RecordLayout temperatures = continued("temperature", count);
@@ -463,7 +485,7 @@ class Opener {
   const Directory& directory_;
   /// One waterbody with its flows off stops the tributaries and withdrawals of all.
   bool side_flows_off_;
-  std::vector<double> waterbody_volumes_;  ///< of the wet cells at start [m3]
+  std::vector<double> waterbody_volumes_;  ///< of all layers of the grid [m3]
   SeriesFiles files_;
 };
 
