@@ -172,7 +172,7 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "downstream_head_concentration_1.npt, line 5, columns 9-16, concentration = \"    "
        "95.0\": the concentration of DO is below 0 or above 29.3 g/m3 in 2 of the 2 records read "
        "at start, the first of them here; water holds about twice its saturation, 14.6 g/m3 at 0 "
-       "deg C, at most; is it in percent of saturation?",
+       "deg C, at most, unless given pure oxygen; is it in percent of saturation?",
        1, example_path("river")},
       {"cloud cover in percent",
        [](const EditedCase& c) { edit_records(c, "meteorological_1.npt", scaled(41, 10.0)); },

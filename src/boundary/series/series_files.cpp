@@ -407,14 +407,16 @@ class Opener {
     }
     const double saturated = oxygen_saturation(0.0, 1.0);
     const double most = natural::oxygen_supersaturation * saturated;
-    return {.first = first,
-            .last = last,
-            .low = 0,
-            .high = most,
-            .quantity = "the concentration of " + name,
-            .bounds = "below 0 or above " + number_text(std::round(most * 10) / 10) + " g/m3",
-            .reason = "water holds about twice its saturation, " + figures_text(saturated) +
-                      " g/m3 at 0 deg C, at most; is it in percent of saturation?"};
+    return {
+        .first = first,
+        .last = last,
+        .low = 0,
+        .high = most,
+        .quantity = "the concentration of " + name,
+        .bounds = "below 0 or above " + number_text(std::round(most * 10) / 10) + " g/m3",
+        .reason =
+            "water holds about twice its saturation, " + figures_text(saturated) +
+            " g/m3 at 0 deg C, at most, unless given pure oxygen; is it in percent of saturation?"};
   }
 
   /// Water that enters from outside has the age 0, so the age has no profile.
