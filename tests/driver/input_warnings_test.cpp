@@ -342,6 +342,13 @@ TEST(InputWarnings, SoundInputsHaveNone) {
            return line.substr(0, 8 * 23) + line.substr(8 * 24);
          });
        }},
+      {"a column of a constituent that is not simulated, left at -99",
+       [](const EditedCase& c) {
+         c.overwrite("hm_con.npt", 318, 9, "     OFF");  // SOLIDS2, the 4th value of the file
+         edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
+           return line.substr(0, 32) + "   -99.0" + line.substr(40);
+         });
+       }},
   };
   for (const Sound& input : inputs) {
     SCOPED_TRACE(input.what);

@@ -289,8 +289,12 @@ class Opener {
     if (!model_.options.constituents_active || count == 0) return;
     RecordLayout layout = one_line("concentration", count);
     layout.carries = "the file carries " + constituents_in_order(files.constituent_list);
+    // The column of a constituent that is not simulated is read and left alone, whatever it holds.
+    const std::vector<int>& simulated = model_.constituents.active_constituent_list;
     for (const int n : one_to(count)) {
-      layout.ranges.push_back(concentrations(files.constituent_list[n - 1], n, n));
+      const int constituent = files.constituent_list[n - 1];
+      if (std::ranges::find(simulated, constituent) == simulated.end()) continue;
+      layout.ranges.push_back(concentrations(constituent, n, n));
     }
     TimeSeries& series = open(files.concentration_file_name, std::move(layout));
     for (const int n : one_to(count)) {
