@@ -190,9 +190,15 @@ void TimeSeries::check_line_end(int values_before_line) const {
 /// constituent: one in front moves every later value onto the wrong constituent.
 void TimeSeries::check_row_end(int values_before_line) const {
   if (file_.warnings() == nullptr || layout_.carries.empty()) return;
-  const std::string_view rest =
-      columns(file_.line(), file_.place().last_column + 1, static_cast<int>(file_.line().size()));
-  if (trim(rest).empty()) return;
+  const std::string_view rest = trim(
+      columns(file_.line(), file_.place().last_column + 1, static_cast<int>(file_.line().size())));
+  // A note after the values, such as "flood", is no column.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool number =
+      !rest.empty() &&
+      (digit(rest[0]) || (rest.size() > 1 && digit(rest[1]) &&
+                          std::string_view("+-.").find(rest[0]) != std::string_view::npos));
+  if (!number) return;
   const int held = values_before_line + values_on(file_.line());
   file_.warnings()->add_once_per_file(
       "long record", file_.place(),

@@ -172,7 +172,7 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "downstream_head_concentration_1.npt, line 5, columns 9-16, concentration = \"    "
        "95.0\": the concentration of DO is below 0 or above 29.3 g/m3 in 2 of the 2 records read "
        "at start, the first of them here; water holds about twice its saturation, 14.6 g/m3 at 0 "
-       "deg C, at most; is it in percent of saturation?",
+       "deg C, at most, unless given pure oxygen; is it in percent of saturation?",
        1, example_path("river")},
       {"cloud cover in percent",
        [](const EditedCase& c) { edit_records(c, "meteorological_1.npt", scaled(41, 10.0)); },
@@ -182,9 +182,28 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
       {"an inflow in m3 a day",
        [](const EditedCase& c) { edit_records(c, "branch_inflow_1.npt", scaled(9, 86400.0)); },
        "branch_inflow_1.npt, line 13, columns 9-16, flow = \"  330048\": the flow is larger "
-       "than 58900 m3/s either way in 241 of the 241 records read at start, the largest of them "
-       "here; in a day that would pass 1000 times the volume of waterbody 1, 5090000 m3 at start; "
-       "is it in m3 a day rather than m3/s?"},
+       "than 76900 m3/s either way in 241 of the 241 records read at start, the largest of them "
+       "here; in a day that would pass 1000 times the volume of waterbody 1, 6640000 m3 when its "
+       "grid is full; is it in m3 a day rather than m3/s?"},
+      {"a dew point in deg F, named once for its unit and not also for being above the air",
+       [](const EditedCase& c) {
+         edit_records(c, "meteorological_1.npt", [](const std::string& line) {
+           char field[16];
+           std::snprintf(field, sizeof field, "%8.2f", std::stod(line.substr(16, 8)) * 1.8 + 32);
+           return line.substr(0, 16) + field + line.substr(24);
+         });
+       },
+       "meteorological_1.npt, line 4, columns 17-24, dew_point_temperature = \"   60.19\": the dew "
+       "point is below -90 or above 60 deg C in"},
+      {"a head elevation in feet",
+       [](const EditedCase& c) {
+         edit_records(c, "downstream_head_elevation_1.npt", scaled(9, 3.2808));
+       },
+       "downstream_head_elevation_1.npt, line 4, columns 9-16, elevation = \" 10.3071\": the "
+       "water surface is below 1.1 or above 5.1 m in 2 of the 2 records read at start, the first "
+       "of them here; the grid of segment 61 holds no water there; is it a depth, in feet, or on "
+       "another datum?",
+       1, example_path("river")},
       {"a blank outlet elevation",
        [](const EditedCase& c) { c.overwrite("hm_con.npt", 94, 9, "        "); },
        "hm_con.npt, line 94, columns 9-16, card \"outlet elevations\", structure_elevation = "
@@ -342,6 +361,13 @@ TEST(InputWarnings, SoundInputsHaveNone) {
          // The oxygen is the 23rd constituent of the file.
          edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
            return line.substr(0, 8 * 23) + line.substr(8 * 24);
+         });
+       }},
+      {"a column of a constituent that is not simulated, left at -99",
+       [](const EditedCase& c) {
+         c.overwrite("hm_con.npt", 318, 9, "     OFF");  // SOLIDS2, the 4th value of the file
+         edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
+           return line.substr(0, 32) + "   -99.0" + line.substr(40);
          });
        }},
   };

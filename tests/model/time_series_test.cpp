@@ -197,6 +197,7 @@ TEST(TimeSeries, ARecordShortOrLongOfItsConstituentsNamesThemInTheirOrder) {
                                      "     2.0   140.0     1.0   0.025\n"
                                      "     3.0   150.0\n"
                                      "     4.0   150.0\n"
+                                     "     4.5   150.0     1.0   0.025   flood\n"  // a note
                                      "     5.0     9.0   150.0     1.0   0.025\n"
                                      "     6.0     9.0   150.0     1.0   0.025\n"
                                      "     7.0   150.0     1.0   0.025\n",
@@ -215,7 +216,7 @@ TEST(TimeSeries, ARecordShortOrLongOfItsConstituentsNamesThemInTheirOrder) {
       ElementsAre(AllOf(HasSubstr("inflow_c.npt, line 3, columns 25-32"),
                         HasSubstr("the record holds 1 value after its day, but the file "
                                   "carries 3 constituents, in this order: TDS, AGE, PO4")),
-                  AllOf(HasSubstr("inflow_c.npt, line 5, columns 25-32, concentration = \"   "
+                  AllOf(HasSubstr("inflow_c.npt, line 6, columns 25-32, concentration = \"   "
                                   "  1.0\": the record holds 4 values after its day, but the "
                                   "file carries 3 constituents, in this order: TDS, AGE, PO4; "
                                   "the values after the last are not read"))))

@@ -21,9 +21,11 @@ inline constexpr double strongest_wind = 113.3;  ///< [m/s]
 /// Cloud cover is given in tenths of the sky.
 inline constexpr double overcast = 10.0;
 
-/// Short-wave radiation at the top of the atmosphere is 1361 W/m2; edges of clouds reflect some
-/// more onto the ground for minutes, but no record of the surface goes far beyond.
-inline constexpr double brightest_sun = 1500.0;  ///< [W/m2]
+/// Short-wave radiation at the top of the atmosphere is 1361 W/m2. Light scattered from the edges
+/// of clouds adds to the direct beam for minutes, the more so high in the mountains, so a file of
+/// short means may exceed it; the bound leaves room for that. Radiation in kJ/m2 an hour is 3.6
+/// times its W/m2, and passes the bound in any sunny hour.
+inline constexpr double brightest_sun = 2000.0;  ///< [W/m2]
 
 /// The heaviest minute of rain measured, 31.2 mm [m/s].
 inline constexpr double heaviest_rain = 31.2e-3 / 60.0;
@@ -32,8 +34,9 @@ inline constexpr double heaviest_rain = 31.2e-3 / 60.0;
 /// that is twice 14.6 g/m3, more than water at any warmer temperature holds.
 inline constexpr double oxygen_supersaturation = 2.0;
 
-/// A water body through which a day's flow passes more times than this would be renewed every
-/// few seconds, which no flow does; a flow in m3 a day instead of m3/s passes 86,400 times more.
+/// A water body through which a day's flow passes more times than all that its grid can hold
+/// would be renewed every 86 seconds, which no flood does; a flow in m3 a day instead of m3/s
+/// passes 86,400 times more.
 inline constexpr double most_renewals_a_day = 1000.0;
 
 }  // namespace pelmaridon::natural

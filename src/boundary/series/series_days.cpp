@@ -111,6 +111,15 @@ class RangeCheck {
 
   void count_record() { ++records_; }
 
+  /// Whether value `number` of some record is beyond a range.
+  bool beyond(int number) const {
+    for (std::size_t n = 0; n < ranges_.size(); ++n) {
+      const ValueRange& range = ranges_[n];
+      if (number >= range.first && number <= range.last && beyond_[n].count > 0) return true;
+    }
+    return false;
+  }
+
   /// Whether a record read at start has a first value other than 0.
   bool first_value_taken() const { return first_value_taken_; }
 
@@ -176,7 +185,9 @@ SeriesFindings reach_of(TimeSeries& series, const Directory& directory, double d
   };
   SeriesFindings findings{.reach = series.reach(std::move(file), day, check)};
   series.warned_already(findings.reach.records_read);
-  dew_point.report(warnings);
+  // A dew point beyond what air reaches is in another unit, which says more than its being above
+  // the air temperature.
+  if (!ranges.beyond(2)) dew_point.report(warnings);
   ranges.report(warnings);
   findings.first_value_taken = ranges.first_value_taken();
   return findings;

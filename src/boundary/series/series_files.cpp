@@ -117,7 +117,8 @@ ValueRange flow_scale(int first, int last, int waterbody, double volume) {
           .bounds = "larger than " + figures_text(largest) + " m3/s either way",
           .reason = "in a day that would pass " + figures_text(most_renewals_a_day) +
                     " times the volume of waterbody " + std::to_string(waterbody) + ", " +
-                    figures_text(volume) + " m3 at start; is it in m3 a day rather than m3/s?",
+                    figures_text(volume) +
+                    " m3 when its grid is full; is it in m3 a day rather than m3/s?",
           .at_largest = true};
 }
 
@@ -144,10 +145,14 @@ class Opener {
         directory_(directory),
         side_flows_off_(std::ranges::any_of(model.waterbodies, &Waterbody::flows_off)),
         waterbody_volumes_(model.waterbodies.size()) {
+    // Every layer of the grid, dry or wet at start: a river that starts at low water carries a
+    // flood many times its volume at start, but never many times what its grid can hold.
     for (const LoopCursors at : each_branch(model)) {
+      const PerLayer& height = model.waterbodies(at.JW).waterbody_layer_height;
       for (const int I : at.segments()) {
-        for (const int K : model.grid.wet_layers(at.KT, I)) {
-          waterbody_volumes_[at.JW - 1] += model.geometry.cell_volume(K, I);
+        for (const int K : Range{2, model.grid.segment_bottom_layer(I)}) {
+          waterbody_volumes_[at.JW - 1] +=
+              model.geometry.geometry_width(K, I) * height(K) * model.grid.segment_length(I);
         }
       }
     }
@@ -284,8 +289,12 @@ class Opener {
     if (!model_.options.constituents_active || count == 0) return;
     RecordLayout layout = one_line("concentration", count);
     layout.carries = "the file carries " + constituents_in_order(files.constituent_list);
+    // The column of a constituent that is not simulated is read and left alone, whatever it holds.
+    const std::vector<int>& simulated = model_.constituents.active_constituent_list;
     for (const int n : one_to(count)) {
-      layout.ranges.push_back(concentrations(files.constituent_list[n - 1], n, n));
+      const int constituent = files.constituent_list[n - 1];
+      if (std::ranges::find(simulated, constituent) == simulated.end()) continue;
+      layout.ranges.push_back(concentrations(constituent, n, n));
     }
     TimeSeries& series = open(files.concentration_file_name, std::move(layout));
     for (const int n : one_to(count)) {
@@ -330,10 +339,27 @@ class Opener {
     }
   }
 
+  /// A head boundary's surface lies within the grid of its segment, which reaches from its
+  /// bottom to the top of layer 2.
+  ValueRange surface_in_grid(int I) const {
+    const ConstColumn top = model_.grid.layer_top_elevation.slice(I);
+    ValueRange range = between(1, 1, top(top.extent()), top(2), " m", "the water surface",
+                               "the grid of segment " + std::to_string(I) +
+                                   " holds no water there; is it a depth, in feet, or on "
+                                   "another datum?");
+    // Layer elevations are sums of heights, and carry their rounding.
+    const auto centimetres = [](double z) { return number_text(std::round(z * 100) / 100); };
+    range.bounds =
+        "below " + centimetres(range.low) + " or above " + centimetres(range.high) + " m";
+    return range;
+  }
+
   /// The bed of a sloping branch can move later on; the length of the file's records cannot.
   void open_head(BranchEnd& end, int end_segment, Course course) {
     if (!end.external_head) return;
-    open(end.elevation_file_name, one_line("elevation")).feed(end.elevation, 1, course);
+    RecordLayout elevation = one_line("elevation");
+    elevation.ranges = {surface_in_grid(end_segment)};
+    open(end.elevation_file_name, std::move(elevation)).feed(end.elevation, 1, course);
 
     const int count = Range{2, model_.grid.segment_bottom_layer(end_segment)}.size();
     RecordLayout temperatures = continued("temperature", count);
@@ -385,14 +411,16 @@ class Opener {
     }
     const double saturated = oxygen_saturation(0.0, 1.0);
     const double most = natural::oxygen_supersaturation * saturated;
-    return {.first = first,
-            .last = last,
-            .low = 0,
-            .high = most,
-            .quantity = "the concentration of " + name,
-            .bounds = "below 0 or above " + number_text(std::round(most * 10) / 10) + " g/m3",
-            .reason = "water holds about twice its saturation, " + figures_text(saturated) +
-                      " g/m3 at 0 deg C, at most; is it in percent of saturation?"};
+    return {
+        .first = first,
+        .last = last,
+        .low = 0,
+        .high = most,
+        .quantity = "the concentration of " + name,
+        .bounds = "below 0 or above " + number_text(std::round(most * 10) / 10) + " g/m3",
+        .reason =
+            "water holds about twice its saturation, " + figures_text(saturated) +
+            " g/m3 at 0 deg C, at most, unless given pure oxygen; is it in percent of saturation?"};
   }
 
   /// Water that enters from outside has the age 0, so the age has no profile.
@@ -463,7 +491,7 @@ class Opener {
   const Directory& directory_;
   /// One waterbody with its flows off stops the tributaries and withdrawals of all.
   bool side_flows_off_;
-  std::vector<double> waterbody_volumes_;  ///< of the wet cells at start [m3]
+  std::vector<double> waterbody_volumes_;  ///< of all layers of the grid [m3]
   SeriesFiles files_;
 };
 
