@@ -181,7 +181,8 @@ TEST(DirectoryLock, HoldsTheDirectoryForOneRunAndLeavesNothing) {
 }
 
 /// A copy made of hard links while a run goes has that run's lock file as its own: it is no other
-/// run of the copy, and the run that holds it keeps it.
+/// run of the copy, and the run that holds it keeps it, against a second run of its directory too
+/// while the file is linked.
 TEST(DirectoryLock, ALockFileLinkedToAnotherDirectorysIsNotTakenForAnotherRun) {
   const ScratchDirectory original;
   const ScratchDirectory copy;
@@ -189,6 +190,10 @@ TEST(DirectoryLock, ALockFileLinkedToAnotherDirectorysIsNotTakenForAnotherRun) {
   fs::create_hard_link(original.path(lock_file_name), copy.path(lock_file_name));
   const std::string held = original.path(lock_file_name);
   const std::optional<FileIdentity> identity = identity_of(held);
+  // Linked or not, the file is still the lock of the run that holds it.
+  EXPECT_THAT(error_message([&] { const DirectoryLock second(original.directory()); }),
+              HasSubstr("Another run is using this directory"));
+  EXPECT_EQ(fs::hard_link_count(held), 2U);
   {
     const DirectoryLock variant(copy.directory());
     EXPECT_EQ(fs::hard_link_count(held), 1U);
