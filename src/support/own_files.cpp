@@ -23,7 +23,13 @@ int open_unless_shared(const std::string& path, bool appending, bool& own) {
   own = true;
   const int descriptor = ::open(path.c_str(), flags, readable_by_all);
   if (descriptor < 0) {
-    own = errno != ELOOP;
+    // A shared file that may not be written, as the results of a finished run often are, is
+    // replaced all the same: only its name is taken.
+    const int error_number = errno;
+    struct stat status {};
+    own = error_number != ELOOP && !(::lstat(path.c_str(), &status) == 0 &&
+                                     shares_its_name(status.st_mode, status.st_nlink));
+    errno = error_number;
     return -1;
   }
   struct stat status {};
