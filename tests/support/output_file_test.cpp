@@ -128,6 +128,27 @@ TEST(OutputFile, AHardLinkToAFileKeptFromWritingIsReplacedAllTheSame) {
   EXPECT_EQ(std::filesystem::hard_link_count(scratch.path("first/kept.opt")), 1U);
 }
 
+/// A file that replaces a shared one is read by those who could read the one that it replaces, as
+/// in a copy of the directory, whether it starts anew or from the old one's contents.
+TEST(OutputFile, AFileThatReplacesASharedOneKeepsItsReaders) {
+  namespace fs = std::filesystem;
+  const ScratchDirectory scratch;
+  scratch.write("first/a.opt", "first run\n");
+  constexpr fs::perms group_only =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(scratch.path("first/a.opt"), group_only);
+  for (const bool continued : {false, true}) {
+    const std::string name = continued ? "continued.opt" : "new.opt";
+    fs::create_hard_link(scratch.path("first/a.opt"), scratch.path(name));
+    OutputFile file = continued ? OutputFile::append(scratch.directory(), name)
+                                : OutputFile::create(scratch.directory(), name);
+    file.close();
+    EXPECT_EQ(fs::status(scratch.path(name)).permissions(), group_only) << name;
+    EXPECT_EQ(fs::hard_link_count(scratch.path(name)), 1U) << name;
+  }
+  EXPECT_FALSE(scratch.contains("new.opt.tmp"));
+}
+
 TEST(OutputFile, AFailedOpenNamesTheFile) {
   const ScratchDirectory scratch;
   EXPECT_THAT(error_message([&] { OutputFile::create(scratch.directory(), "no/a.opt").close(); }),
