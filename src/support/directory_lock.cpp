@@ -45,6 +45,8 @@ int open_lock_file(const std::string& path) {
            "; it is another user's, and may be left by a run of theirs that was killed: "
            "if none of theirs is going, remove it");
     }
+    // There is no lock file: it is the folder that may not be written.
+    if (descriptor < 0 && errno == ENOENT) fail(EACCES);
   }
   if (descriptor < 0 && errno == ELOOP) {
     throw RunError("Could not lock the run directory with " + std::string(lock_file_name) +

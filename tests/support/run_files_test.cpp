@@ -230,6 +230,23 @@ TEST(DirectoryLock, ALockFileLeftByAnotherUsersKilledRunStopsNobody) {
       "no error, 0$");
 }
 
+/// A folder that may not be written can hold no lock file of the run's: the message says why.
+TEST(DirectoryLock, AFolderThatMayNotBeWrittenIsToldAsSuch) {
+  const ScratchDirectory scratch;
+  fs::permissions(scratch.path("."), fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+        std::cerr << error_message([&] { const DirectoryLock lock(scratch.directory()); });
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0),
+      "^Could not lock the run directory with hm.lock: Permission denied$");
+  fs::permissions(scratch.path("."), fs::perms::owner_all);
+}
+
 /// A link in the lock file's place may lead into another run's directory, and a lock taken
 /// through it is not seen by a run that does not follow it: it is refused, and left as it is.
 TEST(DirectoryLock, ALinkInThePlaceOfTheLockFileIsNeitherFollowedNorRemoved) {
