@@ -62,24 +62,29 @@ std::string directory_record(const FileIdentity& directory) {
   return std::to_string(directory.device) + ' ' + std::to_string(directory.inode) + '\n';
 }
 
-/// Whether the lock file names a directory other than this one: that of the run that last held
-/// it. One that names none, as when its run has only just made it, is taken to be this directory's,
-/// so that a run that holds it is never taken for another directory's.
+/// Whether the lock file is that of another directory: it names one, or holds what no run
+/// writes, as a file of the user's that a link has put in its place would. An empty one, as when
+/// its run has only just made it, is taken to be this directory's, so that a run that holds it is
+/// never taken for another directory's.
 bool names_another_directory(int descriptor, const FileIdentity& directory) {
   char text[64] = {};
   const ssize_t count = ::pread(descriptor, text, sizeof(text) - 1, 0);
-  if (count <= 0) return false;
+  if (count == 0) return false;
+  if (count < 0) return true;
   FileIdentity named;
   const char* const end = text + count;
-  auto [past_device, device_error] = std::from_chars(text, end, named.device);
-  if (device_error != std::errc() || past_device == end || *past_device != ' ') return false;
-  auto [past_inode, inode_error] = std::from_chars(past_device + 1, end, named.inode);
-  if (inode_error != std::errc()) return false;
+  const auto [past_device, device_error] = std::from_chars(text, end, named.device);
+  if (device_error != std::errc() || past_device == end || *past_device != ' ') return true;
+  const auto [past_inode, inode_error] = std::from_chars(past_device + 1, end, named.inode);
+  if (inode_error != std::errc() || past_inode == end || *past_inode != '\n') return true;
   return !(named == directory);
 }
 
-/// Writes this directory into the lock file that its run holds, where the file may be written.
+/// Writes this directory into the lock file that its run holds, where the file may be written and
+/// is this directory's alone: a file that another name shares is never written.
 void record_directory(int descriptor, const FileIdentity& directory) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) return;
   const std::string record = directory_record(directory);
   if (::pwrite(descriptor, record.data(), record.size(), 0) == static_cast<ssize_t>(record.size())) {
     static_cast<void>(::ftruncate(descriptor, static_cast<off_t>(record.size())));

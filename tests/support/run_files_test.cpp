@@ -207,6 +207,20 @@ TEST(DirectoryLock, ALockFileLinkedToAnotherDirectorysIsNotTakenForAnotherRun) {
               HasSubstr("Another run is using this directory"));
 }
 
+/// A file of the user's that a hard link has put in the lock file's place is no lock of this
+/// directory: it is neither written nor cut, and the run makes a lock file of its own.
+TEST(DirectoryLock, AFileLinkedInThePlaceOfTheLockFileIsKept) {
+  const ScratchDirectory scratch;
+  scratch.write("notes.txt", "a file of the user's\n");
+  fs::create_hard_link(scratch.path("notes.txt"), scratch.path(lock_file_name));
+  {
+    const DirectoryLock lock(scratch.directory());
+    EXPECT_EQ(fs::hard_link_count(scratch.path("notes.txt")), 1U);
+  }
+  EXPECT_EQ(scratch.read("notes.txt"), "a file of the user's\n");
+  EXPECT_FALSE(scratch.contains(lock_file_name));
+}
+
 /// The lock file of a run killed by another user, readable but not writable by this one, stops
 /// nobody: the system's lock is taken on it all the same, and it goes at the end.
 TEST(DirectoryLock, ALockFileLeftByAnotherUsersKilledRunStopsNobody) {
