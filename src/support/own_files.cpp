@@ -23,7 +23,13 @@ int open_unless_shared(const std::string& path, bool appending, bool& own) {
   own = true;
   const int descriptor = ::open(path.c_str(), flags, readable_by_all);
   if (descriptor < 0) {
-    own = errno != ELOOP;
+    // A shared file that may not be written, as the results of a finished run often are, is
+    // replaced all the same: only its name is taken.
+    const int error_number = errno;
+    struct stat status {};
+    own = error_number != ELOOP && !(::lstat(path.c_str(), &status) == 0 &&
+                                     shares_its_name(status.st_mode, status.st_nlink));
+    errno = error_number;
     return -1;
   }
   struct stat status {};
@@ -43,6 +49,18 @@ int open_unless_shared(const std::string& path, bool appending, bool& own) {
   ::close(descriptor);
   errno = error_number;
   return -1;
+}
+
+/// Makes `draft` an empty file with the permissions of the file at `path`.
+void start_empty_like(const std::string& path, const std::string& draft, std::error_code& error) {
+  const fs::perms permissions = fs::status(path, error).permissions();
+  if (error) return;
+  const int descriptor = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (descriptor < 0 || ::close(descriptor) != 0) {
+    error = std::error_code(errno, std::generic_category());
+    return;
+  }
+  fs::permissions(draft, permissions & fs::perms::all, error);
 }
 
 }  // namespace
@@ -70,16 +88,21 @@ bool make_own_file(const std::string& path, bool keep_contents) {
   if (!shares_its_name(status.st_mode, status.st_nlink)) return true;
 
   std::error_code error;
-  if (keep_contents && fs::is_regular_file(path, error)) {
-    // The copy is made whole under another name, so that the name always leads to all of it.
-    const std::string copy = draft_name(path);
-    fs::remove(copy, error);
-    fs::copy_file(path, copy, error);
-    // What is copied may be kept from writing, as the results of a finished run often are.
-    if (!error) fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add, error);
-    if (!error) fs::rename(copy, path, error);
+  if (fs::is_regular_file(path, error)) {
+    // The new file is made whole under another name, so that the name always leads to all of it,
+    // and is read by whom the file it replaces was read, as a copy of the directory would be.
+    const std::string draft = draft_name(path);
+    fs::remove(draft, error);
+    if (keep_contents) {
+      fs::copy_file(path, draft, error);
+    } else {
+      start_empty_like(path, draft, error);
+    }
+    // What it replaces may be kept from writing, as the results of a finished run often are.
+    if (!error) fs::permissions(draft, fs::perms::owner_write, fs::perm_options::add, error);
+    if (!error) fs::rename(draft, path, error);
     std::error_code ignored;
-    if (error) fs::remove(copy, ignored);
+    if (error) fs::remove(draft, ignored);
   } else {
     // Removing a name removes that name alone: the file stays under its others.
     fs::remove(path, error);

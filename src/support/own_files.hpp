@@ -48,8 +48,9 @@ inline constexpr std::array<std::string_view, 3> earlier_diagnostic_files = {
 
 /// Makes the entry at `path` a file of this run alone when its name is shared: the name is taken
 /// from what it led to, which is neither written nor cut. With `keep_contents` the new file starts
-/// as a copy of what the name led to, and may be written whatever that allowed. Does nothing to a
-/// name that is the run's already, or to none. Returns false, with `errno` set, when it cannot.
+/// as a copy of what the name led to, otherwise empty; where that was a file, the new one has its
+/// permissions, and may be written whatever they allowed. Does nothing to a name that is the run's
+/// already, or to none. Returns false, with `errno` set, when it cannot.
 bool make_own_file(const std::string& path, bool keep_contents);
 
 /// Opens a file to write, made anew or to be written after its end, never through a name that it

@@ -695,7 +695,7 @@ TEST(Console, AVariantMadeOfHardLinksChangesNoByteOfTheOriginal) {
 }
 
 /// A copy made of hard links while a run goes shares that run's lock file: a run of the copy is no
-/// second run of the first directory, and the first run keeps its hold.
+/// second run of the first directory, and the first run keeps its hold, before and after.
 TEST(Console, ACopyMadeOfHardLinksOfADirectoryInUseIsNoOtherRun) {
   const StillCase files;
   files.make_endless();
@@ -705,6 +705,9 @@ TEST(Console, ACopyMadeOfHardLinksOfADirectoryInUseIsNoOtherRun) {
   const StillCase copy;
   link_every_file(files, copy);
   ASSERT_TRUE(copy.contains("hm.lock"));
+  ChildProcess linked = start_console(files);
+  EXPECT_EQ(linked.wait(), 1);
+  EXPECT_THAT(linked.errors(), HasSubstr("Another run is using this directory"));
   unlink_file(copy, "hm_con.npt");
   copy.set("end_day", "2.0");
   ChildProcess variant = start_console(copy);

@@ -181,7 +181,8 @@ TEST(DirectoryLock, HoldsTheDirectoryForOneRunAndLeavesNothing) {
 }
 
 /// A copy made of hard links while a run goes has that run's lock file as its own: it is no other
-/// run of the copy, and the run that holds it keeps it.
+/// run of the copy, and the run that holds it keeps it, against a second run of its directory too
+/// while the file is linked.
 TEST(DirectoryLock, ALockFileLinkedToAnotherDirectorysIsNotTakenForAnotherRun) {
   const ScratchDirectory original;
   const ScratchDirectory copy;
@@ -189,6 +190,10 @@ TEST(DirectoryLock, ALockFileLinkedToAnotherDirectorysIsNotTakenForAnotherRun) {
   fs::create_hard_link(original.path(lock_file_name), copy.path(lock_file_name));
   const std::string held = original.path(lock_file_name);
   const std::optional<FileIdentity> identity = identity_of(held);
+  // Linked or not, the file is still the lock of the run that holds it.
+  EXPECT_THAT(error_message([&] { const DirectoryLock second(original.directory()); }),
+              HasSubstr("Another run is using this directory"));
+  EXPECT_EQ(fs::hard_link_count(held), 2U);
   {
     const DirectoryLock variant(copy.directory());
     EXPECT_EQ(fs::hard_link_count(held), 1U);
@@ -200,6 +205,20 @@ TEST(DirectoryLock, ALockFileLinkedToAnotherDirectorysIsNotTakenForAnotherRun) {
   EXPECT_EQ(identity_of(held), identity);
   EXPECT_THAT(error_message([&] { const DirectoryLock second(original.directory()); }),
               HasSubstr("Another run is using this directory"));
+}
+
+/// A file of the user's that a hard link has put in the lock file's place is no lock of this
+/// directory: it is neither written nor cut, and the run makes a lock file of its own.
+TEST(DirectoryLock, AFileLinkedInThePlaceOfTheLockFileIsKept) {
+  const ScratchDirectory scratch;
+  scratch.write("notes.txt", "a file of the user's\n");
+  fs::create_hard_link(scratch.path("notes.txt"), scratch.path(lock_file_name));
+  {
+    const DirectoryLock lock(scratch.directory());
+    EXPECT_EQ(fs::hard_link_count(scratch.path("notes.txt")), 1U);
+  }
+  EXPECT_EQ(scratch.read("notes.txt"), "a file of the user's\n");
+  EXPECT_FALSE(scratch.contains(lock_file_name));
 }
 
 /// The lock file of a run killed by another user, readable but not writable by this one, stops
@@ -223,6 +242,23 @@ TEST(DirectoryLock, ALockFileLeftByAnotherUsersKilledRunStopsNobody) {
       testing::ExitedWithCode(0),
       "^Another run is using this directory \\(it holds hm.lock\\); nothing has been changed, "
       "no error, 0$");
+}
+
+/// A folder that may not be written can hold no lock file of the run's: the message says why.
+TEST(DirectoryLock, AFolderThatMayNotBeWrittenIsToldAsSuch) {
+  const ScratchDirectory scratch;
+  fs::permissions(scratch.path("."), fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+        std::cerr << error_message([&] { const DirectoryLock lock(scratch.directory()); });
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0),
+      "^Could not lock the run directory with hm.lock: Permission denied$");
+  fs::permissions(scratch.path("."), fs::perms::owner_all);
 }
 
 /// A link in the lock file's place may lead into another run's directory, and a lock taken
