@@ -324,7 +324,9 @@ TEST_F(StoppedCascade, GoesOnFromAStopAtAnyStepToTheUnbrokenEnd) {
     StopAfter stop(steps);
     ASSERT_EQ(run_model(stopped.directory(), stop).ending, RunOutcome::Ending::stopped);
     ASSERT_EQ(run(stopped, RunStart::from_last_stop).ending, RunOutcome::Ending::completed);
-    for (const auto& [name, contents] : state_outputs(stopped)) {
+    const Results found = state_outputs(stopped);
+    EXPECT_EQ(found.size(), expected.size());
+    for (const auto& [name, contents] : found) {
       EXPECT_TRUE(contents == expected.at(name)) << name;
     }
   }
