@@ -354,9 +354,13 @@ TEST_F(StoppedCascade, GoesOnFromItsEndDayWithoutAStep) {
 TEST(RestartContinuity, APoolStoppedBeforeItsFirstStepReportsItsPerformanceAsTheUnbrokenRun) {
   const std::vector<FieldEdit> edits = {{"end_day", "180.3"}};
   const EditedCase unbroken(test_data_path("everything"), edits);
+  const EditedCase stopped(test_data_path("everything"), edits);
+  for (const EditedCase* run : {&unbroken, &stopped}) {
+    run->set({"envrprf_start_day", "180.0"}, "hm_envirprf.npt");  // its window from the start on
+  }
   RunObserver nobody;
   ASSERT_EQ(run_model(unbroken.directory(), nobody).ending, RunOutcome::Ending::completed);
-  const EditedCase stopped(test_data_path("everything"), edits);
+  ASSERT_THAT(unbroken.files().read("envrprf_depth.dat"), testing::ContainsRegex(" 0\\.[1-9]"));
   StopAfter stop(0);
   ASSERT_EQ(run_model(stopped.directory(), stop).ending, RunOutcome::Ending::stopped);
   ASSERT_EQ(run_model(stopped.directory(), nobody, RunStart::from_last_stop).ending,
