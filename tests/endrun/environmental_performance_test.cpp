@@ -20,11 +20,13 @@ using ::testing::HasSubstr;
 /// Segments 2 to 6 of two layers, all cells of one size and at 12 deg C.
 class Performance : public ::testing::Test {
  protected:
-  void start(bool restarted = false) {
+  /// A restarted run goes on here from a file written after `steps_taken` steps.
+  void start(bool restarted = false, int steps_taken = 0) {
     scenario.temperature(12);
     model = scenario.finish();
     init_model_state(model, scenario.directory());
     model.options.restart_input_on = restarted;
+    model.time.NIT = steps_taken;
     scenario.files().write("hm_envirprf.npt", input.text(model));
     statistics.emplace(model, read_performance_settings(model, scenario.directory()));
   }
@@ -184,8 +186,7 @@ TEST_F(Performance, ARestartedRunWeightsFromItsOwnDayAndKeepsTheWindow) {
   input.window = "       2      ON     0.0   500.0       3       3";
   input.physical += "      ON     1.0     1.5";
   scenario.model.time.start_day = 200;
-  start(true);
-  model.time.NIT = 1000;
+  start(true, 1000);
   sample_on(200.5);
 
   const double segment_volume = 500.0 * 100 * 2;

@@ -324,7 +324,9 @@ TEST_F(StoppedCascade, GoesOnFromAStopAtAnyStepToTheUnbrokenEnd) {
     StopAfter stop(steps);
     ASSERT_EQ(run_model(stopped.directory(), stop).ending, RunOutcome::Ending::stopped);
     ASSERT_EQ(run(stopped, RunStart::from_last_stop).ending, RunOutcome::Ending::completed);
-    for (const auto& [name, contents] : state_outputs(stopped)) {
+    const Results found = state_outputs(stopped);
+    EXPECT_EQ(found.size(), expected.size());
+    for (const auto& [name, contents] : found) {
       EXPECT_TRUE(contents == expected.at(name)) << name;
     }
   }
@@ -346,6 +348,30 @@ TEST_F(StoppedCascade, GoesOnFromItsEndDayWithoutAStep) {
 /// A river shares its surface layer with a segment whose bed lies above that layer, and which
 /// borrows it. Until the first step has moved the surface the borrowed layer counts as depth, and
 /// a run stopped before that step has to go on from it as the unbroken run does.
+/// A restart file holds no sums of the depths, but one written before the first step has none to
+/// hold: the run that goes on from it writes the environmental performance of the unbroken run,
+/// its depths too.
+TEST(RestartContinuity, APoolStoppedBeforeItsFirstStepReportsItsPerformanceAsTheUnbrokenRun) {
+  const std::vector<FieldEdit> edits = {{"end_day", "180.3"}};
+  const EditedCase unbroken(test_data_path("everything"), edits);
+  const EditedCase stopped(test_data_path("everything"), edits);
+  for (const EditedCase* run : {&unbroken, &stopped}) {
+    run->set({"envrprf_start_day", "180.0"}, "hm_envirprf.npt");  // its window from the start on
+  }
+  RunObserver nobody;
+  ASSERT_EQ(run_model(unbroken.directory(), nobody).ending, RunOutcome::Ending::completed);
+  ASSERT_THAT(unbroken.files().read("envrprf_depth.dat"), testing::ContainsRegex(" 0\\.[1-9]"));
+  StopAfter stop(0);
+  ASSERT_EQ(run_model(stopped.directory(), stop).ending, RunOutcome::Ending::stopped);
+  ASSERT_EQ(run_model(stopped.directory(), nobody, RunStart::from_last_stop).ending,
+            RunOutcome::Ending::completed);
+  for (const char* report : {"envrprf_t.dat", "envrprf_v.dat", "envrprf_depth.dat",
+                             "envrprf_c.dat", "envrprf_cd.dat"}) {
+    ASSERT_TRUE(std::filesystem::exists(stopped.files().path(report))) << report;
+    EXPECT_EQ(stopped.files().read(report), unbroken.files().read(report)) << report;
+  }
+}
+
 TEST(RestartContinuity, ARiverStoppedBeforeItsFirstStepBorrowsAsTheUnbrokenRunDoes) {
   Scenario river({.segments = 4, .level = 6.1, .slope = 1e-9});
   // The bed of the second segment is the top of the surface layer, 0.1 m under the surface.

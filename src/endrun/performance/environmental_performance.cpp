@@ -59,7 +59,9 @@ EnvironmentalPerformance::EnvironmentalPerformance(Model& model, PerformanceSett
       has_sums_(model.options.restart_input_on),
       envrprf_depth_fraction_(settings_.envrprf_class_count) {
   EnvrprfState& sums = model.envrprf;
-  if (model.options.restart_input_on) settings_.depth.on = false;
+  // A restart file holds no sums of the depths, so a restarted run reports none; one written
+  // before the first step has none to hold, and its run gathers them all as a fresh one does.
+  if (model.options.restart_input_on && model.time.NIT > 0) settings_.depth.on = false;
   temperature_ =
       one_quantity(settings_.temperature, sums.envrprf_temperature_fraction,
                    sums.envrprf_temperature_weight_sum, sums.envrprf_temperature_weighted_sum);
