@@ -161,7 +161,7 @@ void warn_of_divergence(Model& model, const ShareHistory& shares) {
   line.text("  Current: ").fixed(shares.current, 0, 4);
   line.text(" Last: ").fixed(shares.last, 0, 4);
   line.text(" Next-to-last: ").fixed(shares.next_to_last, 0, 4);
-  model.warnings.write(line.str());
+  model.warnings.write("Flow fraction calculations not converging", model.time.JDAY, line.str());
 }
 
 }  // namespace
