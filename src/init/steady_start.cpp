@@ -97,7 +97,8 @@ SteadyStart start_from_steady_flow(Model& model) {
   return summarise(model, qssi, elws_init);
 }
 
-void write_steady_start_check(const SteadyStart& start, const Directory& directory) {
+std::vector<WideValueNote> write_steady_start_check(const SteadyStart& start,
+                                                    const Directory& directory) {
   OutputFile file = OutputFile::create(directory, "init_wl_u_check.dat");
   file.write_line("       i elws_calc    qssi       u   depth elws_init");
   for (const SteadyStart::Segment& row : start.segments) {
@@ -106,6 +107,7 @@ void write_steady_start_check(const SteadyStart& start, const Directory& directo
     file.write(line.fixed(row.depth, 8, 2).fixed(row.elws_init, 8, 2));
   }
   file.close();
+  return file.take_wide_values();
 }
 
 }  // namespace pelmaridon

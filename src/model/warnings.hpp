@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/input_warnings.hpp"
+#include "support/output_file.hpp"
 
 namespace pelmaridon {
 
@@ -33,6 +34,10 @@ class Warnings {
   /// at once.
   void write(const std::string& topic, double day, std::string lines,
              WarningKind kind = WarningKind::computation, long times = 1);
+
+  /// A value too wide for its field is no number to whoever reads the file: the first of each field
+  /// of a file is told with its day, and the later ones are counted.
+  void write_wide_values(double day, const std::vector<WideValueNote>& notes);
 
   /// Adds one line for each topic given more than once: its count and its first and last day.
   void summarise_repeats();

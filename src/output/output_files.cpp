@@ -36,24 +36,6 @@ bool take_auxiliary_due(OutputSchedule& schedule, double JDAY) {
   return true;
 }
 
-/// A value too wide for its field is no number to whoever reads the file, so the first one of each
-/// field is told with the day on which it came, and the rest are counted.
-void warn_of_wide_values(Model& model, const std::vector<WideValueNote>& notes) {
-  const double JDAY = model.time.JDAY;
-  for (const WideValueNote& note : notes) {
-    const WideValue& value = note.first;
-    Record field;
-    field.text(note.file).text(", columns ").integer(value.first_column).text("-");
-    field.integer(value.last_column);
-    Record line = field;
-    line.text(": ").text(value.value.empty() ? "a value" : value.value);
-    line.text(" is too wide for its field, which reads as asterisks, first on day ");
-    line.fixed(JDAY, 0, 3);
-    model.warnings.write("Values too wide for their field in " + field.str(), JDAY, line.str(),
-                         WarningKind::wide_value, note.count);
-  }
-}
-
 /// The fluxes themselves stay: they hold until the next update of the kinetics.
 void begin_flux_interval(Model& model, int JW) {
   WaterbodyOutputs& outputs = model.waterbodies(JW).outputs;
@@ -177,7 +159,7 @@ OutputFiles::~OutputFiles() = default;
 
 void OutputFiles::write_flow_balance(Model& model) {
   writers_->flow_balance.write_due_rows(model);
-  warn_of_wide_values(model, writers_->files.take_wide_values());
+  model.warnings.write_wide_values(model.time.JDAY, writers_->files.take_wide_values());
 }
 
 void OutputFiles::write_periodic_outputs(Model& model) {
@@ -193,7 +175,7 @@ void OutputFiles::write_periodic_outputs(Model& model) {
   writers.flux_pages.lines = 0;
   for (WaterbodyWriters& each : writers.waterbodies) each.write_due(model, writers.flux_pages);
   if (take_due(model.outputs.withdrawal_output, JDAY)) writers.write_outflows(model);
-  warn_of_wide_values(model, writers.files.take_wide_values());
+  model.warnings.write_wide_values(JDAY, writers.files.take_wide_values());
 }
 
 void OutputFiles::append_to_snapshot(int JW, const Record& lines) {
