@@ -243,6 +243,7 @@ void Simulation::write_run_statistics(std::string_view stop_message) {
   model_.statistics.cpu_seconds = process_cpu_seconds();
   const Record block = run_statistics(model_, stop_message);
   for (const int JW : model_.waterbodies.numbers()) outputs_->files.append_to_snapshot(JW, block);
+  outputs_->files.warn_of_wide_values(model_);
 }
 
 void Simulation::close_outputs() { outputs_->files.close(); }

@@ -183,6 +183,10 @@ void OutputFiles::append_to_snapshot(int JW, const Record& lines) {
   if (snapshot) snapshot->append(lines);
 }
 
+void OutputFiles::warn_of_wide_values(Model& model) {
+  model.warnings.write_wide_values(model.time.JDAY, writers_->files.take_wide_values());
+}
+
 void OutputFiles::flush() { writers_->files.flush(); }
 
 void OutputFiles::require_finite() const { writers_->files.require_finite(); }
