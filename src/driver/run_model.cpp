@@ -1,10 +1,12 @@
 #include "driver/run_model.hpp"
 
-#include <array>
+#include <exception>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "driver/simulation.hpp"
 #include "endrun/diagnostic_files.hpp"
@@ -12,7 +14,9 @@
 #include "setup/read_model_setup.hpp"
 #include "support/clock.hpp"
 #include "support/directory_lock.hpp"
+#include "support/directory_presence.hpp"
 #include "support/error.hpp"
+#include "support/own_files.hpp"
 #include "support/record.hpp"
 #include "support/run_file_check.hpp"
 #include "support/text_reader.hpp"
@@ -37,18 +41,33 @@ std::optional<std::string> control_file_fault(const Directory& directory) {
   }
 }
 
-/// The files that a run removes, or makes, before it reads its inputs or whatever they hold.
-constexpr std::array<std::string_view, 4> own_file_names = {warning_file_name, error_file_name,
-                                                            lock_file_name, error_dump_file_name};
+/// The set-up as it was read, once, before the run changed anything: the model, or the failure
+/// that is to be reported once the directory is held.
+struct SetupReading {
+  std::optional<Model> model;
+  std::exception_ptr failure;
+  SetupNotes notes;
+  InputWarnings warnings;
+  std::vector<NamedInput> named_inputs;  ///< those that the control file names, with their fields
+};
 
-/// Why the control file's inputs could not be read without loss: an input named like one of the
-/// run's own files would be removed with the earlier diagnostics, or taken for the lock, before
-/// it was read. Nothing when they can.
-std::optional<std::string> own_file_refusal(const Directory& directory) {
-  // A directory of its own, so that the ledger of the run starts empty.
-  const Directory names_only(directory.path());
+SetupReading read_setup(const Directory& directory) {
+  SetupReading setup;
   try {
-    check_inputs_spared(names_only, read_input_names(names_only), own_file_names);
+    setup.model.emplace(
+        read_model_setup(directory, setup.notes, setup.warnings, setup.named_inputs));
+  } catch (...) {
+    setup.failure = std::current_exception();
+  }
+  return setup;
+}
+
+/// Why the inputs could not be read without loss: an input named like one of the run's own files
+/// would be removed with the earlier diagnostics, or taken for the lock, before it was read, or
+/// written over after. Nothing when they can.
+std::optional<std::string> own_file_refusal(const Directory& directory, const SetupReading& setup) {
+  try {
+    check_inputs_spared(directory, setup.named_inputs, files_touched_first);
   } catch (const RunError& error) {
     return std::string(error.what()) + '\n';
   }
@@ -58,8 +77,14 @@ std::optional<std::string> own_file_refusal(const Directory& directory) {
 /// A run from its first input to its last output, and what is left of it after a failure.
 class Run {
  public:
-  Run(const Directory& directory, RunObserver& observer)
-      : directory_(directory), observer_(observer), diagnostics_(directory) {}
+  Run(const Directory& directory, RunObserver& observer, SetupReading setup)
+      : directory_(directory),
+        observer_(observer),
+        diagnostics_(directory),
+        notes_(std::move(setup.notes)),
+        setup_warnings_(std::move(setup.warnings)),
+        setup_failure_(setup.failure),
+        setup_model_(std::move(setup.model)) {}
 
   RunOutcome execute(RunStart start) {
     attempt([&] { start_up(start); });
@@ -95,7 +120,9 @@ class Run {
 
   void start_up(RunStart start) {
     diagnostics_.remove_earlier_files();
-    Model& model = model_.emplace(read_model_setup(directory_, notes_, setup_warnings_));
+    if (setup_failure_) std::rethrow_exception(setup_failure_);
+    Model& model = model_.emplace(std::move(*setup_model_));
+    setup_model_.reset();
     model.warnings.input.append(setup_warnings_);
     notes_.note_file_places(directory_.ledger());
     if (start == RunStart::from_last_stop) {
@@ -216,12 +243,24 @@ class Run {
   DiagnosticFiles diagnostics_;
   SetupNotes notes_;
   InputWarnings setup_warnings_;
+  std::exception_ptr setup_failure_;
+  std::optional<Model> setup_model_;  ///< until the run takes it
   std::optional<Model> model_;
   std::optional<Simulation> simulation_;
   RunOutcome outcome_;
   bool computation_failed_ = false;
   std::string stop_note_;  ///< the day, who stopped the run, and the file to go on from
 };
+
+/// Every file of the run went with its directory, "hm.err" among them, though none failed to be
+/// written.
+void report_removed_directory(RunOutcome& outcome) {
+  outcome.error_text.insert(
+      0, "The run directory was removed during the run, and its results with it\n");
+  outcome.ending = Ending::failed;
+  outcome.stop_message = unwritten_error_end_text;
+  outcome.close_window = false;
+}
 
 }  // namespace
 
@@ -230,11 +269,17 @@ RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart
   if (const std::optional<std::string> fault = control_file_fault(directory)) {
     return {.stop_message = "Could not open hm_con.npt", .error_text = *fault};
   }
-  if (const std::optional<std::string> refusal = own_file_refusal(directory)) {
-    return {.stop_message = unwritten_error_end_text, .error_text = *refusal};
-  }
   // A directory of its own, whose ledger of files read starts empty.
   const Directory run_directory(directory.path());
+  // Taken before the lock: a directory removed before this cannot be locked, since no file can be
+  // made in it, and one removed after it is told at the end.
+  const DirectoryPresence presence(run_directory.path());
+  // Reading changes nothing, so the set-up is read whole before the directory is held: the names
+  // that it gives are those that the run uses.
+  SetupReading setup = read_setup(run_directory);
+  if (const std::optional<std::string> refusal = own_file_refusal(run_directory, setup)) {
+    return {.stop_message = unwritten_error_end_text, .error_text = *refusal};
+  }
   std::optional<DirectoryLock> lock;
   try {
     lock.emplace(run_directory);
@@ -242,7 +287,9 @@ RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart
     return {.stop_message = "Another run is using this directory, or it cannot be locked",
             .error_text = std::string(error.what()) + '\n'};
   }
-  return Run(run_directory, observer).execute(start);
+  RunOutcome outcome = Run(run_directory, observer, std::move(setup)).execute(start);
+  if (presence.removed()) report_removed_directory(outcome);
+  return outcome;
 }
 
 }  // namespace pelmaridon

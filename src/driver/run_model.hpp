@@ -6,11 +6,9 @@
 
 #include "driver/run_observer.hpp"
 #include "support/directory.hpp"
+#include "support/own_files.hpp"
 
 namespace pelmaridon {
-
-/// What a run that the user stops leaves behind to go on from.
-inline constexpr std::string_view stop_restart_file_name = "rso.opt";
 
 enum class RunStart {
   as_control_file_says,

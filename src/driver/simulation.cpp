@@ -186,13 +186,13 @@ void Simulation::constituent_step() {
 }
 
 /// Only the time-series output moves its schedule on, so without it they are due in every step.
+/// The first step of a run, fresh or going on, is always among their days.
 void Simulation::run_due_analyses() {
   auto& [habitat, aeration, performance, begun] = *analyses_;
-  OutputSchedule& time_series = model_.outputs.time_series;
-  const double JDAY = model_.time.JDAY;
+  const OutputSchedule& time_series = model_.outputs.time_series;
+  const double JDAY = schedule_day(model_.time.JDAY, model_.time.end_day);
 
   const bool first_step = !std::exchange(begun, true);
-  if (first_step && model_.options.restart_input_on) time_series.next_output_day = JDAY;
   if (!first_step && !time_series.reached(JDAY)) return;
 
   if (habitat) habitat->fish_habitat(model_);
@@ -204,9 +204,10 @@ void Simulation::write_due_outputs() {
   outputs_->files.write_periodic_outputs(model_);
 
   OutputSchedule& restart = model_.outputs.restart;
-  if (restart.due(model_.time.JDAY)) {
-    const double scheduled_day = restart.due_day(model_.time.JDAY);
-    restart.advance(model_.time.JDAY);
+  const double JDAY = schedule_day(model_.time.JDAY, model_.time.end_day);
+  if (restart.due(JDAY)) {
+    const double scheduled_day = restart.due_day(JDAY);
+    restart.advance(JDAY);
     write_restart(restart_file_name(scheduled_day, restart.frequency()));
   }
 }

@@ -4,14 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "endrun/error_dump.hpp"
-
 namespace pelmaridon {
 
 void DiagnosticFiles::remove_earlier_files() const {
-  directory_.remove_output(warning_file_name);
-  directory_.remove_output(error_file_name);
-  directory_.remove_output(error_dump_file_name);
+  for (const std::string_view name : earlier_diagnostic_files) directory_.remove_output(name);
 }
 
 void DiagnosticFiles::write_warnings(Warnings& warnings) {

@@ -5,11 +5,9 @@
 #include "model/warnings.hpp"
 #include "support/directory.hpp"
 #include "support/output_file.hpp"
+#include "support/own_files.hpp"
 
 namespace pelmaridon {
-
-inline constexpr std::string_view warning_file_name = "hm.wrn";
-inline constexpr std::string_view error_file_name = "hm.err";
 
 /// "hm.wrn" and "hm.err". After a run each exists exactly if that run has written to it, and so
 /// does the error dump.

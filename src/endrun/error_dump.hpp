@@ -4,10 +4,9 @@
 
 #include "model/model.hpp"
 #include "support/directory.hpp"
+#include "support/own_files.hpp"
 
 namespace pelmaridon {
-
-inline constexpr std::string_view error_dump_file_name = "HMErrordump.opt";
 
 /// Writes "HMErrordump.opt": the surface cells and the flows as an error left them. `SU` is the
 /// velocity at the start of the last step, and empty if none was begun.

@@ -9,13 +9,6 @@
 namespace pelmaridon {
 namespace {
 
-/// The last layer of the run of positive widths that starts in layer 2; 1 when there is none.
-int bed_layer(ConstColumn width) {
-  int K = 1;
-  while (K < width.extent() - 1 && width(K + 1) > 0) ++K;
-  return K;
-}
-
 void scan_beds(Model& model, const Branch& branch) {
   SegmentArray<int>& KB = model.grid.segment_bottom_layer;
   int& deepest = model.waterbodies(branch.waterbody).waterbody_bottom_layer;
@@ -63,6 +56,12 @@ void lower_bottoms(Model& model, const Branch& branch, int KT) {
 }
 
 }  // namespace
+
+int bed_layer(ConstColumn width) {
+  int K = 1;
+  while (K < width.extent() - 1 && width(K + 1) > 0) ++K;
+  return K;
+}
 
 void find_bottom_layers(Model& model) {
   CellGeometry& geometry = model.geometry;

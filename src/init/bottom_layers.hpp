@@ -4,6 +4,9 @@
 
 namespace pelmaridon {
 
+/// The last layer of the run of positive widths that starts in layer 2; 1 when there is none.
+int bed_layer(ConstColumn width);
+
 /// Finds the bottom layer of every segment from the widths of the bathymetry, and completes those
 /// widths above the grid, under the bed and in the boundary segments. The surface layers must be
 /// known.

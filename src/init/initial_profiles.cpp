@@ -1,8 +1,11 @@
 #include "init/initial_profiles.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/loop_cursors.hpp"
 #include "support/text.hpp"
@@ -13,24 +16,113 @@ namespace {
 
 using Source = InitialValue::Source;
 
+/// What a block of a profile file holds, with the names by which its heading may call it.
+struct Quantity {
+  std::string what;  ///< for messages, such as "initial DO"
+  std::vector<std::string> names;
+};
+
+bool is_letter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+/// Whether `text` holds `word` at `at` as a word of its own.
+bool word_at(std::string_view text, std::string_view word, std::size_t at) {
+  const std::size_t end = at + word.size();
+  return !word.empty() && text.substr(at, word.size()) == word &&
+         (at == 0 || !is_letter(text[at - 1])) && (end == text.size() || !is_letter(text[end]));
+}
+
+/// Whether `heading` holds `name` as a word of its own anywhere, whatever the case of its letters.
+bool names(std::string_view heading, std::string_view name) {
+  const std::string text = to_upper(heading);
+  const std::string word = to_upper(name);
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    if (word_at(text, word, at)) return true;
+  }
+  return false;
+}
+
+/// Whether `heading` begins with `name`, after the word "initial" if it has it, whatever the case
+/// of its letters. A heading names what it holds first; words further on may only describe it, as
+/// "suspended sediment" does solids or "corrected for temperature" a reading of oxygen.
+bool begins_with(std::string_view heading, std::string_view name) {
+  constexpr std::string_view initial = "INITIAL";
+  const std::string text = to_upper(trim_left(heading));
+  std::string_view rest = text;
+  if (word_at(rest, initial, 0)) rest = trim_left(rest.substr(initial.size()));
+  return word_at(rest, to_upper(name), 0);
+}
+
+bool names(std::string_view heading, const Quantity& quantity) {
+  return std::ranges::any_of(quantity.names,
+                             [heading](const std::string& name) { return names(heading, name); });
+}
+
+bool begins_with(std::string_view heading, const Quantity& quantity) {
+  return std::ranges::any_of(
+      quantity.names, [heading](const std::string& name) { return begins_with(heading, name); });
+}
+
+Quantity temperature_quantity() { return {"initial temperature", {"temperature"}}; }
+
+Quantity constituent_quantity(const Model& model, int JC) {
+  const ConstituentLabels& labels = model.labels.constituents(JC);
+  const std::string label(trim(labels.label));
+  return {"initial " + label, {label, std::string(trim(labels.short_name))}};
+}
+
+Quantity epiphyton_quantity(int group) {
+  return {"initial epiphyton " + std::to_string(group), {"epiphyton"}};
+}
+
+Quantity sediment_quantity() { return {"initial sediment", {"sediment"}}; }
+
+/// Every quantity that a block can hold.
+std::vector<Quantity> all_quantities(const Model& model) {
+  std::vector<Quantity> all{temperature_quantity()};
+  for (const int JC : model.labels.constituents.numbers()) {
+    all.push_back(constituent_quantity(model, JC));
+  }
+  all.push_back(epiphyton_quantity(1));
+  all.push_back(sediment_quantity());
+  return all;
+}
+
+/// The blocks of a file come in the order of the initial values that ask for them, and nothing
+/// else marks them, so a file written for other values or switches is read into the wrong
+/// quantities. The customary heading of a block begins with the name of what it holds: one that
+/// begins with another quantity, and names the one due nowhere, shows the fault.
+void check_heading(const TextReader& in, const Quantity& due, const std::vector<Quantity>& all) {
+  const std::string_view heading = in.line();
+  if (names(heading, due)) return;
+  for (const Quantity& other : all) {
+    if (!begins_with(heading, other)) continue;
+    in.reject("the heading names " + other.names.front() + ", but this block is read for " +
+              due.names.front() +
+              ": the file has a block only for each simulated quantity whose initial value asks "
+              "for it, in a fixed order, so it was written for other initial values or switches");
+  }
+}
+
 /// A title line and then one block for each profile. The file is opened when first read from.
 class ProfileFile {
  public:
-  ProfileFile(const Directory& directory, std::string name)
-      : directory_(directory), name_(std::move(name)) {}
+  ProfileFile(const Directory& directory, std::string name, const std::vector<Quantity>& all)
+      : directory_(directory), name_(std::move(name)), all_(all) {}
 
-  void read_block(const std::string& quantity, Range layers, Column values) {
+  void read_block(const Quantity& quantity, const std::string& what, Range layers, Column values) {
     if (!reader_) reader_.emplace(directory_, name_).next_line("title");
-    reader_->skip_lines(2, quantity);
+    reader_->skip_lines(2, what);
+    check_heading(*reader_, quantity, all_);
     if (layers.empty()) return;
-    reader_->next_line(quantity).skip(TextReader::field_width);
-    reader_->list(quantity, layers.first, layers.last, {},
-                  [&](int K) { values(K) = reader_->real(quantity); });
+    reader_->next_line(what).skip(TextReader::field_width);
+    reader_->list(what, layers.first, layers.last, {},
+                  [&](int K) { values(K) = reader_->real(what); });
   }
 
  private:
   const Directory& directory_;
   std::string name_;
+  const std::vector<Quantity>& all_;
   std::optional<TextReader> reader_;
 };
 
@@ -40,13 +132,14 @@ enum class Reach { wet_layers, all_layers };
 /// The first values of one waterbody. The order of the calls is that of the blocks in its files.
 class InitialValues {
  public:
-  InitialValues(const Model& model, int JW, const Directory& directory)
+  InitialValues(const Model& model, int JW, const Directory& directory,
+                const std::vector<Quantity>& all)
       : model_(model),
         JW_(JW),
-        vertical_(directory, model.waterbodies(JW).files.vertical_profile_file_name),
-        longitudinal_(directory, model.waterbodies(JW).files.longitudinal_profile_file_name) {}
+        vertical_(directory, model.waterbodies(JW).files.vertical_profile_file_name, all),
+        longitudinal_(directory, model.waterbodies(JW).files.longitudinal_profile_file_name, all) {}
 
-  void fill(const std::string& quantity, const InitialValue& initial, Plane field) {
+  void fill(const Quantity& quantity, const InitialValue& initial, Plane field) {
     fill_shared(quantity, initial, field, Reach::wet_layers);
     for (const LoopCursors at : each_branch(model_, JW_)) {
       fill_by_segment(quantity, initial, field, at);
@@ -54,15 +147,16 @@ class InitialValues {
   }
 
   /// Acts on a uniform value or a vertical profile.
-  void fill_shared(const std::string& quantity, const InitialValue& initial, Plane field,
+  void fill_shared(const Quantity& quantity, const InitialValue& initial, Plane field,
                    Reach reach) {
     const Waterbody& waterbody = model_.waterbodies(JW_);
     PerLayer profile(model_.dimensions.layer_count);
     if (initial.source == Source::uniform) {
       profile.fill(initial.value);
     } else if (initial.source == Source::vertical_profile) {
-      vertical_.read_block(
-          quantity, {waterbody.waterbody_surface_layer, waterbody.waterbody_bottom_layer}, profile);
+      vertical_.read_block(quantity, quantity.what,
+                           {waterbody.waterbody_surface_layer, waterbody.waterbody_bottom_layer},
+                           profile);
     } else {
       return;
     }
@@ -76,11 +170,11 @@ class InitialValues {
   }
 
   /// Acts on a profile for every segment.
-  void fill_by_segment(const std::string& quantity, const InitialValue& initial, Plane field,
+  void fill_by_segment(const Quantity& quantity, const InitialValue& initial, Plane field,
                        const LoopCursors& at) {
     if (initial.source != Source::longitudinal_profile) return;
     for (const int I : at.segments()) {
-      longitudinal_.read_block(quantity + " of segment " + std::to_string(I),
+      longitudinal_.read_block(quantity, quantity.what + " of segment " + std::to_string(I),
                                model_.grid.wet_layers(at.KT, I), field.slice(I));
     }
   }
@@ -96,7 +190,7 @@ void fill_constituents(Model& model, int JW, InitialValues& values) {
   ConstituentState& state = model.constituents;
   for (const int JC : state.active_constituent_list) {
     const Plane field = state.constituent_concentration.slice(JC);
-    values.fill("initial " + std::string(trim(model.labels.constituents(JC).label)),
+    values.fill(constituent_quantity(model, JC),
                 model.waterbodies(JW).initial.initial_constituent_concentration(JC), field);
     for (const LoopCursors at : each_branch(model, JW)) {
       for (const int I : at.segments()) {
@@ -114,15 +208,15 @@ void fill_epiphyton(Model& model, int JW, InitialValues& values) {
   const auto for_active_groups = [&](auto fill) {
     for (const int group : groups.numbers()) {
       if (!groups(group).epiphyton_group_active) continue;
-      fill("initial epiphyton " + std::to_string(group), groups(group).initial_epiphyton,
+      fill(epiphyton_quantity(group), groups(group).initial_epiphyton,
            model.epiphyton.EPI.slice(group));
     }
   };
-  for_active_groups([&](const std::string& quantity, const InitialValue& initial, Plane field) {
+  for_active_groups([&](const Quantity& quantity, const InitialValue& initial, Plane field) {
     values.fill_shared(quantity, initial, field, Reach::all_layers);
   });
   for (const LoopCursors at : each_branch(model, JW)) {
-    for_active_groups([&](const std::string& quantity, const InitialValue& initial, Plane field) {
+    for_active_groups([&](const Quantity& quantity, const InitialValue& initial, Plane field) {
       values.fill_by_segment(quantity, initial, field, at);
     });
   }
@@ -139,7 +233,7 @@ void fill_sediment(Model& model, int JW, InitialValues& values) {
   }
   if (!waterbody.sediment.sediment_on) return;
 
-  values.fill("initial sediment", waterbody.initial.initial_sediment, sediment.SED);
+  values.fill(sediment_quantity(), waterbody.initial.initial_sediment, sediment.SED);
   for (const LoopCursors at : each_branch(model, JW)) {
     for (const int I : at.segments()) {
       for (const int K : model.grid.wet_layers(at.KT, I)) {
@@ -156,9 +250,10 @@ void fill_sediment(Model& model, int JW, InitialValues& values) {
 }  // namespace
 
 void read_initial_profiles(Model& model, const Directory& directory) {
+  const std::vector<Quantity> all = all_quantities(model);
   for (const int JW : model.waterbodies.numbers()) {
-    InitialValues values(model, JW, directory);
-    values.fill("initial temperature", model.waterbodies(JW).initial.initial_temperature,
+    InitialValues values(model, JW, directory, all);
+    values.fill(temperature_quantity(), model.waterbodies(JW).initial.initial_temperature,
                 model.heat.T1);
     fill_constituents(model, JW, values);
     fill_epiphyton(model, JW, values);

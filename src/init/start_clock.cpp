@@ -67,7 +67,10 @@ void start_clock(Model& model) {
   time.stable_time_step = time.max_time_step / time.time_step_fraction;
 
   time.ELTMJD = time.JDAY - time.start_day;
-  time.end_of_run = time.JDAY > time.end_day;
+  // A run ends with the step that reaches its end day, and a restart file written at the end of
+  // that step has nothing left to do. One written before the first step still owes it, as the
+  // fresh start whose start day is its end day takes one step.
+  time.end_of_run = time.NIT > 0 ? time.JDAY >= time.end_day : time.JDAY > time.end_day;
   time.kinetics_update_interval = std::max(time.kinetics_update_interval, 1);
   time.kinetics_update_now =
       model.options.constituents_active && time.NIT % time.kinetics_update_interval == 0;

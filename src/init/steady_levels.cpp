@@ -103,6 +103,10 @@ bool flows_at_normal_depth(const Model& model, const Branch& branch) {
   return branch.branch_slope > 0 && !is_side_channel(model, branch);
 }
 
+bool steady_start_sets_levels(const Model& model, const Branch& branch) {
+  return flows_at_normal_depth(model, branch) || is_side_channel(model, branch);
+}
+
 void initial_water_level(Model& model, const PerSegment& qssi) {
   std::vector<LoopCursors> rivers;
   for (const LoopCursors at : each_branch(model)) {

@@ -8,6 +8,7 @@
 #include "init/steady_flow.hpp"
 #include "init/steady_levels.hpp"
 #include "support/output_file.hpp"
+#include "support/own_files.hpp"
 #include "support/record.hpp"
 
 namespace pelmaridon {
@@ -99,7 +100,7 @@ SteadyStart start_from_steady_flow(Model& model) {
 
 std::vector<WideValueNote> write_steady_start_check(const SteadyStart& start,
                                                     const Directory& directory) {
-  OutputFile file = OutputFile::create(directory, "init_wl_u_check.dat");
+  OutputFile file = OutputFile::create(directory, steady_level_check_file_name);
   file.write_line("       i elws_calc    qssi       u   depth elws_init");
   for (const SteadyStart::Segment& row : start.segments) {
     Record line;

@@ -9,6 +9,7 @@
 #include "model/fields.hpp"
 #include "model/selective_state.hpp"
 #include "support/error.hpp"
+#include "support/input_warnings.hpp"
 
 namespace pelmaridon {
 
@@ -20,6 +21,9 @@ struct InflowFiles {
   /// The columns of the concentration file; they may name constituents that are not simulated.
   std::vector<int> constituent_list;
   bool interpolate_on = false;
+  /// What the set-up warns of when the list leaves out the simulated oxygen; no reason without it.
+  /// Where the inflow brings no water, it does not hold.
+  InputWarning missing_oxygen;
 };
 
 /// Into which layers an inflow goes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -12,6 +13,21 @@
 #include "support/field_format.hpp"
 
 namespace pelmaridon {
+
+/// Days that a schedule reaches by adding its frequency carry the rounding of every sum, so that
+/// 1 + 10 x 0.1 lies just past day 2. That difference is far smaller than this, which is under a
+/// second [days].
+inline constexpr double schedule_rounding = 1e-5;
+
+/// The day by which the schedules judge the clock at `JDAY`. A run stops at its end day, so a
+/// scheduled day a rounding past it is due there: the end day's rows, and the restart file to go on
+/// from, would be lost to the rounding otherwise.
+inline double schedule_day(double JDAY, double end_day) {
+  return JDAY >= end_day ? std::max(JDAY, end_day + schedule_rounding) : JDAY;
+}
+
+/// Whether a day that a schedule gives still comes within a run that ends on `end_day`.
+inline bool within_run(double day, double end_day) { return day <= end_day + schedule_rounding; }
 
 /// When one kind of output is written: from each listed date on, at that date's frequency.
 struct OutputSchedule {

@@ -28,7 +28,13 @@ double between_angles(double from, double to, double fraction) {
 }  // namespace
 
 TimeSeries::TimeSeries(TextReader file, RecordLayout layout)
-    : file_(std::move(file)), layout_(std::move(layout)), warnings_(file_.warnings()) {
+    : TimeSeries(std::move(file), std::move(layout), nullptr) {}
+
+TimeSeries::TimeSeries(TextReader file, RecordLayout layout, const RecordCheck* check)
+    : file_(std::move(file)),
+      layout_(std::move(layout)),
+      warnings_(file_.warnings()),
+      check_(check) {
   in_force_.values = next_.values = Array<double, 1>(layout_.rows * layout_.values_per_row);
   read_next_record();
   first_day_ = next_.day;
@@ -90,7 +96,7 @@ SeriesReach TimeSeries::reach(TextReader file, double day, const RecordCheck& ch
     show(probe->day_place_, probe->next_);
   };
   try {
-    probe.emplace(std::move(file), layout_);
+    probe.emplace(TimeSeries(std::move(file), layout_, &check));
     probe->warnings_ = check.warnings;
     probe->warned_records_ = records_read_;
     show(probe->first_day_place_, probe->in_force_);
@@ -122,28 +128,48 @@ void TimeSeries::read_next_record() {
     begin_row();
     next_.day = file_.real("day");
     day_place_ = file_.place();
+    int before_line = 0;  // values of the row on its earlier lines
     file_.list(layout_.names.back(), 1, layout_.values_per_row, wrap, [&](int n) {
-      next_.values(row * layout_.values_per_row + n) =
-          file_.real(layout_.names[std::min(n, name_count) - 1]);
-      const bool last_of_line = n == layout_.values_per_row || wrap.breaks_after(n);
-      if (last_of_line) check_line_end();
+      const int number = row * layout_.values_per_row + n;
+      next_.values(number) = file_.real(layout_.names[std::min(n, name_count) - 1]);
+      if (check_ != nullptr && check_->each_value) {
+        check_->each_value(number, next_.values(number), file_);
+      }
+      const bool last_of_row = n == layout_.values_per_row;
+      if (last_of_row || wrap.breaks_after(n)) check_line_end(before_line);
+      if (last_of_row) check_row_end(before_line);
+      if (wrap.breaks_after(n)) before_line = n;
     });
   }
   check_day_order();
   ++records_read_;
 }
 
-/// Records come into force in the order of the file, whatever their days, so a record dated no
-/// later than the one before it comes due at once, and the one before holds for no time.
+/// Records come into force in the order of the file, whatever their days, so a record dated
+/// earlier than the one before it comes due at once, and the one before holds for no time. Two
+/// records of one day are a jump, and sound.
 void TimeSeries::check_day_order() const {
-  if (records_read_ == 0 || next_.day > in_force_.day || file_.warnings() == nullptr) return;
-  file_.warnings()->add(day_place_, "the day is not later than " + day_text(in_force_.day) +
+  if (records_read_ == 0 || !(next_.day < in_force_.day) || file_.warnings() == nullptr) return;
+  file_.warnings()->add(day_place_, "the day is earlier than " + day_text(in_force_.day) +
                                         " of the record before; records are taken in the order "
                                         "of the file, so this one comes due at once");
 }
 
+namespace {
+
+/// Values that a line holds after its first 8 columns, a field begun counting as one.
+int values_on(std::string_view line) {
+  return std::max(0, static_cast<int>(trim_right(line).size()) - 1) / TextReader::field_width;
+}
+
+std::string values_text(int count) {
+  return std::to_string(count) + (count == 1 ? " value" : " values");
+}
+
+}  // namespace
+
 /// A line that stops short gives zeros for its missing values, which nobody would type as blanks.
-void TimeSeries::check_line_end() const {
+void TimeSeries::check_line_end(int values_before_line) const {
   if (file_.warnings() == nullptr || !file_.past_line_end()) return;
   if (layout_.carries.empty()) {
     file_.warnings()->add_once_per_file("short record", file_.place(),
@@ -153,13 +179,32 @@ void TimeSeries::check_line_end() const {
   }
   // A value left out in the middle moves every later one onto the wrong quantity, so the
   // modeller needs the whole order to find it.
-  const int line_length = static_cast<int>(trim_right(file_.line()).size());
-  const int held = std::max(0, line_length - 1) / TextReader::field_width;
+  const int held = values_before_line + values_on(file_.line());
   file_.warnings()->add_once_per_file(
       "short record", file_.place(),
-      "the record holds " + std::to_string(held) + (held == 1 ? " value" : " values") +
-          " after its day, but " + layout_.carries +
+      "the record holds " + values_text(held) + " after its day, but " + layout_.carries +
           "; the values missing at its end read as 0 (the first such record of the file)");
+}
+
+/// Text after the last value of a list of constituents is most likely a column that has no
+/// constituent: one in front moves every later value onto the wrong constituent.
+void TimeSeries::check_row_end(int values_before_line) const {
+  if (file_.warnings() == nullptr || layout_.carries.empty()) return;
+  const std::string_view rest = trim(
+      columns(file_.line(), file_.place().last_column + 1, static_cast<int>(file_.line().size())));
+  // A note after the values, such as "flood", is no column.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool number =
+      !rest.empty() &&
+      (digit(rest[0]) || (rest.size() > 1 && digit(rest[1]) &&
+                          std::string_view("+-.").find(rest[0]) != std::string_view::npos));
+  if (!number) return;
+  const int held = values_before_line + values_on(file_.line());
+  file_.warnings()->add_once_per_file(
+      "long record", file_.place(),
+      "the record holds " + values_text(held) + " after its day, but " + layout_.carries +
+          "; the values after the last are not read, and a column too many before them moves "
+          "the later values onto the wrong constituents (the first such record of the file)");
 }
 
 /// Moves to the next line that is not blank.

@@ -11,6 +11,20 @@
 
 namespace pelmaridon {
 
+/// The sizes that a quantity of a series reaches in nature; a value beyond them most likely has
+/// another unit or stands in another column.
+struct ValueRange {
+  int first = 1;  ///< the values that it holds for, counted through all rows
+  int last = 1;
+  double low = -std::numeric_limits<double>::infinity();
+  double high = std::numeric_limits<double>::infinity();
+  std::string quantity;  ///< for example "the cloud cover"
+  std::string bounds;    ///< for example "outside 0 to 10"
+  std::string reason;    ///< why those are the bounds, and what the values most likely are
+  /// A flow is named at its largest record, which shows its scale best; others at their first.
+  bool at_largest = false;
+};
+
 /// Where the values of a record stand. Each row begins on a new line with the record's day.
 struct RecordLayout {
   std::vector<std::string> names;  ///< of a row's values, for messages; the last serves the rest
@@ -20,6 +34,8 @@ struct RecordLayout {
   /// What the values stand for, in their order, when a record that ends early should say so:
   /// for example "the file carries 3 constituents, in this order: TDS, AGE, PO4".
   std::string carries;
+  /// Each is warned of once for the file, when the records read at start go beyond it.
+  std::vector<ValueRange> ranges;
 };
 
 /// How a value moves from one record to the next.
@@ -35,6 +51,9 @@ struct RecordCheck {
   InputWarnings* warnings = nullptr;
   /// Is shown every record read, the first two included: where it gives its day, and its values.
   std::function<void(const Place&, const Array<double, 1>&)> each_record;
+  /// Is shown every value read: its number through all rows, the value, and the reader, whose
+  /// place is the value's.
+  std::function<void(int, double, const TextReader&)> each_value;
 };
 
 /// How far the records of a series reach, as read from a second reader of its file.
@@ -106,9 +125,12 @@ class TimeSeries {
     double factor;
   };
 
+  TimeSeries(TextReader file, RecordLayout layout, const RecordCheck* check);
+
   void read_next_record();
   void begin_row();
-  void check_line_end() const;
+  void check_line_end(int values_before_line) const;
+  void check_row_end(int values_before_line) const;
   void check_day_order() const;
   double elapsed_fraction(double day) const;
 
@@ -117,8 +139,9 @@ class TimeSeries {
   InputWarnings* warnings_;  ///< of the file as it was opened
   int records_read_ = 0;
   int warned_records_ = 0;
-  bool ended_ = false;  ///< the file has no further record
-  Place day_place_;     ///< where the record read last gives its day
+  const RecordCheck* check_ = nullptr;  ///< of a second reading at start
+  bool ended_ = false;                  ///< the file has no further record
+  Place day_place_;                     ///< where the record read last gives its day
   Place first_day_place_;
   double first_day_ = 0;
   DatedValues in_force_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "model/density.hpp"
@@ -193,6 +194,7 @@ struct Waterbody {
   List<MacrophytePresence> macrophytes;  ///< for each group
 
   InitialConditions initial;
+  std::map<int, Place> initial_level_places;  ///< of each segment's `ELWS` in the bathymetry file
   WaterbodyFileNames files;
   WaterbodyOutputs outputs;
   MeteorologyInputs meteorology;

@@ -24,7 +24,7 @@ Record header(int aerator_count) {
 AerationOutput::AerationOutput(const Model& model, FileSet& files)
     : file_(files.add({.name = model.aeration.aeration_output_name,
                        .header = header(model.aeration.aerators.size()),
-                       .judge = day_field.cut_from(model.time.JDAY)})) {}
+                       .judge = day_field.cut_from(model.time)})) {}
 
 void AerationOutput::write(const Model& model) const {
   const Aeration& aeration = model.aeration;

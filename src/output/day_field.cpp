@@ -30,8 +30,9 @@ LineJudge DayField::cut_after(double restart_day) const {
   };
 }
 
-LineJudge DayField::cut_from(double restart_day) const {
-  return [field = *this, first_cut = as_printed(restart_day)](std::string_view line) {
+LineJudge DayField::cut_from(const TimeControl& restart) const {
+  if (restart.end_of_run) return cut_after(restart.JDAY);
+  return [field = *this, first_cut = as_printed(restart.JDAY)](std::string_view line) {
     const std::optional<double> day = field.read(line);
     return cut_if(day && *day >= first_cut);
   };

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/time_control.hpp"
 #include "output/file_set.hpp"
 #include "support/record.hpp"
 
@@ -27,9 +28,10 @@ struct DayField {
   /// Cuts a file at the first line that shows a later day than `restart_day`.
   [[nodiscard]] LineJudge cut_after(double restart_day) const;
 
-  /// Cuts it at the first line that shows that day or a later one: for rows that a restarted run
-  /// writes again.
-  [[nodiscard]] LineJudge cut_from(double restart_day) const;
+  /// For rows that the first step of a restarted run writes again: cuts the file at the first line
+  /// that shows the restart day or a later one. A run that goes on from a file of its end day takes
+  /// no step, and keeps the rows of that day.
+  [[nodiscard]] LineJudge cut_from(const TimeControl& restart) const;
 };
 
 /// Lets `judge` see only the lines that begin with `lead`, and keeps the others.

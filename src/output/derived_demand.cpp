@@ -25,7 +25,7 @@ bool derived_variables_wanted(const Model& model) {
   const Options& options = model.options;
   const GlobalOutputSchedules& outputs = model.outputs;
   const double step_end = model.time.elapsed_seconds + model.time.DLT;
-  const double day = step_end / seconds_per_day;
+  const double day = schedule_day(step_end / seconds_per_day, model.time.end_day);
 
   // These read some of the variables whether or not any is selected.
   if (outputs.aux_output.due(day)) return true;

@@ -1,11 +1,14 @@
 #include "output/file_set.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <iterator>
+#include <system_error>
 #include <utility>
 
 #include "support/error.hpp"
+#include "support/own_files.hpp"
 #include "support/run_file_check.hpp"
 #include "support/text.hpp"
 
@@ -15,6 +18,12 @@ namespace {
 int header_lines(const FilePlan& plan) {
   if (plan.certain_header_lines) return *plan.certain_header_lines;
   return plan.header ? line_count(*plan.header) : 0;
+}
+
+void give_up_shared_name(const Directory& directory, const std::string& name) {
+  if (make_own_file(directory.output_path(name), false)) return;
+  throw RunError("Could not replace " + name + ": " +
+                 std::error_code(errno, std::generic_category()).message());
 }
 
 OutputFile open_planned(const FilePlan& plan, const Directory& directory, bool restarted) {
@@ -47,7 +56,12 @@ void FileSet::open(const Directory& directory, bool restarted) {
   names.insert(names.end(), later_.begin(), later_.end());
   check_run_files(directory, names);
   // Opening to append destroys nothing, so a file that cannot be written costs no other its past.
-  for (const Entry& entry : entries_) OutputFile::append(directory, entry.plan.name).close();
+  // A name shared with another file is given up rather than copied where the file starts anew:
+  // what it led to stays as it was all the same.
+  for (const Entry& entry : entries_) {
+    if (!restarted) give_up_shared_name(directory, entry.plan.name);
+    OutputFile::append(directory, entry.plan.name).close();
+  }
   for (Entry& entry : entries_) entry.file = open_planned(entry.plan, directory, restarted);
 }
 

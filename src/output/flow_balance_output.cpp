@@ -98,7 +98,8 @@ FlowBalanceOutput::FlowBalanceOutput(const Model& model, FileSet& files) {
 
 void FlowBalanceOutput::write_due_rows(Model& model) const {
   // Rounded as the clock will round it, or a date on the very end of a step could lose its row.
-  const double end_of_step = (model.time.elapsed_seconds + model.time.DLT) / seconds_per_day;
+  const double end_of_step = schedule_day(
+      (model.time.elapsed_seconds + model.time.DLT) / seconds_per_day, model.time.end_day);
   const double day_shown = day_field.as_printed(model.time.JDAY);
   for (const int JW : model.waterbodies.numbers()) {
     Waterbody& waterbody = model.waterbodies(JW);

@@ -4,22 +4,20 @@
 #include <string>
 
 #include "output/restart/restart_file.hpp"
-#include "support/directory_lock.hpp"
+#include "support/own_files.hpp"
 
 namespace pelmaridon {
 namespace {
 
-/// A restart file is made under this name, and renamed when whole.
-std::string draft_of(const std::string& name) { return name + ".tmp"; }
-
+/// A restart file is made under its draft name, and renamed when whole.
 void add_with_draft(FileSet& files, const std::string& name) {
   files.add_later(name);
-  files.add_later(draft_of(name));
+  files.add_later(draft_name(name));
 }
 
 /// The files of the restart schedule from the present to the end day, named by the days that
-/// the schedule gives. The restart file that the run has read is read whole at the start, so a
-/// new file may take its name.
+/// the schedule gives, and the file of a stop. The restart file that the run has read is read
+/// whole at the start, so a new file may take its name.
 void add_restart_files(const Model& model, FileSet& files) {
   const auto is_read = [&](const std::string& name) {
     return model.options.restart_input_on &&
@@ -29,7 +27,7 @@ void add_restart_files(const Model& model, FileSet& files) {
   const auto add = [&](const std::string& name) {
     if (!is_read(name)) add_with_draft(files, name);
   };
-  add("rso.opt");
+  add(std::string(stop_restart_file_name));
 
   OutputSchedule restart = model.outputs.restart;
   // Beyond this a schedule is taken to be broken; its files are found when they are written.
@@ -37,7 +35,7 @@ void add_restart_files(const Model& model, FileSet& files) {
   for (int count = 0; restart.on && count < most_files; ++count) {
     const double day =
         std::max(model.time.JDAY, std::min(restart.next_output_day, restart.next_date()));
-    if (day > model.time.end_day) break;
+    if (!within_run(day, model.time.end_day)) break;
     add(restart_file_name(day, restart.frequency()));
     restart.advance(day);
     if (std::min(restart.next_output_day, restart.next_date()) <= day) break;
@@ -48,10 +46,9 @@ void add_restart_files(const Model& model, FileSet& files) {
 
 void add_later_outputs(const Model& model, FileSet& files) {
   add_restart_files(model, files);
-  files.add_later(std::string(lock_file_name));
-  for (const char* name : {"hm.wrn", "hm.err", "HMErrordump.opt"}) files.add_later(name);
+  for (const std::string_view name : files_touched_first) files.add_later(std::string(name));
   if (model.options.initial_water_level_on && !model.options.restart_input_on) {
-    files.add_later("init_wl_u_check.dat");
+    files.add_later(std::string(steady_level_check_file_name));
   }
 }
 

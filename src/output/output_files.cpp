@@ -73,9 +73,8 @@ struct WaterbodyWriters {
     if (wanted.kinetic_flux.on) kinetic_flux.emplace(model, JW, files);
   }
 
-  void write_due(Model& model, PageCounter& flux_pages) {
+  void write_due(Model& model, double JDAY, PageCounter& flux_pages) {
     WaterbodyOutputs& schedules = model.waterbodies(JW).outputs;
-    const double JDAY = model.time.JDAY;
     if (snapshot && take_due(schedules.snapshot, JDAY)) {
       update_balance_totals(model);
       snapshot->write(model);
@@ -117,9 +116,13 @@ struct OutputFiles::Writers {
   std::vector<TimeSeriesOutput> time_series;
   std::vector<AuxiliaryOutput> auxiliary;
   std::map<int, SegmentOutflowOutput> outflows;  ///< by segment, however often it is listed
+  /// Until the first step of a run that goes on from a restart file.
+  bool going_on;
 
   Writers(const Model& model, FileSet planned)
-      : files(std::move(planned)), flow_balance(model, files) {
+      : files(std::move(planned)),
+        flow_balance(model, files),
+        going_on(model.options.restart_input_on) {
     const GlobalOutputSchedules& wanted = model.outputs;
     for (const int JW : model.waterbodies.numbers()) waterbodies.emplace_back(model, JW, files);
     if (wanted.time_series.on) {
@@ -164,16 +167,22 @@ void OutputFiles::write_flow_balance(Model& model) {
 
 void OutputFiles::write_periodic_outputs(Model& model) {
   Writers& writers = *writers_;
-  const double JDAY = model.time.JDAY;
+  const double JDAY = schedule_day(model.time.JDAY, model.time.end_day);
   if (take_auxiliary_due(model.outputs.aux_output, JDAY)) {
     for (const AuxiliaryOutput& segment : writers.auxiliary) segment.write(model);
   }
-  if (writers.water_levels && take_due(model.outputs.time_series, JDAY)) {
+  // A run that goes on shows its first step in the time series, whatever their schedule says. The
+  // schedule does not count that row: it goes on from the day that it had saved, so that every
+  // later row falls on a day of the unbroken run.
+  const bool going_on = std::exchange(writers.going_on, false);
+  if (writers.water_levels && (take_due(model.outputs.time_series, JDAY) || going_on)) {
     writers.water_levels->write(model);
     for (const TimeSeriesOutput& point : writers.time_series) point.write(model);
   }
   writers.flux_pages.lines = 0;
-  for (WaterbodyWriters& each : writers.waterbodies) each.write_due(model, writers.flux_pages);
+  for (WaterbodyWriters& each : writers.waterbodies) {
+    each.write_due(model, JDAY, writers.flux_pages);
+  }
   if (take_due(model.outputs.withdrawal_output, JDAY)) writers.write_outflows(model);
   model.warnings.write_wide_values(JDAY, writers.files.take_wide_values());
 }

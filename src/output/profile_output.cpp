@@ -27,7 +27,8 @@ int count_profiles(const Model& model, const OutputSchedule& listed) {
   OutputSchedule schedule = listed;
   schedule.cursor = 1;
   int count = 0;
-  for (double day = model.time.start_day; day <= model.time.end_day && count < too_many_to_print;) {
+  for (double day = model.time.start_day;
+       within_run(day, model.time.end_day) && count < too_many_to_print;) {
     ++count;
     const double frequency = schedule.frequency();
     day += frequency;

@@ -19,7 +19,7 @@ LineJudge judge_rows(const Model& model, const DayField& field) {
   const double JDAY = model.time.JDAY;
   const bool written_again =
       field.as_printed(model.selective.next_selective_output_day) <= field.as_printed(JDAY);
-  return written_again ? field.cut_from(JDAY) : field.cut_after(JDAY);
+  return written_again ? field.cut_from(model.time) : field.cut_after(JDAY);
 }
 
 FilePlan outlet_plan(const Model& model, std::string name, Record title, int count) {

@@ -22,7 +22,7 @@ WaterLevelOutput::WaterLevelOutput(const Model& model, FileSet& files)
     : file_(files.add({.name = "wl.opt",
                        .header = header(printed_segments(model)),
                        .judge = judge_wrapped_rows(printed_segments(model).size(), wrap,
-                                                   day_field.cut_from(model.time.JDAY))})) {}
+                                                   day_field.cut_from(model.time))})) {}
 
 void WaterLevelOutput::write(const Model& model) const {
   const Range segments = printed_segments(model);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "setup/topology.hpp"
@@ -48,6 +49,7 @@ class BathymetryReader {
   BathymetryReader(Model& model, int JW, SetupNotes& notes)
       : model_(model),
         notes_(notes),
+        JW_(JW),
         manning_friction_(model.waterbodies(JW).manning_friction),
         heights_(model.waterbodies(JW).waterbody_layer_height),
         segments_(waterbody_segments(model, model.waterbodies(JW))),
@@ -107,7 +109,12 @@ class BathymetryReader {
       Values values(in, name);
       for (const int I : segments_) read_real(values, of_segment(name, I), field(I));
     };
-    read("ELWS", model_.surface.ELWS);
+    Values levels(in, "ELWS");
+    std::map<int, Place>& places = model_.waterbodies(JW_).initial_level_places;
+    for (const int I : segments_) {
+      read_real(levels, of_segment("ELWS", I), model_.surface.ELWS(I));
+      places[I] = levels.place();
+    }
     read("segment_orientation", model_.grid.segment_orientation);
     read_friction(Values(in, "friction_coefficient"));
   }
@@ -147,6 +154,7 @@ class BathymetryReader {
 
   Model& model_;
   SetupNotes& notes_;
+  int JW_;
   bool manning_friction_;
   PerLayer& heights_;
   Range segments_;

@@ -1,14 +1,13 @@
 #include "setup/card_reader.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/constants.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
-
-constexpr int heading_lines = 2;
 
 OtherWords switch_words() {
   return {.otherwise = "so the switch stays off", .also_meant = {"OFF"}};
@@ -49,6 +48,23 @@ std::string misspelling(std::string_view found, std::string_view keyword) {
   return how;
 }
 
+/// Whether `word` comes from `keyword` by one slip of a finger: a letter changed, added or left
+/// out, or two neighbours swapped.
+bool one_slip_from(std::string_view word, std::string_view keyword) {
+  if (word == keyword) return false;
+  if (word.size() < keyword.size()) std::swap(word, keyword);
+  if (word.size() > keyword.size() + 1) return false;
+  std::size_t same = 0;
+  while (same < keyword.size() && word[same] == keyword[same]) ++same;
+  if (word.size() > keyword.size()) return word.substr(same + 1) == keyword.substr(same);
+  if (word.substr(same + 1) == keyword.substr(same + 1)) return true;
+  return same + 1 < word.size() && word[same] == keyword[same + 1] &&
+         word[same + 1] == keyword[same] && word.substr(same + 2) == keyword.substr(same + 2);
+}
+
+/// Keywords this short are one letter from too many words to guess which was meant.
+constexpr std::size_t shortest_guessed_keyword = 3;
+
 /// A tab looks like blanks on the screen, but the columns count it as one character.
 constexpr std::string_view tab_in_word =
     "holds a tab, which counts as one character of the word and not as blanks, so it is no "
@@ -56,6 +72,14 @@ constexpr std::string_view tab_in_word =
 
 constexpr std::string_view tab_in_name =
     "holds a tab, which is taken as one character of the file name; type blanks instead";
+
+constexpr std::string_view no_initial_value =
+    "is between -1 and 0, which asks for no initial value, so the quantity starts at 0: give 0 or "
+    "more for a uniform value, -1 for a vertical profile or less for a longitudinal one";
+
+constexpr std::string_view name_past_field =
+    "runs on past column 80, where the field of a file name ends: the run takes the name as it "
+    "stands in columns 9-80";
 
 constexpr std::string_view backwards_rate =
     "is below 0, where a rate has no meaning: the run takes it as it stands, and the process runs "
@@ -86,7 +110,16 @@ void Row::check_keyword(std::string_view found, const std::vector<std::string_vi
               quoted(keyword) + ", right-justified in capitals, counts" + then);
     return;
   }
-  if (other.any_word) return;
+  if (other.any_word) {
+    const std::string letters = to_upper(trim_right(found));
+    for (const std::string_view keyword : keywords) {
+      if (keyword.size() < shortest_guessed_keyword || !one_slip_from(letters, keyword)) continue;
+      in_->warn("is one letter from " + quoted(keyword) + ", which it does not choose: only " +
+                quoted(keyword) + ", right-justified in capitals, does" + then);
+      return;
+    }
+    return;
+  }
   in_->warn("matches no keyword of this field (" + quoted_list(keywords) + ')' + then);
 }
 
@@ -148,10 +181,11 @@ Row Row::share(std::string_view name, double& value) const {
   return warn_unless(within, outside_share).expect(within, outside_share);
 }
 
-Row Row::initial_value(std::string_view name, InitialValue& initial) const {
+Row Row::initial_value(std::string_view name, InitialValue& initial, UseOfValue used) const {
   real(name, initial.value);
   initial.source = source_of(initial.value);
-  return *this;
+  if (initial.source != InitialValue::Source::none) return *this;
+  return used ? warn_if(std::move(used), no_initial_value) : warn_unless(false, no_initial_value);
 }
 
 Row Row::unused_integer() const {
@@ -208,15 +242,23 @@ Row Row::text(std::string_view name, std::string& value) const {
   return *this;
 }
 
-Row Row::input_file(std::string_view name, std::string& file_name) const {
+Row Row::file_name(std::string_view name, std::string& file_name) const {
   text(name, file_name).warn_unless(file_name.find('\t') == std::string::npos, tab_in_name);
+  const std::string_view line = in_->line();
+  constexpr auto last = static_cast<std::size_t>(CardReader::label_width + CardReader::text_width);
+  const bool runs_on = line.size() > last && line[last - 1] != ' ' && line[last] != ' ';
+  return warn_unless(!runs_on, name_past_field);
+}
+
+Row Row::input_file(std::string_view name, std::string& file_name) const {
+  this->file_name(name, file_name);
   notes_->name_file(file_name, FileRole::input, card_, place());
   file_name = notes_->input_file(file_name, place());
   return *this;
 }
 
 Row Row::output_file(std::string_view name, std::string& file_name) const {
-  text(name, file_name).warn_unless(file_name.find('\t') == std::string::npos, tab_in_name);
+  this->file_name(name, file_name);
   notes_->name_file(file_name, FileRole::output, card_, place());
   return *this;
 }
@@ -269,12 +311,48 @@ Row Row::keep_place(Place& place) const {
 
 void CardReader::heading(std::string_view card) {
   card_ = card;
-  in_.skip_lines(heading_lines, describe_card(card_));
+  for (std::string& line : heading_text_) line = in_.next_line(describe_card(card_)).line();
+  first_row_ = true;
 }
 
-TextReader& CardReader::next_line() { return in_.next_line(describe_card(card_)); }
+TextReader& CardReader::next_line() {
+  in_.next_line(describe_card(card_));
+  if (name_lines_) check_name_line();
+  return in_;
+}
 
 Row CardReader::next_row() { return {next_line().skip(label_width), card_, pending_, notes_}; }
+
+// By custom a card begins with a blank line and a heading, and its data lines hold the name in
+// columns 9-80. A line left out makes the last name of its card be read from the blank line, and
+// the next card's heading from its heading and its first name; a line too many makes the next
+// card's heading be read from that line and the blank one.
+void CardReader::check_name_line() {
+  const auto blank = [](std::string_view line) { return trim(line).empty(); };
+  const auto holds_name = [&](std::string_view line) {
+    return blank(columns(line, 1, label_width)) && !blank(line);
+  };
+  const int line = in_.line_number();
+  const bool first = std::exchange(first_row_, false);
+  if (first && blank_name_line_ && !blank(heading_text_[0]) && holds_name(heading_text_[1])) {
+    blank_name_line_->reject(
+        "is blank where the card's last name is read, and the next card begins on the line below "
+        "with its heading and a name, not with a blank line and its heading: a line is missing "
+        "from this card or one before it, or a count asks for one line more than there is");
+  }
+  if (first && holds_name(heading_text_[0]) && blank(heading_text_[1])) {
+    const Place start{
+        .file = in_.file_name(), .line = line - heading_lines, .field = describe_card(card_)};
+    start.reject(
+        "holds a name where the card's blank line should stand, and the blank line stands below "
+        "it: a card before it has a line more than is read, or a count asks for one line less "
+        "than there is");
+  }
+  blank_name_line_.reset();
+  if (blank(in_.line())) {
+    blank_name_line_ = Place{.file = in_.file_name(), .line = line, .field = describe_card(card_)};
+  }
+}
 
 void CardReader::note_row_label(int number) {
   const int column = in_.line_number() > 0 ? 1 : 0;

@@ -3,8 +3,10 @@
 // The layout of the control file. Nothing but its position identifies a card: two lines of
 // heading, then data lines that hold a label of 8 columns and fields of 8 columns.
 
+#include <array>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -101,8 +103,10 @@ class Row {
   /// A share of a whole, which means nothing outside 0 to 1; a value there is warned of.
   Row share(std::string_view name, double& value) const;
 
-  /// A value from 0 on, -1 for a vertical profile, or less for a longitudinal one.
-  Row initial_value(std::string_view name, InitialValue& initial) const;
+  /// A value from 0 on, -1 for a vertical profile, or less for a longitudinal one. A value
+  /// between -1 and 0 asks for nothing, which is warned of if the run simulates the quantity, as
+  /// `used` says; without it, always.
+  Row initial_value(std::string_view name, InitialValue& initial, UseOfValue used = {}) const;
 
   /// A number that nothing uses; it has to be a number all the same.
   Row unused_integer() const;
@@ -143,10 +147,13 @@ class Row {
   /// The 72 columns after the label, without their trailing blanks.
   Row text(std::string_view name, std::string& value) const;
 
-  /// The same columns as the name of an input file, which the run may or may not need.
+  /// The same columns as the name of a file. A name that runs on past them is warned of.
+  Row file_name(std::string_view name, std::string& file_name) const;
+
+  /// The same as the name of an input file, which the run may or may not need.
   Row input_file(std::string_view name, std::string& file_name) const;
 
-  /// The same columns as the name of an output file.
+  /// The same as the name of an output file.
   Row output_file(std::string_view name, std::string& file_name) const;
 
   /// A real that makes sense only between 0 and 1. Others are doubted.
@@ -203,6 +210,8 @@ class Row {
 class CardReader {
  public:
   static constexpr int label_width = 8;
+  /// By custom a blank one and a heading.
+  static constexpr int heading_lines = 2;
   /// A file name, or another text, after the label.
   static constexpr int text_width = 72;
 
@@ -211,11 +220,19 @@ class CardReader {
   /// What has been noted about the cards so far.
   SetupNotes& notes() { return notes_; }
 
+  /// The lines of the cards, standing where the cards have brought them.
+  TextReader& reader() { return in_; }
+
   /// Passes over the free lines with which a file begins.
   void skip_lines(int count) { in_.skip_lines(count, "opening lines"); }
 
   /// Passes over the heading of a card.
   void heading(std::string_view card);
+
+  /// From here on, the cards hold a file name on each data line. A line left out of one, or one
+  /// too many, shifts every later name onto the wrong card; it is refused where the lines stop
+  /// having the shape of the cards.
+  void expect_name_lines() { name_lines_ = true; }
 
   /// The next data line of the card in hand.
   Row next_row();
@@ -282,10 +299,18 @@ class CardReader {
  private:
   static constexpr auto ignore_field = [](Row /*row*/, const auto& /*item*/) {};
 
+  /// The next data line of the card in hand, the first or one that continues it.
   TextReader& next_line();
+  /// Refuses the data line in hand if it and the lines before show that the lines and the cards
+  /// have come apart.
+  void check_name_line();
 
   TextReader in_;
   std::string card_;
+  std::array<std::string, heading_lines> heading_text_;  ///< the lines of the card's heading
+  bool first_row_ = false;  ///< no data line of the card has been read yet
+  bool name_lines_ = false;
+  std::optional<Place> blank_name_line_;  ///< of the data line before, if it was blank
   PendingChecks pending_;
   SetupNotes notes_;
   std::vector<RowLabel> row_labels_;

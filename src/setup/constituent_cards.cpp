@@ -92,9 +92,11 @@ void read_inflow_constituents(CardReader& cards, Model& model) {
                                InflowFiles BranchBoundaryInputs::*files, BranchInflowFlows flows) {
     cards.matrix(card, constituents, model.branches.numbers(),
                  [&](Row row, int constituent, int JB) {
-                   std::vector<int>& list = (model.branches(JB).inputs.*files).constituent_list;
+                   InflowFiles& inflow = model.branches(JB).inputs.*files;
+                   std::vector<int>& list = inflow.constituent_list;
                    row.selection(name, list, constituent);
                    if (constituent != oxygen || (!list.empty() && list.back() == oxygen)) return;
+                   inflow.missing_oxygen = {row.place(), std::string(brings_no_oxygen)};
                    row.warn_if(
                        [JB, flows](const Model& m) {
                          return oxygen_simulated(m) && flows(m, m.branches(JB));
@@ -108,9 +110,11 @@ void read_inflow_constituents(CardReader& cards, Model& model) {
   const Range tributaries = one_to(model.dimensions.tributary_count);
   cards.matrix("tributary constituents", constituents, tributaries,
                [&](Row row, int constituent, int tributary) {
-                 std::vector<int>& list = model.tributaries(tributary).files.constituent_list;
+                 InflowFiles& inflow = model.tributaries(tributary).files;
+                 std::vector<int>& list = inflow.constituent_list;
                  row.selection("tributary_constituent_word", list, constituent);
                  if (constituent != oxygen || (!list.empty() && list.back() == oxygen)) return;
+                 inflow.missing_oxygen = {row.place(), std::string(brings_no_oxygen)};
                  row.warn_if(
                      [](const Model& m) {
                        return oxygen_simulated(m) &&
@@ -134,7 +138,10 @@ void read_constituent_cards(CardReader& cards, Model& model) {
   cards.matrix("initial concentrations", constituents, model.waterbodies,
                [](Row row, int constituent, Waterbody& w) {
                  row.initial_value("initial_constituent_concentration",
-                                   w.initial.initial_constituent_concentration(constituent));
+                                   w.initial.initial_constituent_concentration(constituent),
+                                   [constituent](const Model& m) {
+                                     return m.constituents.is_active(constituent);
+                                   });
                });
   cards.matrix("constituent output", constituents, model.waterbodies,
                [](Row row, int constituent, Waterbody& w) {

@@ -49,7 +49,7 @@ void read_waterbody_input_names(CardReader& cards, List<Waterbody>& waterbodies,
                                 const Directory& directory) {
   cards.table("geometry file", waterbodies, [&](Row row, Waterbody& w) {
     std::string& name = w.files.geometry_file_name;
-    row.text("geometry_file_name", name)
+    row.file_name("geometry_file_name", name)
         .require(!name.empty(), blank_name)
         .require(directory.has_input(name), "the file does not exist");
     cards.notes().name_file(name, FileRole::input, "geometry file", row.place());
@@ -118,11 +118,17 @@ void read_output_names(CardReader& cards, Model& model) {
 }  // namespace
 
 void read_file_name_cards(CardReader& cards, Model& model, const Directory& directory) {
+  cards.expect_name_lines();
   const auto read_input = [&cards](const std::string& prefix, std::string& name) {
     cards.single(card_name(prefix)).input_file(prefix + "_file_name", name);
   };
   InputFileNames& files = model.files;
-  read_input("restart", files.restart_file_name);
+  // A run that does not restart reads no restart file, so the name is no input of it.
+  if (model.options.restart_input_on) {
+    read_input("restart", files.restart_file_name);
+  } else {
+    cards.single(card_name("restart")).text("restart_file_name", files.restart_file_name);
+  }
   read_input("withdrawal_flow", files.withdrawal_flow_file_name);
   read_input("gate", files.gate_file_name);
   read_input("wind_sheltering", files.wind_sheltering_file_name);

@@ -123,9 +123,13 @@ void read_epiphyton_presence(CardReader& cards, Model& model) {
   cards.matrix("epiphyton output", groups, model.waterbodies, [](Row row, int g, Waterbody& w) {
     row.word("epiphyton_output_word", w.epiphyton(g).epiphyton_output_switch);
   });
-  cards.matrix("initial epiphyton", groups, model.waterbodies, [](Row row, int g, Waterbody& w) {
-    row.initial_value("initial_epiphyton", w.epiphyton(g).initial_epiphyton);
-  });
+  cards.matrix(
+      "initial epiphyton", groups, model.waterbodies.numbers(), [&model](Row row, int g, int JW) {
+        row.initial_value("initial_epiphyton", model.waterbodies(JW).epiphyton(g).initial_epiphyton,
+                          [g, JW](const Model& m) {
+                            return m.waterbodies(JW).epiphyton(g).epiphyton_group_active;
+                          });
+      });
 }
 
 void read_epiphyton(CardReader& cards, List<EpiphytonGroupParameters>& groups) {

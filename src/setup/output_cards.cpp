@@ -208,7 +208,7 @@ void read_ancillary_cards(CardReader& cards, Model& model) {
   cards.skip_lines(ancillary_free_lines);
   read_run_output(cards, model, "auxiliary", "aux_output", "aux_output_switch", outputs.aux_output,
                   outputs.aux_output_segments);
-  cards.single("auxiliary file").text("aux_output_file_name", outputs.aux_output_file_name);
+  cards.single("auxiliary file").file_name("aux_output_file_name", outputs.aux_output_file_name);
 }
 
 }  // namespace pelmaridon

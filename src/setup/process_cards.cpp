@@ -125,11 +125,13 @@ void read_oxygen_ratios(CardReader& cards, Model& model) {
 }
 
 void read_sediment(CardReader& cards, Model& model) {
-  cards.table("sediment", model.waterbodies, [](Row row, Waterbody& w) {
+  cards.table("sediment", model.waterbodies.numbers(), [&model](Row row, int JW) {
+    Waterbody& w = model.waterbodies(JW);
     SedimentParameters& sediment = w.sediment;
     row.word("sediment_switch", sediment.sediment_on)
         .word("sediment_print_switch", w.outputs.sediment_output_on)
-        .initial_value("initial_sediment", w.initial.initial_sediment)
+        .initial_value("initial_sediment", w.initial.initial_sediment,
+                       [JW](const Model& m) { return m.waterbodies(JW).sediment.sediment_on; })
         .rate("initial_sediment_decay_rate", sediment.initial_sediment_decay_rate)
         .per_day("sediment_downslope_rate", sediment.sediment_downslope_rate)
         .real("segment_rate_multiplier", sediment.segment_rate_multiplier)

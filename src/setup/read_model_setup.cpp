@@ -28,29 +28,44 @@ Model read_control_file(CardReader& cards, const Directory& directory) {
   return model;
 }
 
-}  // namespace
-
-Model read_model_setup(const Directory& directory) {
-  SetupNotes unused;
-  return read_model_setup(directory, unused);
+/// Past a fault, where the cards can no longer be told apart, the name columns of the line in
+/// hand and of every line after it stand for the names that the cards would have given.
+void add_names_past_fault(TextReader& lines, std::vector<NamedInput>& inputs) {
+  try {
+    if (lines.line_number() == 0) lines.next_line("");
+    for (;;) {
+      lines.tab(CardReader::label_width + 1);
+      const std::string name = lines.text("", CardReader::text_width);
+      if (!trim(name).empty()) inputs.push_back({.name = name, .place = lines.place()});
+      if (lines.at_end()) return;
+      lines.next_line("");
+    }
+  } catch (const std::exception&) {
+    // A line that cannot be read ends the look; the set-up reports it.
+  }
 }
 
-Model read_model_setup(const Directory& directory, SetupNotes& notes) {
-  InputWarnings warnings;
-  Model model = read_model_setup(directory, notes, warnings);
-  model.warnings.input.append(warnings);
-  return model;
-}
-
-Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings) {
+Model read_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings,
+                 std::vector<NamedInput>* named_inputs) {
   const auto open = [&](std::string_view name) {
     TextReader file(directory, name);
     file.warn_to(&warnings);
     return file;
   };
   CardReader control(open(control_file_name));
-  Model model = read_control_file(control, directory);
+  Model model = [&] {
+    try {
+      return read_control_file(control, directory);
+    } catch (const std::exception&) {
+      if (named_inputs != nullptr) {
+        *named_inputs = control.notes().named_inputs();
+        add_names_past_fault(control.reader(), *named_inputs);
+      }
+      throw;
+    }
+  }();
   notes = control.notes();
+  if (named_inputs != nullptr) *named_inputs = notes.named_inputs();
   if (directory.has_input(ancillary_control_file_name)) {
     CardReader cards(open(ancillary_control_file_name));
     read_ancillary_cards(cards, model);
@@ -72,31 +87,27 @@ Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarni
   return model;
 }
 
-std::vector<NamedInput> read_input_names(const Directory& directory) {
-  CardReader control(TextReader(directory, control_file_name));
-  int fault_line = 0;
-  try {
-    read_control_file(control, directory);
-    return control.notes().named_inputs();
-  } catch (const InputError& error) {
-    fault_line = error.place().line;
-  } catch (const std::exception&) {
-    // A fault without a line: every line is looked at.
-  }
-  std::vector<NamedInput> inputs = control.notes().named_inputs();
-  try {
-    TextReader lines(directory, control_file_name);
-    for (int line = 1; !lines.at_end(); ++line) {
-      lines.next_line("");
-      if (line < fault_line) continue;
-      lines.tab(CardReader::label_width + 1);
-      const std::string name = lines.text("", CardReader::text_width);
-      if (!trim(name).empty()) inputs.push_back({.name = name, .place = lines.place()});
-    }
-  } catch (const std::exception&) {
-    // A line that cannot be read ends the look; the set-up reports it.
-  }
-  return inputs;
+}  // namespace
+
+Model read_model_setup(const Directory& directory) {
+  SetupNotes unused;
+  return read_model_setup(directory, unused);
+}
+
+Model read_model_setup(const Directory& directory, SetupNotes& notes) {
+  InputWarnings warnings;
+  Model model = read_model_setup(directory, notes, warnings);
+  model.warnings.input.append(warnings);
+  return model;
+}
+
+Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings) {
+  return read_setup(directory, notes, warnings, nullptr);
+}
+
+Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings,
+                       std::vector<NamedInput>& named_inputs) {
+  return read_setup(directory, notes, warnings, &named_inputs);
 }
 
 }  // namespace pelmaridon

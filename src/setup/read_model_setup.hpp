@@ -26,10 +26,11 @@ Model read_model_setup(const Directory& directory, SetupNotes& notes);
 /// The same, with the warnings of the input in `warnings`, where they remain should it fail.
 Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings);
 
-/// The inputs that the control file names, each with its field: for a look at the names before the
-/// run changes anything. Past a fault, where the cards can no longer be told apart, the name
-/// columns of every line that follows stand for them. The fault is left for `read_model_setup`
-/// to report.
-std::vector<NamedInput> read_input_names(const Directory& directory);
+/// The same, with every input that the control file names, and the field that names it, in
+/// `named_inputs`, where they remain should it fail: for a look at the names before the run
+/// changes anything. Past a fault of the control file, where the cards can no longer be told
+/// apart, the name columns of the lines from the fault on stand for them.
+Model read_model_setup(const Directory& directory, SetupNotes& notes, InputWarnings& warnings,
+                       std::vector<NamedInput>& named_inputs);
 
 }  // namespace pelmaridon

@@ -11,6 +11,7 @@
 
 #include "support/descriptor_stream.hpp"
 #include "support/error.hpp"
+#include "support/own_files.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -27,16 +28,6 @@ bool is_file(const fs::path& path) {
 bool has_entry(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error);
-}
-
-/// What a file is that is not a regular one, for the message that refuses it.
-std::string_view kind_of_file(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a pipe (FIFO)";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
 }
 
 fs::path with_forward_slashes(std::string_view name) {
@@ -91,7 +82,7 @@ std::unique_ptr<std::istream> Directory::open_input(std::string_view name) const
   struct stat status {};
   const auto refuse_unless_regular = [&] {
     if (S_ISREG(status.st_mode)) return;
-    place.reject("the name is that of " + std::string(kind_of_file(status.st_mode)) +
+    place.reject("the name is that of " + std::string(kind_of_entry(status.st_mode)) +
                  ", not of a file");
   };
   if (::stat(path.c_str(), &status) == 0) refuse_unless_regular();

@@ -1,21 +1,25 @@
 #include "support/directory_lock.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
+#include <optional>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 #include "support/error.hpp"
+#include "support/file_ledger.hpp"
 
 namespace pelmaridon {
 namespace {
 
-[[noreturn]] void fail(int error_number) {
+[[noreturn]] void fail(int error_number, std::string_view hint = "") {
   const std::error_code cause(error_number, std::generic_category());
   throw RunError("Could not lock the run directory with " + std::string(lock_file_name) + ": " +
-                 cause.message());
+                 cause.message() + std::string(hint));
 }
 
 /// Whether the descriptor is still the file at the path: a run that ends removes its lock file,
@@ -27,20 +31,106 @@ bool still_named(int descriptor, const std::string& path) {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+/// Opens the lock file, made if it is missing. One that another user's run has left may not be
+/// written, but the system's lock is taken as well through a descriptor that only reads.
+int open_lock_file(const std::string& path) {
+  // A link is never followed: it might make the lock file in another directory, or hold a lock
+  // that other runs of this directory do not see. Nor is it removed, since two runs could each
+  // take the other's new file for the link.
+  int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (descriptor < 0 && errno == EACCES) {
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0 && errno == EACCES) {
+      fail(EACCES,
+           "; it is another user's, and may be left by a run of theirs that was killed: "
+           "if none of theirs is going, remove it");
+    }
+    // There is no lock file: it is the folder that may not be written.
+    if (descriptor < 0 && errno == ENOENT) fail(EACCES);
+  }
+  if (descriptor < 0 && errno == ELOOP) {
+    throw RunError("Could not lock the run directory with " + std::string(lock_file_name) +
+                   ": it is a symbolic link, which a run does not follow; remove it");
+  }
+  if (descriptor < 0) fail(errno);
+  return descriptor;
+}
+
+/// The directory as its run writes it into the lock file: a copy made of hard links shares the file
+/// but not the directory, and a directory that is moved keeps it.
+std::string directory_record(const FileIdentity& directory) {
+  return std::to_string(directory.device) + ' ' + std::to_string(directory.inode) + '\n';
+}
+
+/// Whether the lock file is that of another directory: it names one, or holds what no run
+/// writes, as a file of the user's that a link has put in its place would. An empty one, as when
+/// its run has only just made it, is taken to be this directory's, so that a run that holds it is
+/// never taken for another directory's.
+bool names_another_directory(int descriptor, const FileIdentity& directory) {
+  char text[64] = {};
+  const ssize_t count = ::pread(descriptor, text, sizeof(text) - 1, 0);
+  if (count == 0) return false;
+  if (count < 0) return true;
+  FileIdentity named;
+  const char* const end = text + count;
+  const auto [past_device, device_error] = std::from_chars(text, end, named.device);
+  if (device_error != std::errc() || past_device == end || *past_device != ' ') return true;
+  const auto [past_inode, inode_error] = std::from_chars(past_device + 1, end, named.inode);
+  if (inode_error != std::errc() || past_inode == end || *past_inode != '\n') return true;
+  return !(named == directory);
+}
+
+/// Writes this directory into the lock file that its run holds, where the file may be written and
+/// is this directory's alone: a file that another name shares is never written.
+void record_directory(int descriptor, const FileIdentity& directory) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) return;
+  const std::string record = directory_record(directory);
+  if (::pwrite(descriptor, record.data(), record.size(), 0) == static_cast<ssize_t>(record.size())) {
+    static_cast<void>(::ftruncate(descriptor, static_cast<off_t>(record.size())));
+  }
+}
+
+/// A lock file that has another link and names another directory, as in a copy made of hard links
+/// while a run of the first directory was going, is that run's lock, held for its directory: its
+/// name in this directory is removed, so that the next look makes a file of this directory's own.
+/// Runs of this directory do so one at a time, each only while the name is still that file, so
+/// that none can remove another's new file.
+void unshare_lock_file(const std::string& directory, const std::string& path,
+                       const struct stat& held) {
+  // On a system that cannot lock a folder, two runs that start together could still both go on.
+  const int guard = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (guard >= 0) ::flock(guard, LOCK_EX);
+  struct stat named {};
+  int error_number = 0;
+  if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino && ::unlink(path.c_str()) != 0) {
+    error_number = errno;
+  }
+  if (guard >= 0) ::close(guard);
+  if (error_number != 0) fail(error_number);
+}
+
 }  // namespace
 
 DirectoryLock::DirectoryLock(const Directory& directory)
     : path_(directory.output_path(lock_file_name)) {
+  const std::optional<FileIdentity> folder = identity_of(directory.path());
+  if (!folder) fail(errno);
   for (;;) {
-    // A link is never followed: it might make the lock file in another directory, or hold a
-    // lock that other runs of this directory do not see. Nor is it removed, since two runs could
-    // each take the other's new file for the link.
-    descriptor_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (descriptor_ < 0 && errno == ELOOP) {
-      throw RunError("Could not lock the run directory with " + std::string(lock_file_name) +
-                     ": it is a symbolic link, which a run does not follow; remove it");
+    descriptor_ = open_lock_file(path_);
+    struct stat status {};
+    const bool known = ::fstat(descriptor_, &status) == 0;
+    const int status_error = errno;
+    // A lock file of this directory that another name shares is still this directory's: a run of
+    // it that holds the file keeps every other run of it out.
+    if (!known || (status.st_nlink > 1 && names_another_directory(descriptor_, *folder))) {
+      ::close(descriptor_);
+      descriptor_ = -1;
+      if (!known) fail(status_error);
+      unshare_lock_file(directory.path(), path_, status);
+      continue;
     }
-    if (descriptor_ < 0) fail(errno);
     if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
       const int error_number = errno;
       ::close(descriptor_);
@@ -51,7 +141,10 @@ DirectoryLock::DirectoryLock(const Directory& directory)
       }
       fail(error_number);
     }
-    if (still_named(descriptor_, path_)) return;
+    if (still_named(descriptor_, path_)) {
+      record_directory(descriptor_, *folder);
+      return;
+    }
     ::close(descriptor_);
   }
 }

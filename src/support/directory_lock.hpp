@@ -3,15 +3,16 @@
 #include <string_view>
 
 #include "support/directory.hpp"
+#include "support/own_files.hpp"
 
 namespace pelmaridon {
 
-/// The file by which a run holds its directory.
-inline constexpr std::string_view lock_file_name = "hm.lock";
-
 /// Holds a run directory for one run, so that two runs cannot mix their outputs. The hold is the
 /// system's advisory lock on "hm.lock", which ends with the process however it ends: a lock file
-/// left by a killed run stops nobody. The file is removed when the hold ends normally.
+/// left by a killed run stops nobody, whoever's run it was. The run that holds the file writes its
+/// directory into it: a lock file that has another link, as in a copy of a directory made of hard
+/// links, and names another directory is that directory's, and is replaced by one of this
+/// directory's own. The file is removed when the hold ends normally.
 class DirectoryLock {
  public:
   /// Takes the directory, or throws RunError at once when another run holds it (or the lock file

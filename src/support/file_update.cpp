@@ -1,5 +1,6 @@
 #include "support/file_update.hpp"
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "support/error.hpp"
+#include "support/own_files.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -44,13 +46,13 @@ std::optional<std::uintmax_t> kept_size(std::istream& file, int header_lines,
 
 void replace_file(const Directory& directory, std::string_view name,
                   const std::function<void(OutputFile&)>& write) {
-  const std::string draft_name = std::string(trim_right(name)) + ".tmp";
-  const std::string draft_path = directory.output_path(draft_name);
+  const std::string draft = draft_name(trim_right(name));
+  const std::string draft_path = directory.output_path(draft);
   std::error_code error;
   try {
-    OutputFile draft = OutputFile::create(directory, draft_name);
-    write(draft);
-    draft.close();
+    OutputFile file = OutputFile::create(directory, draft);
+    write(file);
+    file.close();
     fs::rename(draft_path, directory.output_path(name), error);
     if (error) throw failure("replace", name, error);
   } catch (...) {
@@ -63,8 +65,10 @@ bool truncate_at_block(const Directory& directory, std::string_view name, int he
                        const std::function<LineFate(std::string_view)>& judge) {
   const std::string path = directory.output_path(name);
   std::error_code error;
-  // A link in the file's place is first made a file of this run, and only that is cut.
-  if (fs::is_symlink(path, error)) OutputFile::append(directory, name).close();
+  // A name shared with another file is first made a file of this run, and only that is cut.
+  if (!make_own_file(path, true)) {
+    throw failure("copy", name, std::error_code(errno, std::generic_category()));
+  }
   if (!fs::is_regular_file(path, error) || fs::is_empty(path, error)) return false;
 
   std::ifstream file(path, std::ios::binary);

@@ -1,5 +1,7 @@
 #include "support/input_warnings.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace pelmaridon {
@@ -14,6 +16,14 @@ void InputWarnings::add_once_per_file(std::string_view kind, Place place, std::s
   if (given_once_.insert(std::string(kind) + ' ' + place.file).second) {
     add(std::move(place), reason);
   }
+}
+
+void InputWarnings::withdraw(const InputWarning& warning) {
+  const std::string line = warning.line();
+  const auto kept =
+      std::remove_if(warnings_.begin() + static_cast<std::ptrdiff_t>(handed_over_), warnings_.end(),
+                     [&](const InputWarning& given) { return given.line() == line; });
+  warnings_.erase(kept, warnings_.end());
 }
 
 std::vector<std::string> InputWarnings::take_new_lines() {

@@ -32,6 +32,10 @@ class InputWarnings {
   /// Adds the warning unless one of the same `kind` has been given for the same file already.
   void add_once_per_file(std::string_view kind, Place place, std::string_view reason);
 
+  /// Takes back a warning that has not been handed over yet, when a later input shows that it does
+  /// not hold.
+  void withdraw(const InputWarning& warning);
+
   [[nodiscard]] const std::vector<InputWarning>& all() const { return warnings_; }
   [[nodiscard]] std::size_t count() const { return warnings_.size(); }
 

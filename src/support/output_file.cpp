@@ -2,53 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
 
 #include "support/error.hpp"
+#include "support/own_files.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
-namespace {
-
-namespace fs = std::filesystem;
-
-/// Puts a file of this run in the place of a symbolic link, which may lead to another run's
-/// results: the link goes, and what it leads to is neither written nor cut. A file that is to be
-/// continued starts as a copy of what the link led to.
-void replace_link(const std::string& path, bool keep_contents) {
-  std::error_code error;
-  if (keep_contents && fs::is_regular_file(path, error)) {
-    const std::string copy = path + ".tmp";
-    fs::remove(copy, error);
-    fs::copy_file(path, copy, error);
-    // What is copied may be kept from writing, as the results of a finished run often are.
-    if (!error) fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add, error);
-    if (!error) fs::rename(copy, path, error);
-    if (error) fs::remove(copy);
-  } else {
-    fs::remove(path, error);
-  }
-  if (error) errno = error.value();
-}
-
-/// Opens without following a link in the file's own place, so that no other file is written.
-int open_own_file(const std::string& path, bool appending) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (appending ? O_APPEND : O_TRUNC);
-  constexpr mode_t readable_by_all = 0666;  // less the user's mask, as for any new file
-  int descriptor = ::open(path.c_str(), flags, readable_by_all);
-  std::error_code error;
-  if (descriptor < 0 && errno == ELOOP && fs::is_symlink(path, error)) {
-    replace_link(path, appending);
-    descriptor = ::open(path.c_str(), flags, readable_by_all);
-  }
-  return descriptor;
-}
-
-}  // namespace
 
 void OutputFile::QuietClose::operator()(std::FILE* file) const { std::fclose(file); }
 

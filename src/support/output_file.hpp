@@ -20,10 +20,10 @@ struct WideValueNote {
   long count = 0;
 };
 
-/// A buffered output file, always one of the run's own: a symbolic link in its place is replaced,
-/// never written through. A failure to open, write, flush or close throws a RunError that names
-/// the file. The destructor closes without reporting, so call `close()` at a regular end: a full
-/// disk may show only then.
+/// A buffered output file, always one of the run's own: a symbolic link in its place, or a file
+/// that has other links, is replaced and never written through. A failure to open, write, flush or
+/// close throws a RunError that names the file. The destructor closes without reporting, so call
+/// `close()` at a regular end: a full disk may show only then.
 class OutputFile {
  public:
   /// A file that is not open, to be assigned later.
@@ -32,8 +32,8 @@ class OutputFile {
   /// Opens a new, empty file in place of any that has the name.
   [[nodiscard]] static OutputFile create(const Directory& directory, std::string_view name);
 
-  /// Opens a file to write after its end, creating it when it is missing. A link in its place
-  /// becomes a copy of what it leads to.
+  /// Opens a file to write after its end, creating it when it is missing. A name that it shares
+  /// with another file becomes a copy of what it leads to.
   [[nodiscard]] static OutputFile append(const Directory& directory, std::string_view name);
 
   /// Writes the record and a line end.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "support/error.hpp"
+#include "support/own_files.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -50,9 +51,15 @@ std::string system_reason() { return std::error_code(errno, std::generic_categor
 /// judges as the system would, without making anything.
 void require_creatable(const Output& output) {
   struct stat status {};
-  // A symbolic link is replaced by a file of the run, so what it leads to is not written.
-  if (::lstat(output.path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
+  // A name shared with another file is replaced by a file of the run, so what it leads to is not
+  // written. A pipe, a device or a socket would take the results away, or hold the run.
+  if (::lstat(output.path.c_str(), &status) == 0 &&
+      !shares_its_name(status.st_mode, status.st_nlink)) {
     if (S_ISDIR(status.st_mode)) refuse_unwritable(output.name, "a folder has the name");
+    if (const std::string_view kind = kind_of_entry(status.st_mode); !kind.empty()) {
+      refuse_unwritable(output.name,
+                        "the name is that of " + std::string(kind) + ", not of a file");
+    }
     if (::access(output.path.c_str(), W_OK) != 0) refuse_unwritable(output.name, system_reason());
   }
   // A new file is made, and an old one replaced by renaming, in its folder.
@@ -79,19 +86,33 @@ std::string resolved_place(const std::string& path) {
 
 void check_inputs_spared(const Directory& directory, std::span<const NamedInput> inputs,
                          std::span<const std::string_view> own_files) {
-  for (const auto& [input, place] : inputs) {
-    const std::optional<std::string> found = directory.find_input(input);
-    const std::optional<FileIdentity> identity = found ? identity_of(*found) : std::nullopt;
+  // The own file that an input is, by its name or as the same file under another name.
+  const auto own_file_of = [&](const std::string& input,
+                               const std::optional<FileIdentity>& identity) -> std::string {
     for (const std::string_view own : own_files) {
       const std::string own_name(own);
-      if (Directory::comparable_name(input) != Directory::comparable_name(own_name) &&
-          !(identity && identity == identity_of(directory.output_path(own_name)))) {
-        continue;
+      if (Directory::comparable_name(input) == Directory::comparable_name(own_name) ||
+          (identity && identity == identity_of(directory.output_path(own_name)))) {
+        return own_name;
       }
-      place.reject("the file named here is " + quoted(own_name) +
-                   ", which the run removes or writes of itself: give it another name; "
-                   "nothing has been changed");
     }
+    return {};
+  };
+  for (const auto& [input, place] : inputs) {
+    const std::optional<std::string> found = directory.find_input(input);
+    const std::string own = own_file_of(input, found ? identity_of(*found) : std::nullopt);
+    if (own.empty()) continue;
+    place.reject("the file named here is " + quoted(own) +
+                 ", which the run removes or writes of itself: give it another name; "
+                 "nothing has been changed");
+  }
+  // Those of fixed name, such as the control file and the name table, which no card names.
+  for (const OpenedInput& input : directory.ledger().opened()) {
+    const std::string own = own_file_of(input.name, input.identity);
+    if (own.empty()) continue;
+    Place{.file = input.name}.reject("this is the file " + quoted(own) +
+                                     " under another name, which the run removes or writes of "
+                                     "itself: make it a file of its own; nothing has been changed");
   }
 }
 

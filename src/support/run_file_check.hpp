@@ -19,7 +19,9 @@ struct NamedInput {
 /// Refuses, with an InputError at the field that names it, a run that would lose an input to the
 /// files that it removes or writes of itself before it opens its inputs or whatever its inputs
 /// are (the diagnostics, the lock): an input that has the name of one of `own_files`, or is the
-/// same file under another name. It changes nothing, so it comes before anything else.
+/// same file under another name. So too for every input that the directory's ledger holds as read,
+/// the control file and the name table among them. It changes nothing, so it comes before anything
+/// else.
 void check_inputs_spared(const Directory& directory, std::span<const NamedInput> inputs,
                          std::span<const std::string_view> own_files);
 

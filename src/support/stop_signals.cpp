@@ -4,11 +4,24 @@
 #include <csignal>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace pelmaridon {
 namespace {
 
-constexpr std::array stop_signals = {SIGTERM, SIGINT, SIGHUP};
+/// Each with the name that a message gives it.
+constexpr std::array<std::pair<int, const char*>, 6> stop_signals = {{
+    {SIGTERM, "SIGTERM"},
+    {SIGINT, "SIGINT"},
+    {SIGHUP, "SIGHUP"},
+    {SIGUSR1, "SIGUSR1"},
+    {SIGUSR2, "SIGUSR2"},
+    {SIGXCPU, "SIGXCPU"},
+}};
+
+/// Signals that would end the process in place of an error that the run reports: a reader gone
+/// from a pipe (SIGPIPE), a file grown to the limit on its size (SIGXFSZ).
+constexpr std::array failing_writes = {SIGPIPE, SIGXFSZ};
 
 /// The one state of the program that is not a run's: a signal handler may do no more than set a
 /// flag of this type, and it can reach only what is static.
@@ -21,7 +34,7 @@ void set_action(int signal, void (*handler)(int)) {
   // While one of them is being noted, the others wait, so that two that come together cannot both
   // be taken for the first.
   sigemptyset(&action.sa_mask);
-  for (const int other : stop_signals) sigaddset(&action.sa_mask, other);
+  for (const auto& [other, name] : stop_signals) sigaddset(&action.sa_mask, other);
   // The run's reads and writes go on where a signal found them, rather than failing.
   action.sa_flags = SA_RESTART;
   sigaction(signal, &action, nullptr);
@@ -32,6 +45,9 @@ void note_signal(int signal) {
     first_signal = signal;
     return;
   }
+  // Past its soft limit on processor time, the system repeats SIGXCPU every second until the hard
+  // limit ends the process: that is no one asking again.
+  if (signal == SIGXCPU) return;
   // Asked again while it ends: the process ends now, of this signal, as if it had not been caught.
   // Both calls are safe in a handler; the signal is delivered once the handler returns.
   set_action(signal, SIG_DFL);
@@ -42,39 +58,38 @@ void note_signal(int signal) {
 
 struct StopSignals::Earlier {
   std::array<struct sigaction, stop_signals.size()> stops{};
-  struct sigaction pipe {};
+  std::array<struct sigaction, failing_writes.size()> writes{};
 };
 
 StopSignals::StopSignals() : earlier_(std::make_unique<Earlier>()) {
   first_signal = 0;
   for (std::size_t n = 0; n < stop_signals.size(); ++n) {
-    sigaction(stop_signals[n], nullptr, &earlier_->stops[n]);
-    if (earlier_->stops[n].sa_handler != SIG_IGN) set_action(stop_signals[n], note_signal);
+    const int signal = stop_signals[n].first;
+    sigaction(signal, nullptr, &earlier_->stops[n]);
+    if (earlier_->stops[n].sa_handler != SIG_IGN) set_action(signal, note_signal);
   }
-  sigaction(SIGPIPE, nullptr, &earlier_->pipe);
-  set_action(SIGPIPE, SIG_IGN);
+  for (std::size_t n = 0; n < failing_writes.size(); ++n) {
+    sigaction(failing_writes[n], nullptr, &earlier_->writes[n]);
+    set_action(failing_writes[n], SIG_IGN);
+  }
 }
 
 StopSignals::~StopSignals() {
   for (std::size_t n = 0; n < stop_signals.size(); ++n) {
-    sigaction(stop_signals[n], &earlier_->stops[n], nullptr);
+    sigaction(stop_signals[n].first, &earlier_->stops[n], nullptr);
   }
-  sigaction(SIGPIPE, &earlier_->pipe, nullptr);
+  for (std::size_t n = 0; n < failing_writes.size(); ++n) {
+    sigaction(failing_writes[n], &earlier_->writes[n], nullptr);
+  }
 }
 
 int StopSignals::received() const { return first_signal; }
 
 std::string StopSignals::name(int signal) {
-  switch (signal) {
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGINT:
-      return "SIGINT";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return "signal " + std::to_string(signal);
+  for (const auto& [stop, name] : stop_signals) {
+    if (stop == signal) return name;
   }
+  return "signal " + std::to_string(signal);
 }
 
 }  // namespace pelmaridon

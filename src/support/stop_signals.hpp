@@ -5,11 +5,16 @@
 
 namespace pelmaridon {
 
-/// The signals by which a batch scheduler at its time limit (SIGTERM), a user at the terminal
-/// (SIGINT) or a closed terminal (SIGHUP) ask a program to end. While an object of this class
-/// lives, the first of them is only noted, so that the program can end in good order; a second ends
-/// the process at once, as the signal would have. A reader that has gone from the pipe on standard
-/// output no longer ends the process either: the write fails instead (SIGPIPE is ignored).
+/// The signals by which a program is asked to end: by a batch scheduler at its time limit
+/// (SIGTERM) or as the notice that it sends some time before (SIGUSR1, SIGUSR2), by a user at the
+/// terminal (SIGINT), by a closed terminal (SIGHUP), or by the soft limit on processor time
+/// (SIGXCPU). While an object of this class lives, the first of them is only noted, so that the
+/// program can end in good order; a second ends the process at once, as the signal would have
+/// (but for SIGXCPU, which the system itself repeats every second).
+///
+/// A write that cannot be done no longer ends the process either, but fails with an error that
+/// the run reports: one to a pipe whose reader has gone (SIGPIPE is ignored), and one past the
+/// limit on the size of a file (SIGXFSZ is ignored).
 ///
 /// A signal that the program was started to ignore, as nohup does SIGHUP, stays ignored.
 ///
@@ -25,7 +30,7 @@ class StopSignals {
   /// The first of the signals that has come, or 0.
   [[nodiscard]] int received() const;
 
-  /// "SIGTERM", "SIGINT" or "SIGHUP".
+  /// Such as "SIGTERM".
   [[nodiscard]] static std::string name(int signal);
 
  private:

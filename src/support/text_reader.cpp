@@ -19,6 +19,32 @@ std::string unreadable(std::string_view field, std::string_view expected) {
   return reason;
 }
 
+constexpr std::string_view utf16_text =
+    "the file is written in UTF-16, with two bytes to a character; save it as plain text (ASCII "
+    "or UTF-8)";
+constexpr std::string_view not_text = "the line holds a zero byte, which no text has";
+
+/// The mark with which an editor may begin a file of UTF-8. The inputs need no more than ASCII,
+/// which UTF-8 leaves as it is, so the mark is passed over.
+constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+
+/// A file of UTF-16 begins with its own mark, or, without one, has a zero byte beside each letter
+/// of ASCII. Read byte by byte, its fields would be letters mixed with those zeros. Any other
+/// zero byte shows a file that is no text at all.
+std::string_view encoding_fault(std::string_view line, bool first) {
+  if (first && (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF"))) {
+    return utf16_text;
+  }
+  if (line.find('\0') == std::string_view::npos) return "";
+  const auto zeros_from = [line](std::size_t start) {
+    for (std::size_t i = start; i < line.size(); i += 2) {
+      if (line[i] != '\0') return false;
+    }
+    return true;
+  };
+  return line.size() >= 2 && (zeros_from(0) || zeros_from(1)) ? utf16_text : not_text;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::string_view name, std::unique_ptr<std::istream> stream)
@@ -59,6 +85,10 @@ TextReader& TextReader::next_line(std::string_view what) {
   if (line_.ends_with('\r')) line_.pop_back();
   // The room holds a character more than a line may have, for a line end of two characters.
   if (line_.size() > longest_line) reject_long();
+  if (line_number_ == 0 && line_.starts_with(utf8_mark)) line_.erase(0, utf8_mark.size());
+  if (const std::string_view fault = encoding_fault(line_, line_number_ == 0); !fault.empty()) {
+    reject(std::string(fault));
+  }
   ++line_number_;
   column_ = 1;
   last_name_ = what;

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -28,6 +30,7 @@ using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
 using testing::StartsWith;
 
 ChildProcess start_console(const ScratchDirectory& files) {
@@ -149,17 +152,21 @@ TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
 }
 
 /// A disk that fills up in mid-run, as a limit on the size of a file: the snapshot, the largest
-/// output, is the first that a limit of 16 blocks stops. The shell ignores the signal that such a
-/// write would send, and the program keeps that, so the write fails with an error instead.
+/// output, is the first that a limit of 16 blocks stops. The write that would pass the limit fails
+/// with an error, whether or not the shell ignores the signal that it sends.
 TEST(Console, AnOutputThatCannotBeWrittenIsAnErrorThatNamesTheFile) {
-  const StillCase files;
-  ChildProcess program(
-      {"sh", "-c", R"(trap '' XFSZ; ulimit -f 16; exec "$0")", program_path("pelmaridon")},
-      files.directory().path());
+  for (const char* ignore : {"", "trap '' XFSZ; "}) {
+    SCOPED_TRACE(ignore);
+    const StillCase files;
+    ChildProcess program({"sh", "-c", std::string(ignore) + R"(ulimit -f 16; exec "$0")",
+                          program_path("pelmaridon")},
+                         files.directory().path());
 
-  EXPECT_EQ(program.wait(), 1);
-  EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
-  EXPECT_THAT(files.read("hm.err"), StartsWith("Could not write snapshot_1.opt: File too large"));
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
+    EXPECT_THAT(files.read("hm.err"), StartsWith("Could not write snapshot_1.opt: File too large"));
+    EXPECT_FALSE(files.contains("hm.lock"));
+  }
 }
 
 TEST(Console, AnOutputThatWouldTakeThePlaceOfAnInputIsRefusedAndTheInputKept) {
@@ -251,6 +258,39 @@ TEST(Console, AnInputNamedLikeOneOfTheRunsOwnFilesIsRefusedAndKept) {
   }
 }
 
+/// Every file of a directory, by name, with what it holds.
+std::map<std::string, std::string> contents_of(const ScratchDirectory& files) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(files.directory().path())) {
+    contents[entry.path().filename().string()] = files.read(entry.path().filename().string());
+  }
+  return contents;
+}
+
+/// `pelmaridon ../river`, typed in the directory of another case, would run that other case
+/// again. An argument is refused, and neither directory touched.
+TEST(Console, AnArgumentIsRefusedWithTheUsageAndTouchesNothing) {
+  const StillCase river;
+  river.set("max_time_steps", "30.0");
+  ASSERT_EQ(start_console(river).wait(), 0);
+  const std::map<std::string, std::string> results = contents_of(river);
+  const StillCase other;
+  const std::map<std::string, std::string> inputs = contents_of(other);
+
+  for (const std::string& argument :
+       {river.directory().path(), std::string("--help"), std::string()}) {
+    SCOPED_TRACE(argument);
+    ChildProcess program({program_path("pelmaridon"), argument}, other.directory().path());
+
+    EXPECT_EQ(program.wait(), 2);
+    EXPECT_EQ(program.errors(),
+              "usage: pelmaridon (no arguments: it runs the case in the working directory)\n");
+    EXPECT_EQ(program.output(), "");
+    EXPECT_TRUE(contents_of(river) == results);
+    EXPECT_TRUE(contents_of(other) == inputs);
+  }
+}
+
 /// A variant made of links to every file of a finished run, with a control file of its own:
 /// its results are files of its own, and the first run's are kept as they were.
 TEST(Console, AVariantMadeOfLinksWritesNoResultThroughThem) {
@@ -261,10 +301,7 @@ TEST(Console, AVariantMadeOfLinksWritesNoResultThroughThem) {
     inputs.push_back(entry.path().filename().string());
   }
   ASSERT_EQ(start_console(first).wait(), 0);
-  std::map<std::string, std::string> finished;
-  for (const auto& entry : fs::directory_iterator(first.directory().path())) {
-    finished[entry.path().filename().string()] = first.read(entry.path().filename().string());
-  }
+  const std::map<std::string, std::string> finished = contents_of(first);
 
   const ScratchDirectory variant;
   for (const auto& [name, contents] : finished) {
@@ -456,6 +493,60 @@ TEST(Console, AClosedStandardOutputEndsOnlyTheProgressLines) {
   expect_same_text_outputs(closed, unbroken, false);
 }
 
+/// Started without some of standard input, output and error, as a daemon may start it, the run
+/// has the null device in their place: else its lock, or an output, would take the first free
+/// number, and receive its progress lines and messages.
+TEST(Console, StandardStreamsClosedAtTheStartAreTheNullDevice) {
+  struct Closed {
+    const char* redirections;
+    std::vector<int> streams;
+  };
+  const Closed cases[] = {{">&-", {1}}, {"2>&-", {2}}, {"<&- >&- 2>&-", {0, 1, 2}}};
+  for (const auto& [redirections, streams] : cases) {
+    SCOPED_TRACE(redirections);
+    const StillCase files;
+    files.make_endless();
+    ChildProcess program(
+        {"sh", "-c", std::string(R"(exec "$0" )") + redirections, program_path("pelmaridon")},
+        files.directory().path());
+    ASSERT_TRUE(eventually([&] { return files.contains("hm.lock") || !program.running(); }));
+    for (const int stream : streams) {
+      const fs::path open_file =
+          "/proc/" + std::to_string(program.id()) + "/fd/" + std::to_string(stream);
+      EXPECT_EQ(fs::read_symlink(open_file), "/dev/null") << stream;
+    }
+    program.send(SIGTERM);
+
+    EXPECT_EQ(program.wait(), 128 + SIGTERM);
+    EXPECT_THAT(files.read("hm.err"), StartsWith("Stopped by SIGTERM"));
+    EXPECT_TRUE(files.contains("rso.opt"));
+  }
+}
+
+/// A run whose directory is removed under it has nowhere left to keep its results, though every
+/// write to its open files succeeds: it ends as failed, saying why, and not as a normal end. A
+/// stop by a signal then leaves no restart file to go on from, so it ends as failed too.
+TEST(Console, ARunWhoseDirectoryIsRemovedEndsAsFailed) {
+  for (const int signal : {0, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const StillCase files;
+    files.make_endless();
+    if (signal == 0) files.set("end_day", "200.0");
+    ChildProcess program = start_console(files);
+    ASSERT_TRUE(eventually([&] { return program.output().find("JDAY") != std::string::npos; }));
+    fs::remove_all(files.directory().path());
+    ASSERT_TRUE(program.running()) << "the run ended before its directory could be removed";
+    if (signal != 0) program.send(signal);
+
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_THAT(
+        program.errors(),
+        StartsWith("The run directory was removed during the run, and its results with it\n"));
+    EXPECT_THAT(program.errors(), Not(HasSubstr("can go on from")));
+    EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see standard error")));
+  }
+}
+
 /// Every text output that a run has left ends at a whole line.
 void expect_whole_lines(const ScratchDirectory& files) {
   for (const auto& entry : fs::directory_iterator(files.directory().path())) {
@@ -466,11 +557,28 @@ void expect_whole_lines(const ScratchDirectory& files) {
   }
 }
 
-/// A batch scheduler at its time limit, a user at the terminal and a closed terminal stop the run
-/// as the window's Stop does, and the status says which of them did.
+/// What a run that the signal of this name stopped leaves and says on standard error.
+void expect_stopped_by(const std::string& name, const StillCase& files, const std::string& errors) {
+  EXPECT_THAT(errors, MatchesRegex("Stopped by " + name +
+                                   " on day [0-9]+\\.[0-9]{3}; the run can go on from rso.opt\n"));
+  EXPECT_EQ(files.read("hm.err"), errors);
+  EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
+  EXPECT_FALSE(files.contains("rso.opt.tmp"));
+  EXPECT_FALSE(files.contains("HMErrordump.opt"));
+  EXPECT_FALSE(files.contains("hm.lock"));
+  expect_whole_lines(files);
+}
+
+/// A batch scheduler at its time limit or with its notice before it, a user at the terminal, a
+/// closed terminal and a limit on processor time stop the run as the window's Stop does, and the
+/// status says which of them did.
 TEST(Console, ASignalStopsTheRunWithARestartFileToGoOnFrom) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
+  const std::pair<int, std::string> signals[] = {
+      {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},   {SIGHUP, "SIGHUP"},
+      {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGXCPU, "SIGXCPU"},
+  };
+  for (const auto& [signal, name] : signals) {
+    SCOPED_TRACE(name);
     const StillCase files;
     files.make_endless();
     ChildProcess program = start_console(files);
@@ -478,18 +586,21 @@ TEST(Console, ASignalStopsTheRunWithARestartFileToGoOnFrom) {
     program.send(signal);
 
     EXPECT_EQ(program.wait(), 128 + signal);
-    const std::string name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
-    EXPECT_THAT(program.errors(),
-                MatchesRegex("Stopped by " + name +
-                             " on day [0-9]+\\.[0-9]{3}; the run can go on from rso.opt\n"));
-    EXPECT_EQ(files.read("hm.err"), program.errors());
+    expect_stopped_by(name, files, program.errors());
     EXPECT_THAT(program.output(), MatchesRegex("(JDAY = [^\n]*\n)+Execution stopped at "
                                                "..:..:.. on ../../.. {31}\n"));
-    EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
-    EXPECT_FALSE(files.contains("rso.opt.tmp"));
-    EXPECT_FALSE(files.contains("HMErrordump.opt"));
-    expect_whole_lines(files);
   }
+}
+
+/// A limit on processor time, as a batch scheduler may set it, stops the run at its soft limit.
+TEST(Console, ALimitOnProcessorTimeStopsTheRunWithARestartFile) {
+  const StillCase files;
+  files.make_endless();
+  ChildProcess program({"sh", "-c", R"(ulimit -S -t 1; exec "$0")", program_path("pelmaridon")},
+                       files.directory().path());
+
+  EXPECT_EQ(program.wait(), 128 + SIGXCPU);
+  expect_stopped_by("SIGXCPU", files, program.errors());
 }
 
 /// What the stop leaves is the unbroken run's state at the step that was not begun.
@@ -520,6 +631,152 @@ TEST(Console, ASecondSignalEndsTheRunAtOnce) {
   if (files.contains("rso.opt")) {
     EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
   }
+}
+
+/// Makes `copy` what `cp -al` makes of `original`: every file a hard link to the original's.
+void link_every_file(const ScratchDirectory& original, const ScratchDirectory& copy) {
+  for (const auto& entry : fs::directory_iterator(copy.directory().path())) {
+    fs::remove_all(entry.path());
+  }
+  fs::copy(original.directory().path(), copy.directory().path(),
+           fs::copy_options::recursive | fs::copy_options::create_hard_links);
+}
+
+/// Gives the file a name of its own, with the same contents, as an editor that saves a new file.
+void unlink_file(const ScratchDirectory& files, const std::string& name) {
+  const std::string contents = files.read(name);
+  fs::remove(files.path(name));
+  files.write(name, contents);
+}
+
+/// Every file of a directory, and what it holds.
+std::map<std::string, std::string> every_file(const ScratchDirectory& files) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : fs::directory_iterator(files.directory().path())) {
+    found[entry.path().filename().string()] = files.read(entry.path().filename().string());
+  }
+  return found;
+}
+
+/// A variant made of hard links to every file of a finished run, its results among them, with a
+/// control file of its own: its run, and its run that goes on from a restart file, write files of
+/// their own and change no byte of the first run's.
+TEST(Console, AVariantMadeOfHardLinksChangesNoByteOfTheOriginal) {
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "going on from a restart file" : "from the start");
+    const StillCase first;
+    first.set("restart_output_switch", "ON");
+    first.set("restart_date_count", "1");
+    first.set("restart_dates", "1.5");
+    first.set("restart_frequencies", "10.0");
+    ASSERT_EQ(start_console(first).wait(), 0);
+    const std::map<std::string, std::string> finished = every_file(first);
+    ASSERT_TRUE(finished.contains("rso1.opt"));
+
+    const StillCase variant;
+    link_every_file(first, variant);
+    unlink_file(variant, "hm_con.npt");
+    std::string control = variant.read("hm_con.npt");
+    control.replace(control.find("Still basin"), 11, "Still basin, variant");
+    variant.write("hm_con.npt", control);
+    if (restarted) restart_from(variant, "rso1.opt");
+    ASSERT_EQ(start_console(variant).wait(), 0);
+
+    EXPECT_EQ(every_file(first).size(), finished.size());
+    for (const auto& [name, contents] : finished) EXPECT_EQ(first.read(name), contents) << name;
+    EXPECT_THAT(variant.read("snapshot_1.opt"), HasSubstr("Still basin, variant"));
+    // The restart file that the run goes on from is an input, and stays linked.
+    for (const auto& [name, contents] : every_file(variant)) {
+      if (name.ends_with(".opt") && name != "rso1.opt") {
+        EXPECT_EQ(fs::hard_link_count(variant.path(name)), 1U) << name;
+      }
+    }
+  }
+}
+
+/// A copy made of hard links while a run goes shares that run's lock file: a run of the copy is no
+/// second run of the first directory, and the first run keeps its hold, before and after.
+TEST(Console, ACopyMadeOfHardLinksOfADirectoryInUseIsNoOtherRun) {
+  const StillCase files;
+  files.make_endless();
+  ChildProcess first = start_console(files);
+  ASSERT_TRUE(eventually([&] { return first.output().find("JDAY") != std::string::npos; }));
+
+  const StillCase copy;
+  link_every_file(files, copy);
+  ASSERT_TRUE(copy.contains("hm.lock"));
+  ChildProcess linked = start_console(files);
+  EXPECT_EQ(linked.wait(), 1);
+  EXPECT_THAT(linked.errors(), HasSubstr("Another run is using this directory"));
+  unlink_file(copy, "hm_con.npt");
+  copy.set("end_day", "2.0");
+  ChildProcess variant = start_console(copy);
+  EXPECT_EQ(variant.wait(), 0);
+  EXPECT_EQ(variant.errors(), "");
+  EXPECT_TRUE(first.running());
+  EXPECT_TRUE(files.contains("hm.lock"));
+  ChildProcess second = start_console(files);
+  EXPECT_EQ(second.wait(), 1);
+  EXPECT_THAT(second.errors(), HasSubstr("Another run is using this directory"));
+}
+
+/// A pipe in the place of an output would hold the run in its start until someone read it, deaf
+/// to a stop; it is refused at once, by name, before any output is opened.
+TEST(Console, AnOutputThatIsAPipeIsRefusedAtOnce) {
+  const StillCase files;
+  ASSERT_EQ(::mkfifo(files.path("flowbal.opt").c_str(), 0644), 0);
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_EQ(program.errors(),
+            "Could not create flowbal.opt: the name is that of a pipe (FIFO), not of a file; no "
+            "output has been opened\n");
+  EXPECT_FALSE(files.contains("snapshot_1.opt"));
+}
+
+/// The control file and the name table are inputs like the others: one that is also one of the
+/// run's own files, by a link either way, is refused and kept.
+TEST(Console, AControlFileOrNameTableThatIsOneOfTheRunsOwnFilesIsRefusedAndKept) {
+  for (const char* input : {"hm_con.npt", "graph.npt"}) {
+    for (const char* own : {"hm.wrn", "hm.err", "hm.lock", "HMErrordump.opt"}) {
+      for (const bool hard : {false, true}) {
+        SCOPED_TRACE(std::string(input) + (hard ? " = " : " -> ") + own);
+        const StillCase files;
+        const std::string contents = files.read(input);
+        fs::rename(files.path(input), files.path(own));
+        if (hard) {
+          fs::create_hard_link(files.path(own), files.path(input));
+        } else {
+          fs::create_symlink(own, files.path(input));
+        }
+        ChildProcess program = start_console(files);
+
+        EXPECT_EQ(program.wait(), 1);
+        EXPECT_EQ(program.errors(), std::string(input) + R"(: this is the file ")" + own +
+                                        R"(" under another name, which the run removes or )"
+                                        "writes of itself: make it a file of its own; nothing "
+                                        "has been changed\n");
+        EXPECT_EQ(files.read(own), contents);
+        EXPECT_EQ(files.read(input), contents);
+      }
+    }
+  }
+}
+
+/// The name of a file that a card gives is blamed on that card, not on another that gives the
+/// same name for a file that the run does not read.
+TEST(Console, ARefusalNamesTheCardThatGivesTheInput) {
+  const StillCase files;
+  std::string control = files.read("hm_con.npt");
+  const std::size_t shade = control.find("        shade.npt");
+  ASSERT_NE(shade, std::string::npos);
+  control.replace(shade, 17, "        rso.opt  ");
+  files.write("hm_con.npt", control);
+  fs::rename(files.path("shade.npt"), files.path("rso.opt"));
+  ChildProcess program = start_console(files);
+
+  EXPECT_EQ(program.wait(), 1);
+  EXPECT_THAT(program.errors(), HasSubstr(R"(is the input "rso.opt" (card "shade file", )"));
 }
 
 }  // namespace

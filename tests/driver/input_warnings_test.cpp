@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -48,12 +49,39 @@ void replace_line(const EditedCase& files, std::string_view file, int line,
   files.files().write(file, contents);
 }
 
+/// Levels of 312.4 m given in feet.
+const std::string feet =
+    "  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9";
+
+/// Rewrites every record of a series file, the lines after its three header lines.
+void edit_records(const EditedCase& files, std::string_view file,
+                  const std::function<std::string(const std::string&)>& edit) {
+  std::vector<std::string> lines = files.files().read_lines(file);
+  std::string contents;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    contents += (n >= 3 && !lines[n].empty() ? edit(lines[n]) : lines[n]) + '\n';
+  }
+  files.files().write(file, contents);
+}
+
+/// Multiplies the value of a record in `columns` (first column and width 8) by `factor`.
+std::function<std::string(const std::string&)> scaled(int first_column, double factor) {
+  return [=](const std::string& line) {
+    const std::size_t at = first_column - 1;
+    const double value = std::stod(line.substr(at, 8)) * factor;
+    char field[16];
+    std::snprintf(field, sizeof field, "%8.6g", value);
+    return line.substr(0, at) + field + (line.size() > at + 8 ? line.substr(at + 8) : "");
+  };
+}
+
 TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
   struct Mistake {
     std::string what;
     std::function<void(const EditedCase&)> make;
     std::string warning;
     int count = 1;  ///< of warnings; a record that ends early is named once in its file
+    std::string source = test_data_path("everything");
   };
   const std::vector<Mistake> mistakes{
       {"a word left-justified",
@@ -94,19 +122,13 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
          replace_line(c, "branch_inflow_1.npt", 84, " 190.125    2.27");
          replace_line(c, "branch_inflow_1.npt", 85, "   190.0    2.31");
        },
-       "branch_inflow_1.npt, line 85, columns 1-8, day = \"   190.0\": the day is not later than "
+       "branch_inflow_1.npt, line 85, columns 1-8, day = \"   190.0\": the day is earlier than "
        "day 190.125 of the record before"},
       {"air temperature and dew point in each other's columns",
        [](const EditedCase& c) {
-         std::vector<std::string> lines = c.files().read_lines("meteorological_1.npt");
-         std::string contents;
-         for (std::size_t n = 0; n < lines.size(); ++n) {
-           std::string& line = lines[n];
-           if (n >= 3 && line.size() >= 24)
-             line = line.substr(0, 8) + line.substr(16, 8) + line.substr(8, 8) + line.substr(24);
-           contents += line + '\n';
-         }
-         c.files().write("meteorological_1.npt", contents);
+         edit_records(c, "meteorological_1.npt", [](const std::string& line) {
+           return line.substr(0, 8) + line.substr(16, 8) + line.substr(8, 8) + line.substr(24);
+         });
        },
        "meteorological_1.npt, line 4, columns 1-8, day = \"   180.0\": the dew point is above the "
        "air temperature in 241 of the 241 records read at start"},
@@ -115,10 +137,108 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "branch_inflow_concentration_1.npt, line 4, columns 289-296, concentration = \"        \": "
        "the record holds 35 values after its day, but the file carries 36 constituents, in this "
        "order: TDS, AGE, TRACER"},
+      {"a concentration file with a column in front of its first constituent",
+       [](const EditedCase& c) {
+         edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
+           return line.substr(0, 8) + "     1.0" + line.substr(8);
+         });
+       },
+       "tributary_concentration_1.npt, line 4, columns 281-288, concentration = \"   0.024\": "
+       "the record holds 36 values after its day, but the file carries 35 constituents, in this "
+       "order: TDS, TRACER, SOLIDS1"},
+      {"a column left in a concentration file after its constituent is switched off",
+       [](const EditedCase& c) { c.overwrite("hm_con.npt", 566, 9, "     OFF"); },
+       "tributary_concentration_1.npt, line 4, columns 273-280, concentration = \"   0.024\": "
+       "the record holds 35 values after its day, but the file carries 34 constituents, in this "
+       "order: TRACER, SOLIDS1"},
+      {"a head profile with a layer too many",
+       [](const EditedCase& c) {
+         c.overwrite("downstream_head_concentration_1.npt", 4, 73, "     2.5");
+       },
+       "downstream_head_concentration_1.npt, line 4, columns 65-72, concentration = \"     "
+       "2.5\": the record holds 9 values after its day, but a day has a profile of 8 layers for "
+       "each of its 2 constituents, in this order: CBOD1, DO; the values after the last are not "
+       "read",
+       1, example_path("river")},
+      {"oxygen in percent of saturation",
+       [](const EditedCase& c) {
+         edit_records(c, "downstream_head_concentration_1.npt", [](const std::string& line) {
+           return line.find("     7.2") == std::string::npos
+                      ? line
+                      : line.substr(0, 8) + std::string(8, ' ').replace(4, 4, "95.0") +
+                            line.substr(16);
+         });
+       },
+       "downstream_head_concentration_1.npt, line 5, columns 9-16, concentration = \"    "
+       "95.0\": the concentration of DO is below 0 or above 29.3 g/m3 in 2 of the 2 records read "
+       "at start, the first of them here; water holds about twice its saturation, 14.6 g/m3 at 0 "
+       "deg C, at most, unless given pure oxygen; is it in percent of saturation?",
+       1, example_path("river")},
+      {"cloud cover in percent",
+       [](const EditedCase& c) { edit_records(c, "meteorological_1.npt", scaled(41, 10.0)); },
+       "meteorological_1.npt, line 4, columns 41-48, cloud_cover = \"    23.7\": the cloud cover "
+       "is outside 0 to 10 in 241 of the 241 records read at start, the first of them here; the "
+       "cover is in tenths of the sky; is it in percent?"},
+      {"an inflow in m3 a day",
+       [](const EditedCase& c) { edit_records(c, "branch_inflow_1.npt", scaled(9, 86400.0)); },
+       "branch_inflow_1.npt, line 13, columns 9-16, flow = \"  330048\": the flow is larger "
+       "than 76900 m3/s either way in 241 of the 241 records read at start, the largest of them "
+       "here; in a day that would pass 1000 times the volume of waterbody 1, 6640000 m3 when its "
+       "grid is full; is it in m3 a day rather than m3/s?"},
+      {"a dew point in deg F, named once for its unit and not also for being above the air",
+       [](const EditedCase& c) {
+         edit_records(c, "meteorological_1.npt", [](const std::string& line) {
+           char field[16];
+           std::snprintf(field, sizeof field, "%8.2f", std::stod(line.substr(16, 8)) * 1.8 + 32);
+           return line.substr(0, 16) + field + line.substr(24);
+         });
+       },
+       "meteorological_1.npt, line 4, columns 17-24, dew_point_temperature = \"   60.19\": the dew "
+       "point is below -90 or above 60 deg C in"},
+      {"a head elevation in feet",
+       [](const EditedCase& c) {
+         edit_records(c, "downstream_head_elevation_1.npt", scaled(9, 3.2808));
+       },
+       "downstream_head_elevation_1.npt, line 4, columns 9-16, elevation = \" 10.3071\": the "
+       "water surface is below 1.1 or above 5.1 m in 2 of the 2 records read at start, the first "
+       "of them here; the grid of segment 61 holds no water there; is it a depth, in feet, or on "
+       "another datum?",
+       1, example_path("river")},
       {"a blank outlet elevation",
        [](const EditedCase& c) { c.overwrite("hm_con.npt", 94, 9, "        "); },
        "hm_con.npt, line 94, columns 9-16, card \"outlet elevations\", structure_elevation = "
        "\"        \": lies below the bed of segment 11"},
+      {"a level in feet",
+       [](const EditedCase& c) {
+         for (const int line : {8, 9}) replace_line(c, "geometry_1.npt", line, feet);
+       },
+       "geometry_1.npt, line 8, columns 9-16, ELWS of segment 2 = \"  1024.9\": lies above the "
+       "top of the grid at segment 2, which is at 314 m; so do the levels of 9 more segments of "
+       "branch 1"},
+      {"a level typed without a digit",
+       [](const EditedCase& c) { c.overwrite("geometry_1.npt", 8, 1, "    31.2    31.2"); },
+       "geometry_1.npt, line 8, columns 9-16, ELWS of segment 2 = \"    31.2\": lies below the "
+       "bed of every segment of branch 1, of which the lowest, in segment 11, is at 300 m, and "
+       "under the bottom of the grid, so the run starts it at the top, 314 m"},
+      {"an initial concentration that asks for nothing",
+       [](const EditedCase& c) { c.overwrite("hm_con.npt", 452, 9, "    -0.5"); },
+       "hm_con.npt, line 452, columns 9-16, card \"initial concentrations\", "
+       "initial_constituent_concentration = \"    -0.5\": is between -1 and 0, which asks for no "
+       "initial value, so the quantity starts at 0"},
+      {"a method word one letter from its keyword",
+       [](const EditedCase& c) {
+         c.set({"vertical_viscosity_solution_word", "IMPL"});
+       },
+       "card \"vertical mixing\", vertical_viscosity_solution_word = \"    IMPL\": is one letter "
+       "from \"     IMP\", which it does not choose: only \"     IMP\", right-justified in "
+       "capitals, does; so the vertical viscosity is explicit"},
+      {"a file name past column 80",
+       [](const EditedCase& c) {
+         replace_line(c, "hm_con.npt", 896,
+                      "        measured/" + std::string(60, 'x') + "/light_extinction_1.npt");
+       },
+       "hm_con.npt, line 896, columns 9-80, card \"light extinction file\", "
+       "light_extinction_file_name = \"measured/xxx"},
       {"a line left out of a constituent table",
        [](const EditedCase& c) { replace_line(c, "hm_con.npt", 453); },
        "hm_con.npt, line 453, columns 1-8, card \"initial concentrations\" = \"TRACER  \": is the "
@@ -128,11 +248,134 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
   };
   for (const Mistake& mistake : mistakes) {
     SCOPED_TRACE(mistake.what);
-    const EditedCase files(test_data_path("everything"));
+    const EditedCase files(mistake.source);
     mistake.make(files);
     const std::string warnings = warnings_of(files);
     EXPECT_THAT(warnings, HasSubstr(mistake.warning));
     EXPECT_EQ(std::ranges::count(warnings, '\n'), mistake.count) << warnings;
+  }
+}
+
+/// The text of a file as UTF-16, little end first, as an editor saves it: with its mark, or
+/// without.
+std::string utf16(const std::string& text, bool marked) {
+  std::string wide = marked ? "\xFF\xFE" : "";
+  for (const char c : text) wide.append({c, '\0'});
+  return wide;
+}
+
+TEST(InputWarnings, InputThatCannotMeanAnythingSoundIsRefusedAtItsPlace) {
+  struct Refusal {
+    std::string what;
+    std::function<void(const EditedCase&)> make;
+    std::string error;  ///< the start of the message; empty when the input is sound
+  };
+  const std::vector<Refusal> refusals{
+      {"a profile file with its blocks in the wrong order",
+       [](const EditedCase& c) {
+         c.set({"initial_temperature", "20.0"});
+       },
+       "vertical_profile_1.npt, line 3, initial DO: the heading names temperature, but this "
+       "block is read for DO"},
+      {"a profile block whose heading begins with another quantity, in other words",
+       [](const EditedCase& c) {
+         c.set({"initial_temperature", "20.0"});
+         replace_line(c, "vertical_profile_1.npt", 3, "Initial Temperature, deg C");
+       },
+       "vertical_profile_1.npt, line 3, initial DO: the heading names temperature"},
+      {"profile headings that name other quantities only to describe their own",
+       [](const EditedCase& c) {
+         replace_line(c, "vertical_profile_1.npt", 3, "Water temperature, deg C");
+         replace_line(c, "vertical_profile_1.npt", 7,
+                      "Dissolved oxygen, probe corrected for temperature");
+         replace_line(c, "vertical_profile_1.npt", 11, "Periphyton, group 2, on the sediment");
+       },
+       ""},
+      {"a file-name line left out", [](const EditedCase& c) { replace_line(c, "hm_con.npt", 920); },
+       "hm_con.npt, line 920, card \"tributary temperature file\": is blank where the card's "
+       "last name is read"},
+      {"a file-name line for a tributary that the count leaves out",
+       [](const EditedCase& c) {
+         replace_line(c, "hm_con.npt", 917, "        tributary_inflow_1.npt\n        river.npt");
+       },
+       "hm_con.npt, line 918, card \"tributary temperature file\": holds a name where the "
+       "card's blank line should stand"},
+      {"a control file in UTF-16",
+       [](const EditedCase& c) {
+         c.files().write("hm_con.npt", utf16(c.files().read("hm_con.npt"), true));
+       },
+       "hm_con.npt, line 1, opening lines: the file is written in UTF-16"},
+      {"a bathymetry file in UTF-16 without its mark",
+       [](const EditedCase& c) {
+         c.files().write("geometry_1.npt", utf16(c.files().read("geometry_1.npt"), false));
+       },
+       "geometry_1.npt, line 1, title: the file is written in UTF-16"},
+      {"files that begin with the mark of UTF-8",
+       [](const EditedCase& c) {
+         for (const char* file : {"hm_con.npt", "geometry_1.npt", "vertical_profile_1.npt"}) {
+           c.files().write(file, "\xEF\xBB\xBF" + c.files().read(file));
+         }
+       },
+       ""},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.what);
+    const EditedCase files(test_data_path("everything"));
+    refusal.make(files);
+    Abandon user;
+    const RunOutcome outcome = run_model(files.directory(), user);
+    if (refusal.error.empty()) {
+      EXPECT_EQ(outcome.error_text, "");
+    } else {
+      EXPECT_THAT(outcome.error_text, testing::StartsWith(refusal.error));
+    }
+  }
+  // The mark hides no "$" of a bathymetry file of separated values.
+  const EditedCase cascade(test_data_path("cascade"));
+  cascade.files().write("geometry_2.npt", "\xEF\xBB\xBF" + cascade.files().read("geometry_2.npt"));
+  Abandon user;
+  EXPECT_EQ(run_model(cascade.directory(), user).error_text, "");
+  EXPECT_EQ(warnings_of(cascade), "");
+
+  // A line left out of a card that names a file for each of several branches.
+  const EditedCase branches(test_data_path("cascade"));
+  replace_line(branches, "hm_con.npt", 974);
+  EXPECT_THAT(run_model(branches.directory(), user).error_text,
+              testing::StartsWith("hm_con.npt, line 976, card \"precipitation file\": is blank "
+                                  "where the card's last name is read"));
+}
+
+TEST(InputWarnings, SoundInputsHaveNone) {
+  struct Sound {
+    std::string what;
+    std::function<void(const EditedCase&)> make;
+  };
+  const std::vector<Sound> inputs{
+      {"two records of one day, a jump",
+       [](const EditedCase& c) { c.overwrite("branch_inflow_1.npt", 6, 1, " 180.125"); }},
+      {"an inflow without oxygen that brings no water",
+       [](const EditedCase& c) {
+         edit_records(c, "tributary_inflow_1.npt",
+                      [](const std::string& line) { return line.substr(0, 8) + "     0.0"; });
+         c.overwrite("hm_con.npt", 589, 9, "     OFF");
+         // The oxygen is the 23rd constituent of the file.
+         edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
+           return line.substr(0, 8 * 23) + line.substr(8 * 24);
+         });
+       }},
+      {"a column of a constituent that is not simulated, left at -99",
+       [](const EditedCase& c) {
+         c.overwrite("hm_con.npt", 318, 9, "     OFF");  // SOLIDS2, the 4th value of the file
+         edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
+           return line.substr(0, 32) + "   -99.0" + line.substr(40);
+         });
+       }},
+  };
+  for (const Sound& input : inputs) {
+    SCOPED_TRACE(input.what);
+    const EditedCase files(test_data_path("everything"));
+    input.make(files);
+    EXPECT_EQ(warnings_of(files), "");
   }
 }
 
@@ -152,19 +395,21 @@ TEST(InputWarnings, TheCaseAsWrittenHasNoneAndTheConsoleCountsThemAtStart) {
 
 TEST(InputWarnings, TheConsoleCountsThoseOfASetUpThatFailsAndOfLaterRecords) {
   {
-    // The line left out shifts every later table until a card fails; the warnings explain it.
+    // The line left out shifts every later table until the file names show it; the warnings
+    // explain it.
     const EditedCase files(test_data_path("everything"));
     replace_line(files, "hm_con.npt", 453);
     std::ostringstream out;
     std::ostringstream errors;
     run_in_console(files.directory(), out, errors);
-    EXPECT_THAT(errors.str(), HasSubstr("must name a file"));
+    EXPECT_THAT(errors.str(), HasSubstr("card \"restart file\": is blank where the card's last "
+                                        "name is read"));
     EXPECT_THAT(errors.str(), HasSubstr("6 warnings about the input in all"));
   }
   {
     // A record that the run reads late is read at start as well, and is named once.
     const EditedCase files(test_data_path("everything"));
-    files.overwrite("meteorological_1.npt", 8, 9, "  19 6.4");
+    files.overwrite("meteorological_1.npt", 8, 9, "  1 9.64");
     files.set({"end_day", "180.6"});
     std::ostringstream out;
     std::ostringstream errors;
@@ -172,8 +417,8 @@ TEST(InputWarnings, TheConsoleCountsThoseOfASetUpThatFailsAndOfLaterRecords) {
     EXPECT_THAT(errors.str(), HasSubstr("1 warning about the input found at start"));
     EXPECT_THAT(errors.str(), Not(HasSubstr("in all")));
     EXPECT_EQ(files.files().read("hm.wrn"),
-              "meteorological_1.npt, line 8, columns 9-16, air_temperature = \"  19 6.4\": the "
-              "digits are broken by blanks, and read together as 196.4\n");
+              "meteorological_1.npt, line 8, columns 9-16, air_temperature = \"  1 9.64\": the "
+              "digits are broken by blanks, and read together as 19.64\n");
   }
 }
 

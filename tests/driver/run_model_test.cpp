@@ -257,7 +257,8 @@ TEST(RunModel, WarningsAreKeptAndEveryEndingClosesAllFiles) {
       const bool failed = run_model(files.directory(), user).ending == Ending::failed;
       EXPECT_EQ(failed, series_damaged && wish == RunRequest::proceed);
       EXPECT_EQ(open_file_count(), open_before);
-      EXPECT_THAT(files.read("hm.wrn"), StartsWith("take care\n"));
+      // The damaged inflow is also warned of at start, before the run's own lines.
+      EXPECT_THAT(files.read("hm.wrn"), HasSubstr("take care\n"));
       EXPECT_EQ(files.contains("hm.err"), failed);
     }
   }

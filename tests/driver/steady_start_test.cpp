@@ -179,6 +179,20 @@ TEST(SteadyStart, ASideChannelFallsEvenlyBetweenItsTwoHeads) {
   }
 }
 
+// The levels of the bathymetry are then only placeholders, so one above the grid is no mistake.
+TEST(SteadyStart, LevelsThatItReplacesAreNotDoubted) {
+  for (const bool steady : {true, false}) {
+    Basin river = reach;
+    river.level = 10.5;
+    Scenario s(river);
+    s.manning_friction(0.03);
+    s.inflow(1, 10);
+    s.model.options.initial_water_level_on = steady;
+    Simulation run(s.finish(), s.directory());
+    EXPECT_EQ(run.model().warnings.input.count(), steady ? 0 : 1) << steady;
+  }
+}
+
 TEST(SteadyStart, WhereNoDepthIsFoundTheLevelIsKeptWithAWarning) {
   // No flow, one whose depth cannot be narrowed down, and one whose depth cannot be bracketed.
   for (const double flow : {0.0, 1e13, 1e30}) {

@@ -10,7 +10,6 @@
 namespace pelmaridon {
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 Model started(const Scenario& s) {
@@ -52,7 +51,11 @@ TEST(InitialSurface, EveryLevelIsKeptWhereverTheSurfaceLayerLies) {
 TEST(InitialSurface, ALevelUnderTheGridStartsAtItsTopWithAWarning) {
   const Model model = started(Scenario(Basin{.segments = 1, .level = -3}));
   EXPECT_EQ(model.surface.ELWS(2), 10);
-  EXPECT_THAT(model.warnings.pending(), ElementsAre(HasSubstr("-3.000 of segment 2")));
+  ASSERT_EQ(model.warnings.input.count(), 1);
+  EXPECT_THAT(model.warnings.input.all().front().line(),
+              HasSubstr("ELWS of segment 2: lies below the bed of every segment of branch 1, of "
+                        "which the lowest, in segment 2, is at 0 m, and under the bottom of the "
+                        "grid, so the run starts it at the top, 10 m"));
 }
 
 TEST(InitialSurface, TheBranchBeginsBelowTheLastSegmentThatIsTooShallow) {

@@ -161,15 +161,14 @@ TEST(TimeSeries, WarnsOfEachRecordOnceWhetherReadAtStartOrByTheRun) {
       "     2.0    1 .0\n"
       "     4.0     1.0\n"
       "     3.0     2.0\n"  // out of order
-      "     3.0    2 .5\n"  // a day given twice
+      "     3.0    2 .5\n"  // a day given twice: a jump, and sound
       "     5.0     1.0\n"
       "     6.0    7 .0\n";  // never read: the run ends before day 5
   const auto expected = ElementsAre(
       HasSubstr("line 2, columns 9-16, flow = \"    1 .0\": the digits are broken by blanks"),
-      AllOf(HasSubstr("line 4, columns 1-8, day = \"     3.0\": the day is not later than day 4"),
+      AllOf(HasSubstr("line 4, columns 1-8, day = \"     3.0\": the day is earlier than day 4"),
             HasSubstr("comes due at once")),
-      HasSubstr("line 5, columns 9-16"),
-      HasSubstr("line 5, columns 1-8, day = \"     3.0\": the day is not later than day 3 "));
+      HasSubstr("line 5, columns 9-16"));
 
   InputWarnings at_start;
   TimeSeries series = warning_series("flow.npt", text, at_start);
@@ -188,7 +187,7 @@ TEST(TimeSeries, WarnsOfEachRecordOnceWhetherReadAtStartOrByTheRun) {
   EXPECT_EQ(unchecked.value(1), series.value(1));
 }
 
-TEST(TimeSeries, ARecordShortOfItsConstituentsNamesThemInTheirOrder) {
+TEST(TimeSeries, ARecordShortOrLongOfItsConstituentsNamesThemInTheirOrder) {
   InputWarnings warnings;
   RecordLayout layout{.names = {"concentration"},
                       .values_per_row = 3,
@@ -197,18 +196,31 @@ TEST(TimeSeries, ARecordShortOfItsConstituentsNamesThemInTheirOrder) {
                                      "     1.0   140.0     1.0   0.025\n"
                                      "     2.0   140.0     1.0   0.025\n"
                                      "     3.0   150.0\n"
-                                     "     4.0   150.0\n",
+                                     "     4.0   150.0\n"
+                                     "     4.5   150.0     1.0   0.025   flood\n"  // a note
+                                     "     5.0     9.0   150.0     1.0   0.025\n"
+                                     "     6.0     9.0   150.0     1.0   0.025\n"
+                                     "     7.0   150.0     1.0   0.025\n",
                                      warnings, layout);
   series.read_ahead(2.0);
   EXPECT_EQ(series.value(2), 1.0);
   series.read_ahead(3.0);
   EXPECT_EQ(series.value(2), 0.0) << "the values are taken as the rules say";
   EXPECT_EQ(series.value(3), 0.0);
-  EXPECT_THAT(lines_of(warnings),
-              ElementsAre(AllOf(HasSubstr("inflow_c.npt, line 3, columns 25-32"),
-                                HasSubstr("the record holds 1 value after its day, but the file "
-                                          "carries 3 constituents, in this order: TDS, AGE, PO4"))))
-      << "once per file";
+  series.read_ahead(5.0);
+  EXPECT_EQ(series.value(1), 9.0);
+  EXPECT_EQ(series.value(3), 1.0);
+  series.read_ahead(6.0);
+  EXPECT_THAT(
+      lines_of(warnings),
+      ElementsAre(AllOf(HasSubstr("inflow_c.npt, line 3, columns 25-32"),
+                        HasSubstr("the record holds 1 value after its day, but the file "
+                                  "carries 3 constituents, in this order: TDS, AGE, PO4")),
+                  AllOf(HasSubstr("inflow_c.npt, line 6, columns 25-32, concentration = \"   "
+                                  "  1.0\": the record holds 4 values after its day, but the "
+                                  "file carries 3 constituents, in this order: TDS, AGE, PO4; "
+                                  "the values after the last are not read"))))
+      << "once per file each";
 }
 
 TEST(TimeSeries, KnowsWhereItsFirstRecordGivesItsDay) {

@@ -78,6 +78,53 @@ TEST(OutputSchedule, MovesByOneFrequencyAndAtMostOneDateInAStep) {
   }
 }
 
+/// By sums of 0.1 from day 1, day 2 comes out a rounding past it. On the end day it is due all the
+/// same, or the run would end without the rows of its last day.
+TEST(OutputSchedule, EveryKindIsDueOnTheEndDayThatItsSumsMissByARounding) {
+  PrintedLake lake;
+  lake.scenario.model.time.end_day = 2;
+  switch_on_all_outputs(lake.scenario.model, 1.0, 0.1);
+  start_with_every_file(lake);
+  // Steps of an hour: day 2 is reached exactly.
+  for (int hour = 1; hour <= 24; ++hour) lake.step_to((24.0 + hour) / 24);
+  ASSERT_EQ(lake.model.time.JDAY, 2.0);
+
+  const WaterbodyOutputs& own = lake.model.waterbodies(1).outputs;
+  const GlobalOutputSchedules& run = lake.model.outputs;
+  for (const OutputSchedule* schedule : std::initializer_list<const OutputSchedule*>{
+           &own.snapshot, &own.profile, &own.spreadsheet, &own.vector, &own.contour,
+           &own.kinetic_flux, &run.time_series, &run.aux_output, &run.withdrawal_output}) {
+    EXPECT_GT(schedule->next_output_day, 2.05) << "and so not written on the end day";
+  }
+  lake.files().close();
+  const std::vector<std::string> rows = lake.scenario.files().read_lines("wl.opt");
+  EXPECT_THAT(rows.back(), testing::StartsWith("     2.000,"));
+  EXPECT_THAT(lake.scenario.files().read("flowbal.opt"), HasSubstr("\n     1.958,"));
+}
+
+/// Before the end day the same day waits for the next step, as it always did, so that no output
+/// of a run moves by being due a rounding early.
+TEST(OutputSchedule, InMidRunADayThatItsSumsMissByARoundingWaitsForTheNextStep) {
+  PrintedLake lake;
+  lake.scenario.model.time.end_day = 3;
+  switch_on_all_outputs(lake.scenario.model, 1.0, 0.1);
+  start_with_every_file(lake);
+  for (int hour = 1; hour <= 24; ++hour) lake.step_to((24.0 + hour) / 24);
+  ASSERT_EQ(lake.model.time.JDAY, 2.0);
+
+  const WaterbodyOutputs& own = lake.model.waterbodies(1).outputs;
+  const GlobalOutputSchedules& run = lake.model.outputs;
+  const std::initializer_list<const OutputSchedule*> schedules{
+      &own.snapshot,     &own.profile,     &own.spreadsheet, &own.vector,           &own.contour,
+      &own.kinetic_flux, &run.time_series, &run.aux_output,  &run.withdrawal_output};
+  for (const OutputSchedule* schedule : schedules) {
+    EXPECT_GT(schedule->next_output_day, 2.0) << "the sums have to end past day 2";
+    EXPECT_LT(schedule->next_output_day, 2.05) << "written a rounding before its day";
+  }
+  lake.step_to(2.0 + 1.0 / 24);
+  for (const OutputSchedule* schedule : schedules) EXPECT_GT(schedule->next_output_day, 2.05);
+}
+
 /// A run with a restart point on day 1.9996, which most files print as 2.
 class RestartedFiles : public testing::TestWithParam<bool> {
  protected:

@@ -58,18 +58,27 @@ TEST(TruncateAtBlock, CutsAfterTheHeaderOnly) {
   }
 }
 
-/// A continued run whose file is a link cuts and continues a copy of its own.
+/// A continued run whose file shares its name with another, by a symbolic or a hard link, cuts
+/// and continues a copy of its own.
 TEST(TruncateAtBlock, ALinkedFileIsCopiedAndOnlyTheCopyIsCut) {
-  const ScratchDirectory scratch;
-  scratch.write("first/a.opt", "h\n1\nlate\n");
-  std::filesystem::create_symlink("first/a.opt", scratch.path("a.opt"));
-  const auto judge = [](std::string_view line) {
-    return line == "late" ? LineFate::cut : LineFate::keep;
-  };
-  EXPECT_TRUE(truncate_at_block(scratch.directory(), "a.opt", 1, judge));
-  EXPECT_EQ(scratch.read("a.opt"), "h\n1\n");
-  EXPECT_FALSE(std::filesystem::is_symlink(scratch.path("a.opt")));
-  EXPECT_EQ(scratch.read("first/a.opt"), "h\n1\nlate\n");
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    const ScratchDirectory scratch;
+    scratch.write("first/a.opt", "h\n1\nlate\n");
+    if (hard) {
+      std::filesystem::create_hard_link(scratch.path("first/a.opt"), scratch.path("a.opt"));
+    } else {
+      std::filesystem::create_symlink("first/a.opt", scratch.path("a.opt"));
+    }
+    const auto judge = [](std::string_view line) {
+      return line == "late" ? LineFate::cut : LineFate::keep;
+    };
+    EXPECT_TRUE(truncate_at_block(scratch.directory(), "a.opt", 1, judge));
+    EXPECT_EQ(scratch.read("a.opt"), "h\n1\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(scratch.path("a.opt")), 1U);
+    EXPECT_FALSE(std::filesystem::is_symlink(scratch.path("a.opt")));
+    EXPECT_EQ(scratch.read("first/a.opt"), "h\n1\nlate\n");
+  }
 }
 
 TEST(TruncateAtBlock, UndecidedLinesGoWithTheirBlock) {

@@ -1,6 +1,9 @@
 #include "support/output_file.hpp"
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -71,6 +74,79 @@ TEST(OutputFile, ALinkIsReplacedAndNeverWrittenThrough) {
                 std::filesystem::perms::owner_write,
             std::filesystem::perms::none);
   EXPECT_EQ(std::filesystem::status(scratch.path("first/kept.opt")).permissions(), read_only);
+}
+
+/// Every file of a copy made of hard links is also the original's: written, it would change the
+/// original's results. The run makes its own file in its place, a copy when it is continued.
+TEST(OutputFile, AHardLinkIsReplacedAndNeverWrittenThrough) {
+  const ScratchDirectory scratch;
+  scratch.write("first/a.opt", "first run\n");
+  const auto linked = [&](const char* name) {
+    std::filesystem::create_hard_link(scratch.path("first/a.opt"), scratch.path(name));
+    return name;
+  };
+  OutputFile created = OutputFile::create(scratch.directory(), linked("new.opt"));
+  created.write_line("variant");
+  created.close();
+  OutputFile appended = OutputFile::append(scratch.directory(), linked("continued.opt"));
+  appended.write_line("more");
+  appended.close();
+
+  EXPECT_EQ(scratch.read("first/a.opt"), "first run\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(scratch.path("first/a.opt")), 1U);
+  EXPECT_EQ(scratch.read("new.opt"), "variant\n");
+  EXPECT_EQ(scratch.read("continued.opt"), "first run\nmore\n");
+  EXPECT_FALSE(scratch.contains("continued.opt.tmp"));
+}
+
+/// The results of a finished run are often kept from writing, and so are then the links of a copy
+/// made of hard links: the run that may not write them still makes files of its own in their place.
+TEST(OutputFile, AHardLinkToAFileKeptFromWritingIsReplacedAllTheSame) {
+  const ScratchDirectory scratch;
+  scratch.write("first/kept.opt", "kept\n");
+  for (const char* name : {"new.opt", "continued.opt"}) {
+    std::filesystem::create_hard_link(scratch.path("first/kept.opt"), scratch.path(name));
+  }
+  std::filesystem::permissions(scratch.path("first/kept.opt"), std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::group_read |
+                                                                   std::filesystem::perms::others_read);
+  std::filesystem::permissions(scratch.path("."), std::filesystem::perms::all);
+  EXPECT_EXIT(
+      {
+        constexpr ::uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+        std::cerr << error_message([&] {
+          OutputFile::create(scratch.directory(), "new.opt").close();
+          OutputFile::append(scratch.directory(), "continued.opt").close();
+        });
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "^no error$");
+  EXPECT_EQ(scratch.read("first/kept.opt"), "kept\n");
+  EXPECT_EQ(scratch.read("new.opt"), "");
+  EXPECT_EQ(scratch.read("continued.opt"), "kept\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(scratch.path("first/kept.opt")), 1U);
+}
+
+/// A file that replaces a shared one is read by those who could read the one that it replaces, as
+/// in a copy of the directory, whether it starts anew or from the old one's contents.
+TEST(OutputFile, AFileThatReplacesASharedOneKeepsItsReaders) {
+  namespace fs = std::filesystem;
+  const ScratchDirectory scratch;
+  scratch.write("first/a.opt", "first run\n");
+  constexpr fs::perms group_only =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(scratch.path("first/a.opt"), group_only);
+  for (const bool continued : {false, true}) {
+    const std::string name = continued ? "continued.opt" : "new.opt";
+    fs::create_hard_link(scratch.path("first/a.opt"), scratch.path(name));
+    OutputFile file = continued ? OutputFile::append(scratch.directory(), name)
+                                : OutputFile::create(scratch.directory(), name);
+    file.close();
+    EXPECT_EQ(fs::status(scratch.path(name)).permissions(), group_only) << name;
+    EXPECT_EQ(fs::hard_link_count(scratch.path(name)), 1U) << name;
+  }
+  EXPECT_FALSE(scratch.contains("new.opt.tmp"));
 }
 
 TEST(OutputFile, AFailedOpenNamesTheFile) {

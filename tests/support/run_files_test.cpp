@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,23 +102,46 @@ TEST_F(RunFileCheck, AFileThatCouldNotBeMadeIsFoundAtOnceAndNothingIsMade) {
   EXPECT_EQ(listing(scratch), before);
 }
 
-/// A link in an output's place is replaced by a file of the run, never written through: what it
-/// leads to, a folder or the results of a finished run kept from writing, stops nothing.
+/// A link in an output's place, symbolic or hard, is replaced by a file of the run, never written
+/// through: what it leads to, a folder or the results of a finished run kept from writing, stops
+/// nothing.
 TEST_F(RunFileCheck, ALinkInAnOutputsPlaceIsJudgedByItsFolderAlone) {
   scratch.write("first/kept.opt", "finished\n");
   fs::permissions(scratch.path("first/kept.opt"),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::create_symlink("first/kept.opt", scratch.path("kept.opt"));
+  fs::create_hard_link(scratch.path("first/kept.opt"), scratch.path("copied.opt"));
   fs::create_symlink("first", scratch.path("folder.opt"));
   EXPECT_EQ(checking({"folder.opt"}), "no error");
   EXPECT_EXIT(
       {
         fs::permissions(scratch.path("."), fs::perms::all);
         if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
-        std::cerr << checking({"kept.opt"});
+        std::cerr << checking({"kept.opt"}) << ", " << checking({"copied.opt"});
         std::_Exit(0);
       },
-      testing::ExitedWithCode(0), "^no error$");
+      testing::ExitedWithCode(0), "^no error, no error$");
+}
+
+/// A pipe would hold the run at its start until someone read it, and a socket cannot be written:
+/// each is refused at once, by what it is, as an input would be.
+TEST_F(RunFileCheck, AnOutputThatIsNoFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(scratch.path("wl.opt").c_str(), 0644), 0);
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{.sun_family = AF_UNIX};
+  const std::string socket_path = scratch.path("flowbal.opt");
+  ASSERT_LT(socket_path.size(), sizeof(address.sun_path));
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  const auto before = listing(scratch);
+  EXPECT_EQ(checking({"shot.opt", "wl.opt"}),
+            "Could not create wl.opt: the name is that of a pipe (FIFO), not of a file; no output "
+            "has been opened");
+  EXPECT_EQ(checking({"flowbal.opt"}),
+            "Could not create flowbal.opt: the name is that of a socket, not of a file; no output "
+            "has been opened");
+  EXPECT_EQ(listing(scratch), before);
+  ::close(socket);
 }
 
 TEST_F(RunFileCheck, AFolderThatMayNotBeWrittenIsFoundAtOnce) {
@@ -151,6 +178,87 @@ TEST(DirectoryLock, HoldsTheDirectoryForOneRunAndLeavesNothing) {
   }
   EXPECT_FALSE(scratch.contains(lock_file_name));
   EXPECT_NO_THROW(const DirectoryLock again(scratch.directory()));
+}
+
+/// A copy made of hard links while a run goes has that run's lock file as its own: it is no other
+/// run of the copy, and the run that holds it keeps it, against a second run of its directory too
+/// while the file is linked.
+TEST(DirectoryLock, ALockFileLinkedToAnotherDirectorysIsNotTakenForAnotherRun) {
+  const ScratchDirectory original;
+  const ScratchDirectory copy;
+  const DirectoryLock running(original.directory());
+  fs::create_hard_link(original.path(lock_file_name), copy.path(lock_file_name));
+  const std::string held = original.path(lock_file_name);
+  const std::optional<FileIdentity> identity = identity_of(held);
+  // Linked or not, the file is still the lock of the run that holds it.
+  EXPECT_THAT(error_message([&] { const DirectoryLock second(original.directory()); }),
+              HasSubstr("Another run is using this directory"));
+  EXPECT_EQ(fs::hard_link_count(held), 2U);
+  {
+    const DirectoryLock variant(copy.directory());
+    EXPECT_EQ(fs::hard_link_count(held), 1U);
+    EXPECT_EQ(fs::hard_link_count(copy.path(lock_file_name)), 1U);
+    EXPECT_THAT(error_message([&] { const DirectoryLock second(copy.directory()); }),
+                HasSubstr("Another run is using this directory"));
+  }
+  EXPECT_FALSE(copy.contains(lock_file_name));
+  EXPECT_EQ(identity_of(held), identity);
+  EXPECT_THAT(error_message([&] { const DirectoryLock second(original.directory()); }),
+              HasSubstr("Another run is using this directory"));
+}
+
+/// A file of the user's that a hard link has put in the lock file's place is no lock of this
+/// directory: it is neither written nor cut, and the run makes a lock file of its own.
+TEST(DirectoryLock, AFileLinkedInThePlaceOfTheLockFileIsKept) {
+  const ScratchDirectory scratch;
+  scratch.write("notes.txt", "a file of the user's\n");
+  fs::create_hard_link(scratch.path("notes.txt"), scratch.path(lock_file_name));
+  {
+    const DirectoryLock lock(scratch.directory());
+    EXPECT_EQ(fs::hard_link_count(scratch.path("notes.txt")), 1U);
+  }
+  EXPECT_EQ(scratch.read("notes.txt"), "a file of the user's\n");
+  EXPECT_FALSE(scratch.contains(lock_file_name));
+}
+
+/// The lock file of a run killed by another user, readable but not writable by this one, stops
+/// nobody: the system's lock is taken on it all the same, and it goes at the end.
+TEST(DirectoryLock, ALockFileLeftByAnotherUsersKilledRunStopsNobody) {
+  const ScratchDirectory scratch;
+  scratch.write(std::string(lock_file_name), "");
+  fs::permissions(scratch.path(lock_file_name), fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(scratch.path("."), fs::perms::all);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+        std::string message = error_message([&] {
+          const DirectoryLock first(scratch.directory());
+          std::cerr << error_message([&] { const DirectoryLock second(scratch.directory()); });
+        });
+        std::cerr << ", " << message << ", " << scratch.contains(lock_file_name);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0),
+      "^Another run is using this directory \\(it holds hm.lock\\); nothing has been changed, "
+      "no error, 0$");
+}
+
+/// A folder that may not be written can hold no lock file of the run's: the message says why.
+TEST(DirectoryLock, AFolderThatMayNotBeWrittenIsToldAsSuch) {
+  const ScratchDirectory scratch;
+  fs::permissions(scratch.path("."), fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+        std::cerr << error_message([&] { const DirectoryLock lock(scratch.directory()); });
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0),
+      "^Could not lock the run directory with hm.lock: Permission denied$");
+  fs::permissions(scratch.path("."), fs::perms::owner_all);
 }
 
 /// A link in the lock file's place may lead into another run's directory, and a lock taken

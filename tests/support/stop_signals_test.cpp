@@ -34,8 +34,23 @@ TEST(StopSignals, TheFirstSignalIsNotedAndTheEarlierActionsComeBack) {
     close(ends[1]);
   }
   EXPECT_EQ(action_of(SIGHUP), SIG_IGN);
-  for (const int signal : {SIGTERM, SIGINT, SIGPIPE}) EXPECT_EQ(action_of(signal), SIG_DFL);
+  for (const int signal : {SIGTERM, SIGINT, SIGPIPE, SIGUSR1, SIGXCPU, SIGXFSZ}) {
+    EXPECT_EQ(action_of(signal), SIG_DFL) << signal;
+  }
   std::signal(SIGHUP, SIG_DFL);
+}
+
+/// Past its soft limit on processor time, the system sends SIGXCPU every second: the repeats are
+/// the same notice, not a second request that would end the process at once. A file grown to its
+/// limit sends SIGXFSZ, which would end the process before its write could fail.
+TEST(StopSignals, RepeatedProcessorTimeNoticesAndAFileSizeLimitEndNothing) {
+  const StopSignals signals;
+  std::raise(SIGXCPU);
+  std::raise(SIGXCPU);
+  std::raise(SIGXFSZ);
+  EXPECT_EQ(signals.received(), SIGXCPU);
+  EXPECT_EQ(StopSignals::name(SIGXCPU), "SIGXCPU");
+  EXPECT_EQ(StopSignals::name(SIGUSR2), "SIGUSR2");
 }
 
 }  // namespace

@@ -116,6 +116,23 @@ TEST(TextReader, RefusesWhatIsNotAFile) {
   ::close(socket);
 }
 
+TEST(TextReader, PassesOverTheMarkOfUtf8AndRefusesWhatIsNotPlainText) {
+  using namespace std::string_literals;
+  auto marked = TextReader::from_text("a.npt", "\xEF\xBB\xBF$ title\n\xEF\xBB\xBFsecond\n");
+  EXPECT_EQ(marked.next_line("title").line(), "$ title");
+  EXPECT_EQ(marked.next_line("text").line(), "\xEF\xBB\xBFsecond") << "a mark only begins a file";
+
+  const auto error_of = [](const std::string& contents) {
+    return error_message([&] { TextReader::from_text("a.npt", contents).skip_lines(2, "text"); });
+  };
+  const std::string utf16 = "the file is written in UTF-16";
+  EXPECT_THAT(error_of("\xFE\xFF\0t\0i\0t\0l\0e\0\n"s),
+              testing::HasSubstr("line 1, text: " + utf16));
+  EXPECT_THAT(error_of("title\n\0a\0b\0\n"s), testing::HasSubstr("line 2, text: " + utf16));
+  EXPECT_THAT(error_of("title\nab\0cd\n"s),
+              testing::HasSubstr("line 2, text: the line holds a zero byte, which no text has"));
+}
+
 /// A file without line ends is refused at its first line, not read whole into memory.
 TEST(TextReader, RefusesALineLongerThanAnyInputHas) {
   const ScratchDirectory scratch;

@@ -18,7 +18,9 @@
 #include "fixtures/output_dates.hpp"
 #include "fixtures/paths.hpp"
 #include "fixtures/restart_records.hpp"
+#include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
+#include "model/cell_geometry.hpp"
 #include "setup/read_model_setup.hpp"
 #include "support/number_parser.hpp"
 
@@ -131,29 +133,58 @@ TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
   }
 }
 
+/// The names of the restart files that a run of the still basin leaves, from `start` to `end` at
+/// `frequency`.
+std::vector<std::string> restart_files(const std::string& start, const std::string& end,
+                                       const std::string& frequency) {
+  const EditedCase still(test_data_path("still"), {{"start_day", start},
+                                                   {"end_day", end},
+                                                   {"restart_output_switch", "ON"},
+                                                   {"restart_date_count", "1"},
+                                                   {"restart_dates", start},
+                                                   {"restart_frequencies", frequency}});
+  Simulation run(read_model_setup(still.directory()), still.directory());
+  run_until(run, parse_real(end).value());
+  run.close_outputs();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(still.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("rso")) names.push_back(name);
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
 /// Before day 0 as after it, each day of the restart schedule leaves a file of its own.
 TEST(RestartContinuity, EveryRestartDayHasAFileOfItsOwn) {
-  const auto restart_files = [](const std::string& start, const std::string& end) {
-    const EditedCase still(test_data_path("still"), {{"start_day", start},
-                                                     {"end_day", end},
-                                                     {"restart_output_switch", "ON"},
-                                                     {"restart_date_count", "1"},
-                                                     {"restart_dates", start},
-                                                     {"restart_frequencies", "0.25"}});
-    Simulation run(read_model_setup(still.directory()), still.directory());
-    run_until(run, parse_real(end).value());
-    run.close_outputs();
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(still.directory().path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("rso")) names.push_back(name);
-    }
-    std::ranges::sort(names);
-    return names;
-  };
-  const std::vector<std::string> before_day_zero = restart_files("-1.0", "0.0");
+  const std::vector<std::string> before_day_zero = restart_files("-1.0", "0.0", "0.25");
   EXPECT_THAT(before_day_zero, testing::Contains("rso-0_75.opt"));
-  EXPECT_EQ(before_day_zero.size(), restart_files("3.0", "4.0").size());
+  EXPECT_EQ(before_day_zero.size(), restart_files("3.0", "4.0", "0.25").size());
+}
+
+/// The steps of 300 s end on whole days exactly, and the sums of decimal frequencies may end a
+/// rounding past them: the end day's file, the one to go on from, is written all the same. Files
+/// closer than a hundredth of a day take further digits rather than replace each other.
+TEST(RestartContinuity, EveryDecimalScheduleLeavesTheFileOfTheEndDay) {
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* frequency;
+    std::size_t files;
+    const char* last;
+  };
+  for (const auto& [start, end, frequency, files, last] : {
+           Case{"1.0", "2.0", "0.1", 11, "rso2_ 0.opt"},
+           Case{"2.0", "3.0", "0.2", 6, "rso3_ 0.opt"},
+           Case{"1.0", "2.0", "0.05", 21, "rso2_ 0.opt"},
+           Case{"1.0", "2.0", "0.01", 101, "rso2_ 0.opt"},
+           Case{"0.0", "1.0", "0.005", 201, "rso1_000.opt"},
+       }) {
+    SCOPED_TRACE(std::string(frequency) + " from day " + start);
+    const std::vector<std::string> names = restart_files(start, end, frequency);
+    EXPECT_EQ(names.size(), files);
+    EXPECT_THAT(names, testing::Contains(last));
+  }
 }
 
 /// Steps shorter than the printed day's last digit give several rows that show the restart day, of
@@ -206,6 +237,132 @@ TEST(RestartContinuity, TheConsoleSaysAtStartWhatStartsAnew) {
 
 /// Contents by file name.
 using Results = std::map<std::string, std::string>;
+
+/// Asks for a stop once a number of steps have been taken, as a signal or the window's Stop does.
+struct StopAfter : RunObserver {
+  explicit StopAfter(int steps) : steps_left(steps) {}
+  RunRequest request() override {
+    return steps_left-- > 0 ? RunRequest::proceed : RunRequest::stop;
+  }
+  int steps_left;
+};
+
+/// A river, a reservoir and a river again, with a gate, spillways, a pipe and a pump, run through
+/// its console path to a restart file on its end day.
+class StoppedCascade : public testing::Test {
+ protected:
+  static constexpr int step_count = 1296;  ///< of 20 s, to the end day
+  static constexpr const char* end_file = "rso150.opt";
+
+  static std::vector<FieldEdit> edits() {
+    return {{"end_day", "150.3"},
+            {"restart_output_switch", "ON"},
+            {"restart_date_count", "1"},
+            {"restart_dates", "150.3"},
+            {"restart_frequencies", "1.0"}};
+  }
+
+  static RunOutcome run(const EditedCase& files, RunStart start = RunStart::as_control_file_says) {
+    RunObserver nobody;
+    return run_model(files.directory(), nobody, start);
+  }
+
+  /// The text outputs whose names `wanted` takes, without the lines that the clock stamps: the
+  /// title of a continued file, the end of the run and its processor time.
+  static Results text_outputs(const EditedCase& files, auto wanted) {
+    Results found;
+    for (const auto& entry : std::filesystem::directory_iterator(files.directory().path())) {
+      const std::string name = entry.path().filename().string();
+      if (!name.ends_with(".opt") || name.starts_with("rso") || !wanted(name)) continue;
+      std::string& kept = found[name];
+      for (const std::string& line : files.files().read_lines(name)) {
+        const bool clock = (line.find(" at ") != line.npos && line.find(':') != line.npos) ||
+                           line.find("CPU runtime") != line.npos;
+        if (!clock) kept += line + '\n';
+      }
+    }
+    return found;
+  }
+
+  /// What carries the state: the releases of the outlets, their temperatures and concentrations,
+  /// the snapshots' values, and the state of the restart file of the end day. Not the rows on the
+  /// time series' schedule, which a restart begins at its first step.
+  static Results state_outputs(const EditedCase& files) {
+    Results found = text_outputs(files, [](const std::string& name) {
+      return name.starts_with("two_") || name.starts_with("cwo_") || name.starts_with("qwo_") ||
+             name.starts_with("snapshot_") || name == "flowbal.opt";
+    });
+    found[end_file] = comparable_state(files.files().read(end_file));
+    return found;
+  }
+
+  /// The records of a restart file but for the processor times and the derived variables, which
+  /// a restarted run derives again in its first step.
+  static std::string comparable_state(const std::string& file) {
+    std::vector<std::string> records = split_records(file);
+    const std::size_t plane = records.at(14).size();  // the sediment's decay rate, 8 bytes a cell
+    records.at(0).replace(records[0].size() - 16, 16, 16, '\0');
+    records.at(13).resize(3 * plane);  // the sediment's carbon, nitrogen and phosphorus
+    return join_records(records);
+  }
+
+  const EditedCase unbroken{test_data_path("cascade"), edits()};
+};
+
+/// A stop before the first step holds the state of the start, which the first step then begins
+/// from; a stop after any later step the state at its end. Either goes on to the unbroken end.
+TEST_F(StoppedCascade, GoesOnFromAStopAtAnyStepToTheUnbrokenEnd) {
+  ASSERT_EQ(run(unbroken).ending, RunOutcome::Ending::completed);
+  const Results expected = state_outputs(unbroken);
+  ASSERT_GT(expected.size(), 30U);
+
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> later(2, step_count - 1);
+  for (const int steps : {0, 1, later(random), later(random), later(random)}) {
+    SCOPED_TRACE(steps);
+    const EditedCase stopped(test_data_path("cascade"), edits());
+    StopAfter stop(steps);
+    ASSERT_EQ(run_model(stopped.directory(), stop).ending, RunOutcome::Ending::stopped);
+    ASSERT_EQ(run(stopped, RunStart::from_last_stop).ending, RunOutcome::Ending::completed);
+    for (const auto& [name, contents] : state_outputs(stopped)) {
+      EXPECT_TRUE(contents == expected.at(name)) << name;
+    }
+  }
+}
+
+/// The restart file of the end day is written at the end of the last step: a run that goes on from
+/// it to the same end day takes no step, and leaves every file as the unbroken run left it.
+TEST_F(StoppedCascade, GoesOnFromItsEndDayWithoutAStep) {
+  ASSERT_EQ(run(unbroken).ending, RunOutcome::Ending::completed);
+  const auto every_file = [](const std::string&) { return true; };
+  const Results expected = text_outputs(unbroken, every_file);
+  unbroken.files().write("rso.opt", unbroken.files().read(end_file));
+  ASSERT_EQ(run(unbroken, RunStart::from_last_stop).ending, RunOutcome::Ending::completed);
+  for (const auto& [name, contents] : text_outputs(unbroken, every_file)) {
+    EXPECT_TRUE(contents == expected.at(name)) << name;
+  }
+}
+
+/// A river shares its surface layer with a segment whose bed lies above that layer, and which
+/// borrows it. Until the first step has moved the surface the borrowed layer counts as depth, and
+/// a run stopped before that step has to go on from it as the unbroken run does.
+TEST(RestartContinuity, ARiverStoppedBeforeItsFirstStepBorrowsAsTheUnbrokenRunDoes) {
+  Scenario river({.segments = 4, .level = 6.1, .slope = 1e-9});
+  // The bed of the second segment is the top of the surface layer, 0.1 m under the surface.
+  river.widths([](int K, int I) { return I == 3 && K > 5 ? 0.0 : 100.0; });
+  Simulation unbroken(river.finish(), river.directory());
+  ASSERT_GT(lowered_bottom_height(unbroken.model(), 3), 0);
+  Simulation(river.finish(), river.directory()).write_restart("rso.opt");
+  Simulation continued(restarting(river.finish()), river.directory());
+  for (int step = 0; step < 50; ++step) {
+    unbroken.step();
+    continued.step();
+  }
+  EXPECT_TRUE(continued.model().surface.Z == unbroken.model().surface.Z);
+  EXPECT_TRUE(continued.model().hydro.U == unbroken.model().hydro.U);
+  EXPECT_TRUE(continued.model().geometry.layer_bottom_depth ==
+              unbroken.model().geometry.layer_bottom_depth);
+}
 
 /// A day in a pool that has all that carries state from step to step, and writes every kind of file
 /// four times a day. The restart falls on one of these days.
@@ -402,12 +559,63 @@ TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
     const std::vector<std::string> found = files.read_lines(name);
     std::vector<double> days = days_of_rows(expected);
     if (follows_time_series_days(name)) {
-      // Their rows come one step later from the restart on.
-      for (double& day : days) day += day >= restart_day ? 0.001 : 0.0;
+      // The row of the restart day, which the cut removes, comes back after the first step.
+      for (double& day : days) day += day == restart_day ? 0.001 : 0.0;
     }
     EXPECT_THAT(days_of_rows(found), testing::Pointwise(testing::DoubleNear(1e-9), days));
     const std::size_t repeated_title = name == "kinetic_flux_1.opt" ? 12 : 0;
     EXPECT_EQ(found.size(), expected.size() + repeated_title);
+  }
+}
+
+/// From the restart file of its end day the run has no step left, and no family of files loses the
+/// rows of that day.
+TEST_F(InterruptedPool, GoesOnFromItsEndDayWithoutAStep) {
+  pool.set({"end_day", "180.5"});
+  Simulation unbroken(set_up(), directory);
+  finish(unbroken, restart_day);
+  ASSERT_TRUE(unbroken.model().time.end_of_run);
+  const Results whole = results();
+
+  Simulation continued(restarting(set_up(), restart_file), directory);
+  EXPECT_TRUE(continued.model().time.end_of_run);
+  continued.write_final_reports();
+  continued.close_outputs();
+  for (const auto& [name, contents] : results()) {
+    EXPECT_TRUE(contents == whole.at(name)) << name;
+  }
+}
+
+/// Stopped off its output days, a run goes on on the days of the unbroken run to the end day,
+/// which is one of them. Only its first step adds a row of its own, to the files that follow the
+/// time-series days.
+TEST_F(InterruptedPool, StoppedOffItsOutputDaysGoesOnOnThemToTheEndDay) {
+  constexpr double stop_day = 180.6;
+  constexpr double last_day = 181.0;
+  pool.set({"end_day", "181.0"});
+  Simulation unbroken(set_up(), directory);
+  run_until(unbroken, stop_day);
+  unbroken.write_restart("rso.opt");
+  finish(unbroken, last_day);
+  std::map<std::string, std::vector<double>> whole;
+  for (const auto& [name, contents] : results()) {
+    whole[name] = days_of_rows(files.read_lines(name));
+  }
+  ASSERT_EQ(whole.at("wl.opt").back(), last_day);
+
+  Simulation continued(restarting(set_up()), directory);
+  finish(continued, last_day);
+  for (const auto& [name, expected] : whole) {
+    SCOPED_TRACE(name);
+    std::vector<double> found = days_of_rows(files.read_lines(name));
+    if (follows_time_series_days(name)) {
+      const auto first_step =
+          std::ranges::find_if(found, [](double day) { return day > stop_day; });
+      ASSERT_NE(first_step, found.end());
+      EXPECT_NEAR(*first_step, stop_day, 0.0015);
+      found.erase(first_step);
+    }
+    EXPECT_THAT(found, testing::Pointwise(testing::DoubleNear(1e-9), expected));
   }
 }
 

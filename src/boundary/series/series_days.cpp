@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <utility>
@@ -71,24 +72,125 @@ class DewPointCheck {
   Place first_;
 };
 
+/// Counts, for each range of a series, the records whose values go beyond it, and keeps the place
+/// of the first of them, or of the largest. Also sees whether the first value is ever other than 0.
+class RangeCheck {
+ public:
+  explicit RangeCheck(const std::vector<ValueRange>& ranges)
+      : ranges_(ranges), beyond_(ranges.size()) {
+    for (std::size_t n = 0; n < ranges.size(); ++n) {
+      const ValueRange& range = ranges[n];
+      if (range.last >= static_cast<int>(ranges_of_value_.size())) {
+        ranges_of_value_.resize(range.last + 1);
+      }
+      for (const int number : Range{range.first, range.last}) {
+        ranges_of_value_[number].push_back(n);
+      }
+    }
+  }
+
+  /// Value 1 begins a record.
+  void look_at(int number, double value, const TextReader& at) {
+    if (number == 1) {
+      ++record_;
+      if (value != 0) first_value_taken_ = true;
+    }
+    if (number >= static_cast<int>(ranges_of_value_.size())) return;
+    for (const std::size_t n : ranges_of_value_[number]) {
+      const ValueRange& range = ranges_[n];
+      if (value >= range.low && value <= range.high) continue;
+      Beyond& beyond = beyond_[n];
+      if (beyond.last_record != record_) ++beyond.count;
+      beyond.last_record = record_;
+      if (range.at_largest ? std::abs(value) > beyond.size : beyond.place.file.empty()) {
+        beyond.place = at.place();
+        beyond.size = std::abs(value);
+      }
+    }
+  }
+
+  void count_record() { ++records_; }
+
+  /// Whether value `number` of some record is beyond a range.
+  bool beyond(int number) const {
+    for (std::size_t n = 0; n < ranges_.size(); ++n) {
+      const ValueRange& range = ranges_[n];
+      if (number >= range.first && number <= range.last && beyond_[n].count > 0) return true;
+    }
+    return false;
+  }
+
+  /// Whether a record read at start has a first value other than 0.
+  bool first_value_taken() const { return first_value_taken_; }
+
+  /// A warning for each range, and a likely cause should the computation fail.
+  void report(Warnings& warnings) const {
+    for (std::size_t n = 0; n < ranges_.size(); ++n) {
+      const Beyond& beyond = beyond_[n];
+      if (beyond.count == 0) continue;
+      const ValueRange& range = ranges_[n];
+      const std::string reason =
+          range.quantity + " is " + range.bounds + " in " + std::to_string(beyond.count) +
+          " of the " + std::to_string(records_) + " records read at start, the " +
+          (range.at_largest ? "largest" : "first") + " of them here; " + range.reason;
+      // A file that serves two series is named once for each of its columns.
+      const std::size_t given = warnings.input.count();
+      warnings.input.add_once_per_file(
+          "range " + std::to_string(range.first) + ' ' + range.quantity, beyond.place, reason);
+      if (warnings.input.count() > given) {
+        warnings.doubtful_inputs.push_back(line_of(beyond.place, reason));
+      }
+    }
+  }
+
+ private:
+  struct Beyond {
+    int count = 0;        ///< of records
+    int last_record = 0;  ///< the last one counted, from 1
+    double size = 0;      ///< of the value named
+    Place place;
+  };
+
+  const std::vector<ValueRange>& ranges_;
+  std::vector<std::vector<std::size_t>> ranges_of_value_;  ///< by value number
+  std::vector<Beyond> beyond_;
+  int record_ = 0;   ///< the one being read, from 1
+  int records_ = 0;  ///< read whole
+  bool first_value_taken_ = false;
+};
+
+/// What the reading at start has found of a series besides its reach.
+struct SeriesFindings {
+  SeriesReach reach;
+  bool first_value_taken = false;
+};
+
 /// Reads the records of `series` up to the first one dated on or after `day`, which are those that
 /// the run is sure to read, once, with their warnings; what it has warned of is not warned of again
 /// when the run reads it.
-SeriesReach reach_of(TimeSeries& series, const Directory& directory, double day,
-                     Warnings& warnings) {
+SeriesFindings reach_of(TimeSeries& series, const Directory& directory, double day,
+                        Warnings& warnings) {
   TextReader file(directory, series.file_name());
   file.skip_lines(series_header_lines, "the header");
   RecordCheck check{.warnings = &warnings.input};
   DewPointCheck dew_point;
-  if (is_meteorology(series)) {
-    check.each_record = [&](const Place& place, const Array<double, 1>& values) {
-      dew_point.look_at(place, values);
-    };
-  }
-  const SeriesReach reach = series.reach(std::move(file), day, check);
-  series.warned_already(reach.records_read);
-  dew_point.report(warnings);
-  return reach;
+  RangeCheck ranges(series.layout().ranges);
+  const bool meteorology = is_meteorology(series);
+  check.each_value = [&](int number, double value, const TextReader& at) {
+    ranges.look_at(number, value, at);
+  };
+  check.each_record = [&](const Place& place, const Array<double, 1>& values) {
+    ranges.count_record();
+    if (meteorology) dew_point.look_at(place, values);
+  };
+  SeriesFindings findings{.reach = series.reach(std::move(file), day, check)};
+  series.warned_already(findings.reach.records_read);
+  // A dew point beyond what air reaches is in another unit, which says more than its being above
+  // the air temperature.
+  if (!ranges.beyond(2)) dew_point.report(warnings);
+  ranges.report(warnings);
+  findings.first_value_taken = ranges.first_value_taken();
+  return findings;
 }
 
 }  // namespace
@@ -109,8 +211,12 @@ void check_series_days(SeriesFiles& series, const Directory& directory, const Ti
       ", and the run to " + day_text(time.end_day) + " would need a later record";
   std::vector<std::pair<Place, std::string>> short_series;
   double latest_update = start;
-  for (TimeSeries& one : series.pacing) {
-    const SeriesReach reach = reach_of(one, directory, certainly_due, warnings);
+  std::vector<bool> brings_water(series.pacing.size());
+  for (std::size_t n = 0; n < series.pacing.size(); ++n) {
+    TimeSeries& one = series.pacing[n];
+    const SeriesFindings findings = reach_of(one, directory, certainly_due, warnings);
+    const SeriesReach& reach = findings.reach;
+    brings_water[n] = findings.first_value_taken;
     latest_update = std::max(latest_update, reach.latest_reading_day);
     if (reach.reaches) continue;
     short_series.emplace_back(
@@ -121,11 +227,15 @@ void check_series_days(SeriesFiles& series, const Directory& directory, const Ti
   // a record beyond that one may never be read, and must not refuse the run.
   const double after_latest_update = std::nextafter(latest_update, never);
   for (TimeSeries& one : series.waiting) {
-    const SeriesReach reach = reach_of(one, directory, after_latest_update, warnings);
+    const SeriesReach reach = reach_of(one, directory, after_latest_update, warnings).reach;
     if (reach.reaches) continue;
     short_series.emplace_back(
         reach.last_day, "the series reaches only to " + day_text(reach.latest_day) + short_of_end +
                             " on " + day_text(latest_update) + ", when other series move on");
+  }
+  // Water without oxygen does no harm where no water enters.
+  for (const auto& [flow_series, warning] : series.if_water_flows) {
+    if (!brings_water[flow_series]) warnings.input.withdraw(warning);
   }
   if (short_series.empty()) return;
 

@@ -1,10 +1,19 @@
 #include "boundary/series/series_files.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iomanip>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "boundary/series/natural_ranges.hpp"
+#include "model/constants.hpp"
 #include "model/loop_cursors.hpp"
+#include "model/oxygen_saturation.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -29,6 +38,90 @@ RecordLayout continued(std::string name, int count, int rows = 1) {
   return {.names = {std::move(name)}, .values_per_row = count, .continued = true, .rows = rows};
 }
 
+/// Values `first` to `last` between `low` and `high`, in `unit`, such as " deg C".
+ValueRange between(int first, int last, double low, double high, const std::string& unit,
+                   std::string quantity, std::string reason) {
+  return {.first = first,
+          .last = last,
+          .low = low,
+          .high = high,
+          .quantity = std::move(quantity),
+          .bounds = "below " + number_text(low) + " or above " + number_text(high) + unit,
+          .reason = std::move(reason)};
+}
+
+ValueRange air_temperatures(int number, std::string quantity) {
+  using namespace natural;
+  return between(number, number, lowest_air_temperature, highest_air_temperature, " deg C",
+                 std::move(quantity),
+                 "no air on Earth has been measured so cold or so hot; is it in another unit or "
+                 "column?");
+}
+
+ValueRange water_temperatures(int first, int last) {
+  using namespace natural;
+  return between(first, last, lowest_water_temperature, highest_water_temperature, " deg C",
+                 "the water temperature",
+                 "no liquid water is colder or hotter; is it in another unit or column?");
+}
+
+std::vector<ValueRange> weather_ranges(bool radiation_read) {
+  using namespace natural;
+  ValueRange cloud = between(5, 5, 0, overcast, "", "the cloud cover",
+                             "the cover is in tenths of the sky; is it in percent?");
+  cloud.bounds = "outside 0 to 10";
+  std::vector<ValueRange> ranges{
+      air_temperatures(1, "the air temperature"),
+      air_temperatures(2, "the dew point"),
+      between(3, 3, 0, strongest_wind, " m/s", "the wind speed",
+              "no gust has been measured stronger; is it in km/h or knots, or in another "
+              "column?"),
+      std::move(cloud),
+  };
+  if (radiation_read) {
+    ranges.push_back(between(6, 6, 0, brightest_sun, " W/m2", "the short-wave radiation",
+                             "the sun gives 1361 W/m2 above the atmosphere; is it in another "
+                             "unit or column?"));
+  }
+  return ranges;
+}
+
+ValueRange rain_rates() {
+  return between(1, 1, 0, natural::heaviest_rain, " m/s", "the precipitation",
+                 "no minute of rain has been measured heavier; is it in mm, or per day rather "
+                 "than per second?");
+}
+
+/// To three figures, for example "27.8" or "58900".
+std::string figures_text(double value) {
+  std::ostringstream text;
+  if (std::abs(value) < 100) {
+    text.precision(3);
+    text << value;
+    return text.str();
+  }
+  const double unit = std::pow(10.0, std::floor(std::log10(std::abs(value))) - 2);
+  text << std::fixed << std::setprecision(0) << std::round(value / unit) * unit;
+  return text.str();
+}
+
+/// A flow in either direction larger than a day's renewals of its water body allow.
+ValueRange flow_scale(int first, int last, int waterbody, double volume) {
+  using natural::most_renewals_a_day;
+  const double largest = most_renewals_a_day * volume / seconds_per_day;
+  return {.first = first,
+          .last = last,
+          .low = -largest,
+          .high = largest,
+          .quantity = "the flow",
+          .bounds = "larger than " + figures_text(largest) + " m3/s either way",
+          .reason = "in a day that would pass " + figures_text(most_renewals_a_day) +
+                    " times the volume of waterbody " + std::to_string(waterbody) + ", " +
+                    figures_text(volume) +
+                    " m3 when its grid is full; is it in m3 a day rather than m3/s?",
+          .at_largest = true};
+}
+
 /// The variables that the three files of an inflow feed.
 struct InflowVariables {
   double& flow;
@@ -50,7 +143,20 @@ class Opener {
   Opener(Model& model, const Directory& directory)
       : model_(model),
         directory_(directory),
-        side_flows_off_(std::ranges::any_of(model.waterbodies, &Waterbody::flows_off)) {}
+        side_flows_off_(std::ranges::any_of(model.waterbodies, &Waterbody::flows_off)),
+        waterbody_volumes_(model.waterbodies.size()) {
+    // Every layer of the grid, dry or wet at start: a river that starts at low water carries a
+    // flood many times its volume at start, but never many times what its grid can hold.
+    for (const LoopCursors at : each_branch(model)) {
+      const PerLayer& height = model.waterbodies(at.JW).waterbody_layer_height;
+      for (const int I : at.segments()) {
+        for (const int K : Range{2, model.grid.segment_bottom_layer(I)}) {
+          waterbody_volumes_[at.JW - 1] +=
+              model.geometry.geometry_width(K, I) * height(K) * model.grid.segment_length(I);
+        }
+      }
+    }
+  }
 
   SeriesFiles open_all() && {
     open_wind_sheltering();
@@ -61,7 +167,8 @@ class Opener {
     open_withdrawals();
     for (Tributary& tributary : model_.tributaries.first(model_.dimensions.tributary_count)) {
       open_inflow(tributary.files, {tributary.QTR, tributary.TTR, tributary.CTR},
-                  tributary.files.interpolate_on, side_flows_off_);
+                  tributary.files.interpolate_on, side_flows_off_,
+                  waterbody_of(tributary.tributary_branch));
     }
     for (const LoopCursors at : each_branch(model_)) {
       open_branch(model_.branches(at.JB), model_.waterbodies(at.JW));
@@ -101,8 +208,9 @@ class Opener {
     std::vector<std::string> names{"air_temperature", "dew_point_temperature", "wind_speed",
                                    "wind_direction", "cloud_cover"};
     if (waterbody.heat.solar_radiation_read) names.emplace_back("solar_radiation");
-    TimeSeries& series =
-        open(waterbody.files.meteorological_file_name, named_values(std::move(names)));
+    RecordLayout layout = named_values(std::move(names));
+    layout.ranges = weather_ranges(waterbody.heat.solar_radiation_read);
+    TimeSeries& series = open(waterbody.files.meteorological_file_name, std::move(layout));
 
     MeteorologyInputs& weather = waterbody.meteorology;
     const Course course = course_of(waterbody.interpolate_meteorology_on);
@@ -123,11 +231,30 @@ class Opener {
         .feed(light.water_extinction, 1, course_of(light.interpolate_extinction_on));
   }
 
+  /// 0 for a branch that is none.
+  int waterbody_of(int JB) const {
+    return JB >= 1 && JB <= model_.branches.size() ? model_.branches(JB).waterbody : 0;
+  }
+
+  /// Flows that no water body of the grid can pass, one range for each of `count` values.
+  std::vector<ValueRange> flow_scales(int count, const std::function<int(int)>& waterbody) const {
+    std::vector<ValueRange> ranges;
+    for (const int n : one_to(count)) {
+      const int JW = waterbody(n);
+      if (JW < 1 || JW > static_cast<int>(waterbody_volumes_.size())) continue;
+      const double volume = waterbody_volumes_[JW - 1];
+      if (volume > 0) ranges.push_back(flow_scale(n, n, JW, volume));
+    }
+    return ranges;
+  }
+
   void open_withdrawals() {
     const int count = model_.dimensions.withdrawal_count;
     if (count < 1) return;
-    TimeSeries& series =
-        open(model_.files.withdrawal_flow_file_name, continued("withdrawal_flow", count));
+    RecordLayout layout = continued("withdrawal_flow", count);
+    layout.ranges = flow_scales(
+        count, [&](int n) { return waterbody_of(model_.withdrawals(n).withdrawal_branch); });
+    TimeSeries& series = open(model_.files.withdrawal_flow_file_name, std::move(layout));
     if (side_flows_off_) return;
     for (const int n : one_to(count)) {
       Withdrawal& withdrawal = model_.withdrawals(n);
@@ -137,17 +264,38 @@ class Opener {
     }
   }
 
+  /// `waterbody` is where the water enters. The flow of rain is a rate [m/s].
   void open_inflow(const InflowFiles& files, InflowVariables inflow, bool interpolate,
-                   bool flow_off) {
+                   bool flow_off, int waterbody, bool rain = false) {
     const Course course = course_of(interpolate);
-    TimeSeries& flow = open(files.flow_file_name, one_line("flow"));
+    RecordLayout flow_layout = one_line("flow");
+    RecordLayout temperature_layout = one_line("temperature");
+    if (rain) {
+      flow_layout.ranges = {rain_rates()};
+      temperature_layout.ranges = {air_temperatures(1, "the temperature of the rain")};
+    } else {
+      flow_layout.ranges = flow_scales(1, [waterbody](int) { return waterbody; });
+      temperature_layout.ranges = {water_temperatures(1, 1)};
+    }
+    TimeSeries& flow = open(files.flow_file_name, std::move(flow_layout));
     if (!flow_off) flow.feed(inflow.flow, 1, course);
-    open(files.temperature_file_name, one_line("temperature")).feed(inflow.temperature, 1, course);
+    if (!files.missing_oxygen.reason.empty()) {
+      files_.if_water_flows.emplace_back(files_.pacing.size() - 1, files.missing_oxygen);
+    }
+    open(files.temperature_file_name, std::move(temperature_layout))
+        .feed(inflow.temperature, 1, course);
 
     const int count = static_cast<int>(files.constituent_list.size());
     if (!model_.options.constituents_active || count == 0) return;
     RecordLayout layout = one_line("concentration", count);
-    layout.carries = carried_constituents(files.constituent_list);
+    layout.carries = "the file carries " + constituents_in_order(files.constituent_list);
+    // The column of a constituent that is not simulated is read and left alone, whatever it holds.
+    const std::vector<int>& simulated = model_.constituents.active_constituent_list;
+    for (const int n : one_to(count)) {
+      const int constituent = files.constituent_list[n - 1];
+      if (std::ranges::find(simulated, constituent) == simulated.end()) continue;
+      layout.ranges.push_back(concentrations(constituent, n, n));
+    }
     TimeSeries& series = open(files.concentration_file_name, std::move(layout));
     for (const int n : one_to(count)) {
       series.feed(inflow.concentration(files.constituent_list[n - 1]), n, course);
@@ -159,17 +307,18 @@ class Opener {
     if (branch.upstream.flow_boundary && !branch.branch_upstream_joined) {
       Stream& inflow = inputs.inflow_specified;
       open_inflow(inputs.inflow_files, {inflow.flow, inflow.temperature, inflow.concentration},
-                  inputs.inflow_files.interpolate_on, waterbody.flows_off);
+                  inputs.inflow_files.interpolate_on, waterbody.flows_off, branch.waterbody);
     }
     open_outflow(branch, waterbody.structure_outflows_off);
     if (waterbody.precipitation_on) {
       open_inflow(inputs.precipitation_files,
                   {inputs.PR, inputs.precipitation_temperature, inputs.precipitation_concentration},
-                  /*interpolate=*/false, waterbody.flows_off);
+                  /*interpolate=*/false, waterbody.flows_off, branch.waterbody, /*rain=*/true);
     }
     if (inputs.distributed_tributary_on) {
       open_inflow(inputs.distributed_tributary_files, {inputs.QDTR, inputs.TDTR, inputs.CDT},
-                  inputs.distributed_tributary_files.interpolate_on, waterbody.flows_off);
+                  inputs.distributed_tributary_files.interpolate_on, waterbody.flows_off,
+                  branch.waterbody);
     }
     const Course head_course = course_of(inputs.interpolate_head_boundary_on);
     open_head(branch.upstream, branch.branch_upstream_segment, head_course);
@@ -178,8 +327,9 @@ class Opener {
 
   void open_outflow(Branch& branch, bool outflows_off) {
     if (!branch.downstream.flow_boundary || branch.structure_count < 1) return;
-    TimeSeries& series = open(branch.inputs.branch_outflow_file_name,
-                              continued("structure_outflow", branch.structure_count));
+    RecordLayout layout = continued("structure_outflow", branch.structure_count);
+    layout.ranges = flow_scales(branch.structure_count, [&](int) { return branch.waterbody; });
+    TimeSeries& series = open(branch.inputs.branch_outflow_file_name, std::move(layout));
     if (outflows_off) return;
     for (const int n : one_to(branch.structure_count)) {
       OutletStructure& outlet = branch.outlets(n);
@@ -189,34 +339,88 @@ class Opener {
     }
   }
 
+  /// A head boundary's surface lies within the grid of its segment, which reaches from its
+  /// bottom to the top of layer 2.
+  ValueRange surface_in_grid(int I) const {
+    const ConstColumn top = model_.grid.layer_top_elevation.slice(I);
+    ValueRange range = between(1, 1, top(top.extent()), top(2), " m", "the water surface",
+                               "the grid of segment " + std::to_string(I) +
+                                   " holds no water there; is it a depth, in feet, or on "
+                                   "another datum?");
+    // Layer elevations are sums of heights, and carry their rounding.
+    const auto centimetres = [](double z) { return number_text(std::round(z * 100) / 100); };
+    range.bounds =
+        "below " + centimetres(range.low) + " or above " + centimetres(range.high) + " m";
+    return range;
+  }
+
   /// The bed of a sloping branch can move later on; the length of the file's records cannot.
   void open_head(BranchEnd& end, int end_segment, Course course) {
     if (!end.external_head) return;
-    open(end.elevation_file_name, one_line("elevation")).feed(end.elevation, 1, course);
+    RecordLayout elevation = one_line("elevation");
+    elevation.ranges = {surface_in_grid(end_segment)};
+    open(end.elevation_file_name, std::move(elevation)).feed(end.elevation, 1, course);
 
     const int count = Range{2, model_.grid.segment_bottom_layer(end_segment)}.size();
-    feed_profile(open(end.temperature_file_name, continued("temperature", count)), end.temperature,
-                 1, count, course);
+    RecordLayout temperatures = continued("temperature", count);
+    if (count > 0) temperatures.ranges = {water_temperatures(1, count)};
+    feed_profile(open(end.temperature_file_name, std::move(temperatures)), end.temperature, 1,
+                 count, course);
 
     const List<int> constituents = constituents_at_heads();
     if (constituents.empty()) return;
-    TimeSeries& series =
-        open(end.concentration_file_name, continued("concentration", count, constituents.size()));
+    RecordLayout layout = continued("concentration", count, constituents.size());
+    std::vector<int> carried(constituents.begin(), constituents.end());
+    layout.carries = "a day has a profile of " + std::to_string(count) +
+                     (count == 1 ? " layer" : " layers") + " for each of its " +
+                     constituents_in_order(carried);
+    for (const int row : constituents.numbers()) {
+      if (count > 0) {
+        layout.ranges.push_back(
+            concentrations(constituents(row), (row - 1) * count + 1, row * count));
+      }
+    }
+    TimeSeries& series = open(end.concentration_file_name, std::move(layout));
     for (const int row : constituents.numbers()) {
       feed_profile(series, end.concentration.slice(constituents(row)), row, count, course);
     }
   }
 
-  /// For example "the file carries 2 constituents, in this order: TDS, PO4".
-  std::string carried_constituents(const std::vector<int>& constituents) const {
+  /// For example "2 constituents, in this order: TDS, PO4".
+  std::string constituents_in_order(const std::vector<int>& constituents) const {
     const std::size_t count = constituents.size();
-    std::string text = "the file carries " + std::to_string(count) +
-                       (count == 1 ? " constituent" : " constituents") + ", in this order: ";
+    std::string text = std::to_string(count) + (count == 1 ? " constituent" : " constituents") +
+                       ", in this order: ";
     for (std::size_t n = 0; n < count; ++n) {
       if (n > 0) text += ", ";
       text += trim(model_.labels.constituents(constituents[n]).label);
     }
     return text;
+  }
+
+  /// No water holds less than none of a constituent, nor more oxygen than about twice saturation.
+  ValueRange concentrations(int constituent, int first, int last) const {
+    const std::string name(trim(model_.labels.constituents(constituent).label));
+    if (constituent != model_.layout.dissolved_oxygen_index) {
+      return {.first = first,
+              .last = last,
+              .low = 0,
+              .quantity = "the concentration of " + name,
+              .bounds = "below 0",
+              .reason = "no water holds less than none; is a column out of place?"};
+    }
+    const double saturated = oxygen_saturation(0.0, 1.0);
+    const double most = natural::oxygen_supersaturation * saturated;
+    return {
+        .first = first,
+        .last = last,
+        .low = 0,
+        .high = most,
+        .quantity = "the concentration of " + name,
+        .bounds = "below 0 or above " + number_text(std::round(most * 10) / 10) + " g/m3",
+        .reason =
+            "water holds about twice its saturation, " + figures_text(saturated) +
+            " g/m3 at 0 deg C, at most, unless given pure oxygen; is it in percent of saturation?"};
   }
 
   /// Water that enters from outside has the age 0, so the age has no profile.
@@ -287,6 +491,7 @@ class Opener {
   const Directory& directory_;
   /// One waterbody with its flows off stops the tributaries and withdrawals of all.
   bool side_flows_off_;
+  std::vector<double> waterbody_volumes_;  ///< of all layers of the grid [m3]
   SeriesFiles files_;
 };
 

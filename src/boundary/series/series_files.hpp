@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "model/model.hpp"
@@ -17,6 +19,10 @@ struct SeriesFiles {
   std::vector<TimeSeries> pacing;
   /// Wind sheltering and light extinction change slowly: their records wait for one of the others.
   std::vector<TimeSeries> waiting;
+  /// Warnings of the set-up that hold only where water enters: each with the flow series, among
+  /// the pacing ones, of its inflow. One whose flow is 0 in every record read at start is taken
+  /// back.
+  std::vector<std::pair<std::size_t, InputWarning>> if_water_flows;
 };
 
 /// Opens every series that the model's switches call for, with its first record in force, and ties

@@ -44,7 +44,7 @@ SedimentMasses::SedimentMasses(const Model& model, const HabitatSettings& settin
       habitat_sediment_file_(files.add({
           .name = settings.habitat_sediment_name,
           .header = header(segments_),
-          .judge = judge_wrapped_rows(segments_.size(), wrap, day_field.cut_from(model.time.JDAY)),
+          .judge = judge_wrapped_rows(segments_.size(), wrap, day_field.cut_from(model.time)),
       })) {}
 
 void SedimentMasses::write(const Model& model) const {

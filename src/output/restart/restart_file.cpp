@@ -99,19 +99,35 @@ class RestoredValues {
 std::string restart_file_name(double scheduled_day, double frequency) {
   // The name shows the hundredths that the day has begun, so day 10.6667 of a schedule of thirds
   // is 10_66. Days that the schedule reaches by adding its frequency carry the rounding of every
-  // sum, and 10 + 5 x 0.02 lies just below 10.1: a shortfall far below a second still counts as
-  // the hundredth that it misses.
+  // sum, and 10 + 5 x 0.02 lies just below 10.1: a shortfall far below the last digit still counts
+  // as the part of the day that it misses.
+  // Files more often than every hundredth of a day would share names, each replacing the one
+  // before; they get as many further digits as keep their days apart, down to the
+  // hundred-thousandth of a day, under a second: 1_005 for day 1.005. A frequency of 0, a file in
+  // every step, keeps the day of its date, which no further digit tells apart.
   // A day before the start of the calendar year is named by its sign and its distance from day 0,
   // cut in the same way, so that day -0.75 is -0_75 and no two days of a schedule share a name.
   // Day 0 itself, reached from day -1 by tenths, lies a rounding below 0 and has no sign.
-  constexpr double hundredths_per_day = 100.0;
-  constexpr double summing_error = 1e-3;  // [hundredths of a day], under a second
-  const auto hundredths = static_cast<std::int64_t>(
-      std::floor(std::abs(scheduled_day) * hundredths_per_day + summing_error));
-  const bool before_day_zero = scheduled_day * hundredths_per_day < -summing_error;
+  constexpr int finest_digits = 5;
+  constexpr double summing_error = 1e-3;  // [of the last digit]
+  int digits = 2;
+  double parts_per_day = 100.0;
+  while (digits < finest_digits && frequency > 0 &&
+         frequency * parts_per_day < 1.0 - summing_error) {
+    ++digits;
+    parts_per_day *= 10.0;
+  }
+  const auto parts = static_cast<std::int64_t>(
+      std::floor(std::abs(scheduled_day) * parts_per_day + summing_error));
+  const bool before_day_zero = scheduled_day * parts_per_day < -summing_error;
+  const auto whole_day = static_cast<std::int64_t>(parts_per_day);
   Record name;
-  name.text(before_day_zero ? "rso-" : "rso").integer(hundredths / 100);
-  if (frequency < 1.0) name.text("_").integer(hundredths % 100, 2);
+  name.text(before_day_zero ? "rso-" : "rso").integer(parts / whole_day);
+  if (digits > 2) {
+    name.text("_").integer(parts % whole_day, 0, digits);
+  } else if (frequency < 1.0) {
+    name.text("_").integer(parts % whole_day, 2);
+  }
   return name.text(".opt").str();
 }
 

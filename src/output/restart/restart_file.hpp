@@ -11,8 +11,9 @@ namespace pelmaridon {
 struct LastingRates;
 
 /// The name of the restart file of the day that its schedule gave: "rso152.opt", or with the
-/// hundredths of the day when files are written more often than daily, "rso152_50.opt"; a day
-/// before day 0 carries its sign, "rso-0_75.opt".
+/// hundredths of the day when files are written more often than daily, "rso152_50.opt", and with
+/// as many further digits as the frequency needs when more often than every hundredth of a day,
+/// "rso152_505.opt"; a day before day 0 carries its sign, "rso-0_75.opt".
 std::string restart_file_name(double scheduled_day, double frequency);
 
 /// Writes the state at the end of a step. An older file of that name stays until the new one is

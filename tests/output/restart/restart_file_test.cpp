@@ -153,6 +153,14 @@ TEST(RestartFileName, NamesTheDayThatTheScheduleMeant) {
            Case{3, 1.0 / 3, "rso11_ 0.opt"},
            Case{4, 0.249, "rso10_99.opt"},
            Case{3, 0.1, "rso10_30.opt"},
+           // More often than every hundredth, with as many digits as keep the days apart.
+           Case{5, 0.005, "rso10_025.opt"},
+           Case{200, 0.005, "rso11_000.opt"},
+           Case{7, 0.001, "rso10_007.opt"},
+           Case{3, 0.0002, "rso10_0006.opt"},
+           Case{3, 0.00001, "rso10_00003.opt"},
+           // In every step, always the day of the date.
+           Case{4, 0.0, "rso10_ 0.opt"},
        }) {
     double day = 10;
     for (int n = 0; n < outputs; ++n) day += frequency;
