@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "driver/run_model.hpp"
 #include "support/record.hpp"
@@ -15,8 +17,33 @@ namespace {
 
 constexpr int end_text_length = 72;
 
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
 std::string warnings_text(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " warning" : " warnings") + " about the input";
+  return counted(count, "warning", "warnings") + " about the input";
+}
+
+/// All warnings of a run, as "2 warnings about the input, 1 warning of the computation and 3
+/// values too wide for their fields".
+std::string all_warnings_text(const RunOutcome& outcome) {
+  std::vector<std::string> parts;
+  if (outcome.input_warning_count > 0) parts.push_back(warnings_text(outcome.input_warning_count));
+  if (outcome.computation_warning_count > 0) {
+    parts.push_back(counted(outcome.computation_warning_count, "warning", "warnings") +
+                    " of the computation");
+  }
+  if (outcome.wide_value_count > 0) {
+    parts.push_back(counted(outcome.wide_value_count, "value too wide for its field",
+                            "values too wide for their fields"));
+  }
+  std::string text;
+  for (std::size_t n = 0; n < parts.size(); ++n) {
+    if (n > 0) text += n + 1 == parts.size() ? " and " : ", ";
+    text += parts[n];
+  }
+  return text;
 }
 
 class ProgressLines : public RunObserver {
@@ -37,9 +64,12 @@ class ProgressLines : public RunObserver {
 
   /// After a set-up that failed, or when the computation added to them.
   void run_ended(const RunOutcome& outcome) const {
-    const std::size_t count = outcome.input_warning_count;
-    if (count <= counted_at_start_) return;
-    errors_ << warnings_text(count) << " in all, each with its place, in hm.wrn\n" << std::flush;
+    if (outcome.input_warning_count <= counted_at_start_ &&
+        outcome.computation_warning_count == 0 && outcome.wide_value_count == 0) {
+      return;
+    }
+    errors_ << all_warnings_text(outcome) << " in all, each with its place, in hm.wrn\n"
+            << std::flush;
   }
 
   /// Once a line could not be written, as when the reader of a pipe has gone, the run goes on to

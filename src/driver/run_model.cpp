@@ -195,6 +195,13 @@ class Run {
       }
       attempt([&] { simulation_->close_outputs(); });
     }
+    if (model_) {
+      Warnings& warnings = model_->warnings;
+      warnings.summarise_repeats();
+      outcome_.computation_warning_count = warnings.computation_count();
+      outcome_.wide_value_count = warnings.wide_value_count();
+      attempt([&] { diagnostics_.write_warnings(warnings); });
+    }
     attempt([&] { diagnostics_.close_warnings(); });
     if (!failed()) {
       write_stop_note();

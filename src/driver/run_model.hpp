@@ -24,6 +24,9 @@ struct RunOutcome {
   std::string error_text;          ///< what "hm.err" holds
   bool close_window = false;       ///< the end day was reached, and the control file asks for it
   std::size_t input_warning_count = 0;  ///< of the whole run, as "hm.wrn" holds them
+  /// Those of the computation, a warning that came again and again counted once.
+  std::size_t computation_warning_count = 0;
+  std::size_t wide_value_count = 0;  ///< fields of output files that a value was too wide for
 };
 
 /// One whole run in a directory. Whatever goes wrong ends the run and not the process.

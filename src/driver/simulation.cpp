@@ -128,7 +128,10 @@ void Simulation::start_up(const Directory& directory) {
 
   add_later_outputs(model_, planned);
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
-  if (steady_start) write_steady_start_check(*steady_start, directory);
+  if (steady_start) {
+    model_.warnings.write_wide_values(model_.time.JDAY,
+                                      write_steady_start_check(*steady_start, directory));
+  }
   stages_->porosity.start(model_);
 
   // A restarted run counts on from the processor time of the runs before it.
@@ -228,7 +231,9 @@ void Simulation::write_restart(std::string_view file_name) {
 }
 
 void Simulation::write_final_reports() {
-  if (analyses_->performance) analyses_->performance->write_reports(model_, outputs_->directory);
+  if (!analyses_->performance) return;
+  model_.warnings.write_wide_values(
+      model_.time.JDAY, analyses_->performance->write_reports(model_, outputs_->directory));
 }
 
 void Simulation::require_finite_outputs() const { outputs_->files.require_finite(); }
@@ -239,6 +244,7 @@ void Simulation::write_run_statistics(std::string_view stop_message) {
   model_.statistics.cpu_seconds = process_cpu_seconds();
   const Record block = run_statistics(model_, stop_message);
   for (const int JW : model_.waterbodies.numbers()) outputs_->files.append_to_snapshot(JW, block);
+  outputs_->files.warn_of_wide_values(model_);
 }
 
 void Simulation::close_outputs() { outputs_->files.close(); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "model/cell_geometry.hpp"
 #include "model/loop_cursors.hpp"
@@ -16,7 +18,14 @@ namespace {
 constexpr double largest_thickness_change = 0.25;  ///< of a surface cell in one step [-]
 constexpr double largest_step_growth = 1.1;
 
-void warn(Model& model, const Record& lines) { model.warnings.write(lines.str()); }
+/// Warnings that a stretch of hard steps may give in step after step are told once for `topic`.
+void warn(Model& model, const std::string& topic, const Record& lines) {
+  model.warnings.write(topic, model.time.JDAY, lines.str());
+}
+
+std::string at_segment(std::string_view warning, int I) {
+  return std::string(warning) + " at segment " + std::to_string(I);
+}
 
 Record computational_warning(const TimeControl& time) {
   return Record().text("Computational warning at Julian day = ").fixed(time.JDAY, 0, 3);
@@ -43,14 +52,14 @@ void report_negative_thickness(Model& model, const LoopCursors& at, int I) {
   warning.text("timestep = ").fixed(time.DLT, 0, 3);
   warning.text(" water surface deviation [Z] = ").fixed(model.surface.Z(I), 0, 3);
   warning.text(" m  layer thickness = ").fixed(model.surface.H1(at.KT, I), 0, 3).text(" m");
-  warn(model, warning);
+  warn(model, at_segment("Negative surface layer thickness", I), warning);
   if (time.DLT <= time.DLTMIN) report_unstable_surface(model, at, I);
 
   Record notice;
   notice.text("Negative surface layer thickness in segment ").integer(I).new_line();
   notice.text("  time step reduced to ").fixed(time.DLTMIN, 0, 3);
   notice.text(" s on day ").fixed(time.JDAY, 0, 3).text(" at iteration ").integer(time.NIT);
-  warn(model, notice);
+  warn(model, at_segment("Time step reduced to DLTMIN for a negative surface layer", I), notice);
 }
 
 /// Whether some surface cell has a negative depth, or one that is no number.
@@ -82,7 +91,7 @@ std::optional<double> step_for_surface_change(Model& model, const LoopCursors& a
     warning.text(" H1 layer thickness(m) = ").fixed(H1, 0, 3);
     warning.text(" H2 layer thickenss(m)=").fixed(H2, 0, 3);
     warning.text(" Iteration[NIT]=").integer(time.NIT, 10).text(" DLT reduced");
-    warn(model, warning);
+    warn(model, at_segment("Computational warning |h1-h2|/h2>0.25", I), warning);
     return H1 > 0 ? 0.5 * time.DLT : time.DLTMIN;
   }
   return std::nullopt;
@@ -187,7 +196,7 @@ void shorten_step(Model& model) {
   if (time.DLT <= time.DLTMIN) {
     Record warning = computational_warning(time).new_line();
     warning.text(" timestep = ").fixed(time.DLT, 0, 3).text(" sec: DLT<DLTMIN set DLT=DLTMIN");
-    warn(model, warning);
+    warn(model, "Computational warning DLT<DLTMIN set DLT=DLTMIN", warning);
     time.DLT = time.DLTMIN;
   }
   ++time.NV;

@@ -98,7 +98,8 @@ SteadyStart start_from_steady_flow(Model& model) {
   return summarise(model, qssi, elws_init);
 }
 
-void write_steady_start_check(const SteadyStart& start, const Directory& directory) {
+std::vector<WideValueNote> write_steady_start_check(const SteadyStart& start,
+                                                    const Directory& directory) {
   OutputFile file = OutputFile::create(directory, steady_level_check_file_name);
   file.write_line("       i elws_calc    qssi       u   depth elws_init");
   for (const SteadyStart::Segment& row : start.segments) {
@@ -107,6 +108,7 @@ void write_steady_start_check(const SteadyStart& start, const Directory& directo
     file.write(line.fixed(row.depth, 8, 2).fixed(row.elws_init, 8, 2));
   }
   file.close();
+  return file.take_wide_values();
 }
 
 }  // namespace pelmaridon

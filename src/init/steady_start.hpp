@@ -4,6 +4,7 @@
 
 #include "model/model.hpp"
 #include "support/directory.hpp"
+#include "support/output_file.hpp"
 
 namespace pelmaridon {
 
@@ -24,7 +25,8 @@ struct SteadyStart {
 /// start day pass steadily, and takes all start values anew. The boundary inputs must be in force.
 SteadyStart start_from_steady_flow(Model& model);
 
-/// Writes "init_wl_u_check.dat".
-void write_steady_start_check(const SteadyStart& start, const Directory& directory);
+/// Writes "init_wl_u_check.dat", and gives the values that were too wide for their fields.
+[[nodiscard]] std::vector<WideValueNote> write_steady_start_check(const SteadyStart& start,
+                                                                  const Directory& directory);
 
 }  // namespace pelmaridon

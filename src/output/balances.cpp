@@ -49,16 +49,18 @@ Record surface_state(const Model& model, const PerCell& SU, int KT) {
 
 void warn_of_volume_error(Model& model, const PerCell& SU, const Waterbody& waterbody,
                           const VolumeBalance& volumes) {
-  const auto write = [&](const Record& record) { model.warnings.write(record.str()); };
+  Record warning;
   const auto write_volume = [&](std::string_view label, double volume) {
-    write(Record().text(label).exponent(volume, 15, 8).text(" m^3"));
+    warning.new_line().text(label).exponent(volume, 15, 8).text(" m^3");
   };
-  write(Record().text("Computational warning at Julian day = ").fixed(model.time.JDAY, 0, 3));
+  warning.text("Computational warning at Julian day = ").fixed(model.time.JDAY, 0, 3);
   write_volume("spatial change  =", volumes.VOLSBR);
   write_volume("temporal change =", volumes.VOLTBR);
   write_volume("volume error    =", volumes.VOLSBR - volumes.VOLTBR);
-  write(Record().item("LAYER CHANGE:").item(waterbody.waterbody_layer_changed));
-  write(surface_state(model, SU, waterbody.waterbody_surface_layer));
+  warning.new_line().item("LAYER CHANGE:").item(waterbody.waterbody_layer_changed);
+  // One warning of several lines, counted once.
+  model.warnings.write(warning.str() + '\n' +
+                       surface_state(model, SU, waterbody.waterbody_surface_layer).str());
   model.warnings.volume_warning_given = true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -70,6 +71,15 @@ void FileSet::flush() {
 
 void FileSet::require_finite() const {
   for (const Entry& entry : entries_) entry.file.require_finite();
+}
+
+std::vector<WideValueNote> FileSet::take_wide_values() {
+  std::vector<WideValueNote> notes;
+  for (Entry& entry : entries_) {
+    if (!entry.file.is_open()) continue;
+    std::ranges::move(entry.file.take_wide_values(), std::back_inserter(notes));
+  }
+  return notes;
 }
 
 void FileSet::close() {

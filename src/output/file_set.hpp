@@ -53,6 +53,9 @@ class FileSet {
   /// Throws a NumericalError for the first file that was given a number that is not finite.
   void require_finite() const;
 
+  /// The numbers too wide for their fields since the last call, one note for each field of a file.
+  [[nodiscard]] std::vector<WideValueNote> take_wide_values();
+
   /// Closes every file, and then reports the first that could not be completed.
   void close();
 

@@ -200,6 +200,26 @@ std::optional<FieldFormat> FieldFormat::parse(std::string_view text) {
   return format;
 }
 
+std::string FieldFormat::describe() const {
+  std::string text;
+  switch (form) {
+    case Form::integer:
+      return 'I' + std::to_string(width) + (digits > 1 ? '.' + std::to_string(digits) : "");
+    case Form::fixed:
+      text = 'F';
+      break;
+    case Form::exponent:
+      text = scaled ? "ES" : "E";
+      break;
+    case Form::general:
+      text = 'G';
+      break;
+  }
+  text += std::to_string(width) + '.' + std::to_string(digits);
+  if (exponent_digits > 0) text += 'E' + std::to_string(exponent_digits);
+  return text;
+}
+
 std::string FieldFormat::print(double value) const {
   return std::string(margin, ' ') + fit(render(value, *this), width);
 }

@@ -40,7 +40,23 @@ struct FieldFormat {
   /// The printed value.
   [[nodiscard]] std::string print(double value) const;
 
+  /// The print format that asks for this one, such as "F8.3", for messages.
+  [[nodiscard]] std::string describe() const;
+
+  /// The same form in as many columns as the value needs.
+  [[nodiscard]] FieldFormat unbounded() const {
+    FieldFormat any_width = *this;
+    any_width.width = any_width.margin = 0;
+    return any_width;
+  }
+
   friend bool operator==(const FieldFormat&, const FieldFormat&) = default;
 };
+
+/// Whether a printed number is the asterisks of one that was too wide for its field. No number
+/// that fits ends in one.
+[[nodiscard]] inline bool reads_as_asterisks(std::string_view printed) {
+  return printed.ends_with('*');
+}
 
 }  // namespace pelmaridon

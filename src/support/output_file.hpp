@@ -6,11 +6,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/directory.hpp"
 #include "support/record.hpp"
 
 namespace pelmaridon {
+
+/// The numbers too wide for one field of a file, since they were last taken.
+struct WideValueNote {
+  std::string file;
+  WideValue first;
+  long count = 0;
+};
 
 /// A buffered output file, always one of the run's own: a symbolic link in its place, or a file
 /// that has other links, is replaced and never written through. A failure to open, write, flush or
@@ -46,6 +54,9 @@ class OutputFile {
   /// Throws a NumericalError if a record has held a number that is not finite.
   void require_finite() const;
 
+  /// The numbers too wide for their fields since the last call, one note for each field.
+  [[nodiscard]] std::vector<WideValueNote> take_wide_values();
+
   /// Whether the file can be written to.
   [[nodiscard]] bool is_open() const { return file_ != nullptr; }
 
@@ -60,9 +71,11 @@ class OutputFile {
   OutputFile(const Directory& directory, std::string_view name, const char* mode);
 
   [[noreturn]] void fail(std::string_view action) const;
+  void note_wide_values(const std::vector<WideValue>& values);
 
   std::string name_;
   bool finite_ = true;
+  std::vector<WideValueNote> wide_values_;
   std::unique_ptr<std::FILE, QuietClose> file_;
 };
 

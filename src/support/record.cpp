@@ -61,14 +61,25 @@ Record& Record::general(double value, int width, int digits) {
 
 Record& Record::number(double value, const FieldFormat& format) {
   if (!std::isfinite(value)) finite_ = false;
-  return text(format.print(value));
+  const std::string printed = format.print(value);
+  if (format.width > 0 && reads_as_asterisks(printed)) {
+    note_wide_value(format.margin, format.width,
+                    format.unbounded().print(value) + " (" + format.describe() + ')');
+  }
+  return text(printed);
 }
 
 Record& Record::printed(std::string_view number, int width) {
   for (const std::string_view word : {"NaN", "Inf"}) {
     if (number.find(word) != std::string_view::npos) finite_ = false;
   }
+  if (reads_as_asterisks(trim_right(number))) note_wide_value(0, width, "");
   return text(number, width);
+}
+
+void Record::note_wide_value(int offset, int width, std::string value) {
+  const int first = static_cast<int>(position_ - line_start_) + 1 + offset;
+  wide_values_.push_back({first, first + width - 1, std::move(value)});
 }
 
 Record& Record::skip(int count) {

@@ -4,11 +4,23 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/field_format.hpp"
 #include "support/wrap.hpp"
 
 namespace pelmaridon {
+
+/// A number too wide for its field, which therefore reads as asterisks.
+struct WideValue {
+  int first_column = 0;  ///< of the field in its line, counted from 1
+  int last_column = 0;
+  /// The number in full with its print format, such as "4916537.123 (F8.3)"; empty when the
+  /// record was given the asterisks alone.
+  std::string value;
+
+  friend bool operator==(const WideValue&, const WideValue&) = default;
+};
 
 /// One or more lines of output, built from left to right by a chain that reads like the layout:
 ///
@@ -125,8 +137,14 @@ class Record {
   /// Whether every number in them is finite.
   [[nodiscard]] bool finite() const { return finite_; }
 
+  /// The numbers that did not fit in their fields, in the order written.
+  [[nodiscard]] const std::vector<WideValue>& wide_values() const { return wide_values_; }
+
  private:
+  void note_wide_value(int offset, int width, std::string value);
+
   bool finite_ = true;
+  std::vector<WideValue> wide_values_;
   std::string text_;
   std::size_t line_start_ = 0;  ///< index in text_ of column 1 of the current line
   std::size_t position_ = 0;    ///< index at which the next character goes; may lie past the end

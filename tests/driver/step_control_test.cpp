@@ -215,7 +215,9 @@ TEST(StepControl, ANegativeSurfaceLayerIsTriedAtTheShortestStepAndThenEndsTheRun
                             "layer thickness = -5.000 m",
                             "Negative surface layer thickness in segment 2\n"
                             "  time step reduced to 50.000 s on day 1.000 at iteration 0",
-                            HasSubstr("set DLT=DLTMIN"), HasSubstr("layer thickness = -1.500 m")));
+                            // The surface of the same segment, negative again at the shortest
+                            // step, is only counted.
+                            HasSubstr("set DLT=DLTMIN")));
   }
 }
 

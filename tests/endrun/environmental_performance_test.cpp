@@ -182,6 +182,26 @@ TEST_F(Performance, TheReportsWrittenAreThoseNamedAtTheStart) {
   EXPECT_EQ(written(), named());
 }
 
+TEST_F(Performance, ABoundTooWideForItsFieldIsGivenBackWhereItStands) {
+  input.constituents = {{1, "      ON     100    1000"}};
+  scenario.simulate({{1, 50.0}});
+  start();
+  sample_on(1);
+  const std::vector<WideValueNote> notes = statistics->write_reports(model, scenario.directory());
+  ASSERT_EQ(notes.size(), 1U);
+  const WideValueNote& note = notes.front();
+  EXPECT_EQ(note.file, "envrprf_c.dat");
+  EXPECT_EQ(note.first.value, "1000.00 (F6.2)");
+
+  const std::vector<std::string> lines = scenario.files().read_lines("envrprf_c.dat");
+  const auto row = std::ranges::find_if(
+      lines, [](const std::string& line) { return line.find("******") != std::string::npos; });
+  ASSERT_NE(row, lines.end());
+  EXPECT_EQ(static_cast<int>(row->find("******")) + 1, note.first.first_column);
+  EXPECT_EQ(note.first.last_column - note.first.first_column + 1, 6);
+  EXPECT_EQ(note.count, std::ranges::count(lines, *row));
+}
+
 TEST_F(Performance, ARestartedRunWeightsFromItsOwnDayAndKeepsTheWindow) {
   input.window = "       2      ON     0.0   500.0       3       3";
   input.physical += "      ON     1.0     1.5";

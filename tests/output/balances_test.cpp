@@ -34,11 +34,14 @@ TEST(VolumeBalance, WarnsOnlyOfTheFirstLargeError) {
   book(lake.model, 1e5, 202000);
   book(lake.model, 0, 1e9);
 
-  EXPECT_THAT(
-      lake.model.warnings.pending(),
-      ElementsAre("Computational warning at Julian day = 1.000",
-                  "spatial change  = 0.20000000E+06 m^3", "temporal change = 0.20200000E+06 m^3",
-                  "volume error    =-0.20000000E+04 m^3", " LAYER CHANGE: F", StartsWith(" SZ ")));
+  // One warning of several lines.
+  EXPECT_THAT(lake.model.warnings.pending(),
+              ElementsAre(StartsWith("Computational warning at Julian day = 1.000\n"
+                                     "spatial change  = 0.20000000E+06 m^3\n"
+                                     "temporal change = 0.20200000E+06 m^3\n"
+                                     "volume error    =-0.20000000E+04 m^3\n"
+                                     " LAYER CHANGE: F\n SZ ")));
+  EXPECT_EQ(lake.model.warnings.computation_count(), 1U);
 }
 
 }  // namespace

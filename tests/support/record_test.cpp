@@ -1,6 +1,7 @@
 #include "support/record.hpp"
 
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,23 @@ TEST(Record, KnowsANumberThatIsNotFiniteFromWordsThatLookLikeOne) {
   EXPECT_FALSE(Record().fixed(infinity, 2, 0).finite());
   EXPECT_FALSE(Record().item(-infinity).finite());
   EXPECT_FALSE(Record().printed("P NaN", 10).finite());
+}
+
+TEST(Record, NotesEachNumberTooWideForItsFieldByItsColumns) {
+  Record record;
+  record.text("day").fixed(12.5, 5, 2).new_line().integer(7, 2).fixed(-12345.678, 8, 3);
+  record.number(0.000123, *FieldFormat::parse("(2X,E7.3)")).general(123456.0, 6, 2);
+  record.printed("**********", 10).printed("   12.5", 10);
+  EXPECT_EQ(record.str(), "day12.50\n 7********  ***********************      12.5");
+  const std::vector<WideValue> expected{
+      {3, 10, "-12345.678 (F8.3)"},
+      {13, 19, "0.123E-03 (E7.3)"},  // the margin is no part of the field
+      {20, 25, "0.12E+06 (G6.2)"},
+      {26, 35, ""},  // printed elsewhere: only the asterisks are known
+  };
+  EXPECT_EQ(record.wide_values(), expected);
+  // A number that fits once its leading zero is dropped, and one of any width, are no loss.
+  EXPECT_TRUE(Record().fixed(-0.5, 3, 1).integer(123456789).wide_values().empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "driver/regridding/regridding.hpp"
 
+#include <string>
+
 #include "driver/regridding/head_openings.hpp"
 #include "driver/regridding/layers.hpp"
 #include "driver/regridding/segments.hpp"
@@ -82,7 +84,9 @@ class WaterbodyRegridding {
       Record warning;
       warning.text("Low water in segment ").integer(survey.segment);
       warning.text(" water surface deviation = ").fixed(survey.largest_Z, 0, 3);
-      model_.warnings.write(warning.text(" at day ").fixed(model_.time.JDAY, 0, 3).str());
+      model_.warnings.write("Low water in segment " + std::to_string(survey.segment),
+                            model_.time.JDAY,
+                            warning.text(" at day ").fixed(model_.time.JDAY, 0, 3).str());
     }
   }
 

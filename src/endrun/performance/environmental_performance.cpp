@@ -1,5 +1,7 @@
 #include "endrun/performance/environmental_performance.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -43,10 +45,12 @@ constexpr std::string_view depth_report = "envrprf_depth.dat";
 constexpr std::string_view constituent_report = "envrprf_c.dat";
 constexpr std::string_view derived_report = "envrprf_cd.dat";
 
-void write_report(const Directory& directory, std::string_view name, const Record& report) {
+void write_report(const Directory& directory, std::string_view name, const Record& report,
+                  std::vector<WideValueNote>& wide_values) {
   OutputFile file = OutputFile::create(directory, name);
   file.write(report);
   file.close();
+  std::ranges::move(file.take_wide_values(), std::back_inserter(wide_values));
   file.require_finite();
 }
 
@@ -119,14 +123,17 @@ void EnvironmentalPerformance::sample_cell(const Model& model, int K, int I, dou
   add_scaled(derived_, model.constituents.derived_constituents, model.labels.derived);
 }
 
-void EnvironmentalPerformance::write_reports(const Model& model, const Directory& directory) const {
-  if (!has_sums_) return;
+std::vector<WideValueNote> EnvironmentalPerformance::write_reports(
+    const Model& model, const Directory& directory) const {
+  std::vector<WideValueNote> wide_values;
+  if (!has_sums_) return wide_values;
 
   const auto write_one = [&](std::string_view name, const std::optional<Distribution>& quantity,
                              std::string_view header, double total_weight) {
     if (!quantity) return;
     write_report(directory, name,
-                 distribution_report(Record().text(header), {&*quantity, 1}, total_weight));
+                 distribution_report(Record().text(header), {&*quantity, 1}, total_weight),
+                 wide_values);
   };
   write_one(temperature_report, temperature_, R"( "Temperature interval","Fraction of volume")",
             envrprf_time_sum_);
@@ -140,10 +147,12 @@ void EnvironmentalPerformance::write_reports(const Model& model, const Directory
     if (selected.empty()) return;
     write_report(
         directory, name,
-        distribution_report(labelled_header(selected, variables), selected, envrprf_time_sum_));
+        distribution_report(labelled_header(selected, variables), selected, envrprf_time_sum_),
+        wide_values);
   };
   write_selected(constituent_report, constituents_, model.labels.constituents);
   write_selected(derived_report, derived_, model.labels.derived);
+  return wide_values;
 }
 
 std::vector<std::string> EnvironmentalPerformance::report_names() const {

@@ -8,6 +8,7 @@
 #include "endrun/performance/performance_settings.hpp"
 #include "model/model.hpp"
 #include "support/directory.hpp"
+#include "support/output_file.hpp"
 
 namespace pelmaridon {
 
@@ -26,7 +27,8 @@ class EnvironmentalPerformance {
   void sample(const Model& model);
 
   /// Writes the "envrprf_*.dat" files. A fresh run that never came to sample leaves old ones alone.
-  void write_reports(const Model& model, const Directory& directory) const;
+  /// Gives the values that were too wide for their fields.
+  std::vector<WideValueNote> write_reports(const Model& model, const Directory& directory) const;
 
   /// The files that `write_reports` may write: they come at the end of the run, so the start has
   /// to find whether they can be made.

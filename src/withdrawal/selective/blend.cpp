@@ -11,8 +11,9 @@ std::string outlet_word(OutletKind kind) {
 void warn_of_group(Model& model, const BlendingGroup& group, const std::string& text) {
   Record line;
   line.text(text).text(" group ").integer(group.number);
+  const std::string topic = line.str();
   line.text(" at day ").fixed(model.time.JDAY, 0, 3);
-  model.warnings.write(line.str());
+  model.warnings.write(topic, model.time.JDAY, line.str());
 }
 
 }  // namespace pelmaridon

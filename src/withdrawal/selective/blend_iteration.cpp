@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "support/record.hpp"
 
@@ -155,13 +156,16 @@ struct ShareHistory {
   bool alternates() const { return (current - last) * (last - next_to_last) < 0; }
 };
 
-void warn_of_divergence(Model& model, const ShareHistory& shares) {
+/// Each group is its own topic, so that one group that never settles does not hide another.
+void warn_of_divergence(Model& model, const BlendingGroup& group, const ShareHistory& shares) {
   Record line;
   line.text("Flow fraction calculations not converging at day ").fixed(model.time.JDAY, 0, 3);
   line.text("  Current: ").fixed(shares.current, 0, 4);
   line.text(" Last: ").fixed(shares.last, 0, 4);
   line.text(" Next-to-last: ").fixed(shares.next_to_last, 0, 4);
-  model.warnings.write(line.str());
+  model.warnings.write(
+      "Flow fraction calculations not converging in group " + std::to_string(group.number),
+      model.time.JDAY, line.str());
 }
 
 }  // namespace
@@ -191,7 +195,7 @@ void iterate_blend_fractions(Model& model, const BlendingGroup& group, double to
     if (shares.change() < tolerance || blend.total_flow == 0) return;
   }
   if (blend.total_flow < 0) return;
-  warn_of_divergence(model, shares);
+  warn_of_divergence(model, group, shares);
   if (shares.change() >= wide_swing && shares.alternates()) iteration.fall_back();
 }
 

@@ -181,6 +181,32 @@ TEST(Blending, SharesThatSwingToAndFroEndInTheMiddle) {
   EXPECT_THAT(dam.flows(), ElementsAre(500, 500));
 }
 
+TEST(Blending, EachGroupThatDoesNotSettleIsWarnedOfOnceByItself) {
+  // Two groups alike, each swinging as the one above.
+  Dam dam;
+  dam.model.heat.T2.fill(6.0);
+  dam.model.heat.T2(5, Dam::segment) = 1.0;
+  dam.model.heat.T2(9, Dam::segment) = 5.0;
+  for (int group = 1; group <= 2; ++group) {
+    dam.add_outlet(6.5, 1000);
+    dam.add_narrow_outlet(2.5, 0);
+  }
+  dam.start(
+      {.groups = {{.target = 0, .outlets = {{1}, {2}}}, {.target = 0, .outlets = {{3}, {4}}}}});
+  dam.step();
+  EXPECT_THAT(dam.model.warnings.pending(),
+              ElementsAre(StartsWith("Flow fraction calculations not converging at day 100.000"),
+                          StartsWith("Flow fraction calculations not converging at day 100.000")));
+  dam.model.warnings.clear();
+  dam.step(100.5);
+  dam.model.warnings.summarise_repeats();
+  EXPECT_THAT(dam.model.warnings.pending(),
+              ElementsAre("Flow fraction calculations not converging in group 1: 2 times from day "
+                          "100.000 to day 100.500",
+                          "Flow fraction calculations not converging in group 2: 2 times from day "
+                          "100.000 to day 100.500"));
+}
+
 TEST(Blending, OutletsFloatSkimOrAreShutByTheirHeads) {
   struct Case {
     const char* name;

@@ -25,7 +25,9 @@ std::vector<double> update_days(Dam& dam, int first_day, int last_day) {
   for (const int half_days : Range{2 * first_day, 2 * last_day}) {
     dam.step(0.5 * half_days);
     if (!dam.model.warnings.pending().empty()) days.push_back(0.5 * half_days);
-    dam.model.warnings.clear();
+    // A warning that came before would only be counted: without the record of it, every update
+    // writes its own.
+    dam.model.warnings = {};
   }
   return days;
 }
