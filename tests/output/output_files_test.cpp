@@ -78,22 +78,30 @@ TEST(OutputSchedule, MovesByOneFrequencyAndAtMostOneDateInAStep) {
   }
 }
 
-/// By sums of 0.1 from day 1, day 2 comes out a rounding past it. On the end day it is due all the
-/// same, or the run would end without the rows of its last day.
-TEST(OutputSchedule, EveryKindIsDueOnTheEndDayThatItsSumsMissByARounding) {
-  PrintedLake lake;
-  lake.scenario.model.time.end_day = 2;
+/// Every kind of output every 0.1 day from day 1, stepped by the hour to day 2, which the steps
+/// reach exactly and the sums of 0.1 miss by a rounding.
+void step_by_hours_to_day_two(PrintedLake& lake, double end_day) {
+  lake.scenario.model.time.end_day = end_day;
   switch_on_all_outputs(lake.scenario.model, 1.0, 0.1);
   start_with_every_file(lake);
-  // Steps of an hour: day 2 is reached exactly.
   for (int hour = 1; hour <= 24; ++hour) lake.step_to((24.0 + hour) / 24);
   ASSERT_EQ(lake.model.time.JDAY, 2.0);
+}
 
-  const WaterbodyOutputs& own = lake.model.waterbodies(1).outputs;
-  const GlobalOutputSchedules& run = lake.model.outputs;
-  for (const OutputSchedule* schedule : std::initializer_list<const OutputSchedule*>{
-           &own.snapshot, &own.profile, &own.spreadsheet, &own.vector, &own.contour,
-           &own.kinetic_flux, &run.time_series, &run.aux_output, &run.withdrawal_output}) {
+std::vector<const OutputSchedule*> every_schedule(const Model& model) {
+  const WaterbodyOutputs& own = model.waterbodies(1).outputs;
+  const GlobalOutputSchedules& run = model.outputs;
+  return {&own.snapshot,    &own.profile,    &own.spreadsheet,
+          &own.vector,      &own.contour,    &own.kinetic_flux,
+          &run.time_series, &run.aux_output, &run.withdrawal_output};
+}
+
+/// On the end day the day that the sums miss is due all the same, or the run would end without
+/// the rows of its last day.
+TEST(OutputSchedule, EveryKindIsDueOnTheEndDayThatItsSumsMissByARounding) {
+  PrintedLake lake;
+  step_by_hours_to_day_two(lake, 2);
+  for (const OutputSchedule* schedule : every_schedule(lake.model)) {
     EXPECT_GT(schedule->next_output_day, 2.05) << "and so not written on the end day";
   }
   lake.files().close();
@@ -106,23 +114,15 @@ TEST(OutputSchedule, EveryKindIsDueOnTheEndDayThatItsSumsMissByARounding) {
 /// of a run moves by being due a rounding early.
 TEST(OutputSchedule, InMidRunADayThatItsSumsMissByARoundingWaitsForTheNextStep) {
   PrintedLake lake;
-  lake.scenario.model.time.end_day = 3;
-  switch_on_all_outputs(lake.scenario.model, 1.0, 0.1);
-  start_with_every_file(lake);
-  for (int hour = 1; hour <= 24; ++hour) lake.step_to((24.0 + hour) / 24);
-  ASSERT_EQ(lake.model.time.JDAY, 2.0);
-
-  const WaterbodyOutputs& own = lake.model.waterbodies(1).outputs;
-  const GlobalOutputSchedules& run = lake.model.outputs;
-  const std::initializer_list<const OutputSchedule*> schedules{
-      &own.snapshot,     &own.profile,     &own.spreadsheet, &own.vector,           &own.contour,
-      &own.kinetic_flux, &run.time_series, &run.aux_output,  &run.withdrawal_output};
-  for (const OutputSchedule* schedule : schedules) {
+  step_by_hours_to_day_two(lake, 3);
+  for (const OutputSchedule* schedule : every_schedule(lake.model)) {
     EXPECT_GT(schedule->next_output_day, 2.0) << "the sums have to end past day 2";
     EXPECT_LT(schedule->next_output_day, 2.05) << "written a rounding before its day";
   }
   lake.step_to(2.0 + 1.0 / 24);
-  for (const OutputSchedule* schedule : schedules) EXPECT_GT(schedule->next_output_day, 2.05);
+  for (const OutputSchedule* schedule : every_schedule(lake.model)) {
+    EXPECT_GT(schedule->next_output_day, 2.05);
+  }
 }
 
 /// A run with a restart point on day 1.9996, which most files print as 2.
