@@ -86,7 +86,8 @@ void record_directory(int descriptor, const FileIdentity& directory) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) return;
   const std::string record = directory_record(directory);
-  if (::pwrite(descriptor, record.data(), record.size(), 0) == static_cast<ssize_t>(record.size())) {
+  if (::pwrite(descriptor, record.data(), record.size(), 0) ==
+      static_cast<ssize_t>(record.size())) {
     static_cast<void>(::ftruncate(descriptor, static_cast<off_t>(record.size())));
   }
 }

@@ -107,9 +107,10 @@ TEST(OutputFile, AHardLinkToAFileKeptFromWritingIsReplacedAllTheSame) {
   for (const char* name : {"new.opt", "continued.opt"}) {
     std::filesystem::create_hard_link(scratch.path("first/kept.opt"), scratch.path(name));
   }
-  std::filesystem::permissions(scratch.path("first/kept.opt"), std::filesystem::perms::owner_read |
-                                                                   std::filesystem::perms::group_read |
-                                                                   std::filesystem::perms::others_read);
+  std::filesystem::permissions(scratch.path("first/kept.opt"),
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::group_read |
+                                   std::filesystem::perms::others_read);
   std::filesystem::permissions(scratch.path("."), std::filesystem::perms::all);
   EXPECT_EXIT(
       {

@@ -365,8 +365,8 @@ TEST(RestartContinuity, APoolStoppedBeforeItsFirstStepReportsItsPerformanceAsThe
   ASSERT_EQ(run_model(stopped.directory(), stop).ending, RunOutcome::Ending::stopped);
   ASSERT_EQ(run_model(stopped.directory(), nobody, RunStart::from_last_stop).ending,
             RunOutcome::Ending::completed);
-  for (const char* report : {"envrprf_t.dat", "envrprf_v.dat", "envrprf_depth.dat",
-                             "envrprf_c.dat", "envrprf_cd.dat"}) {
+  for (const char* report :
+       {"envrprf_t.dat", "envrprf_v.dat", "envrprf_depth.dat", "envrprf_c.dat", "envrprf_cd.dat"}) {
     ASSERT_TRUE(std::filesystem::exists(stopped.files().path(report))) << report;
     EXPECT_EQ(stopped.files().read(report), unbroken.files().read(report)) << report;
   }
