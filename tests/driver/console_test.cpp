@@ -649,15 +649,6 @@ void unlink_file(const ScratchDirectory& files, const std::string& name) {
   files.write(name, contents);
 }
 
-/// Every file of a directory, and what it holds.
-std::map<std::string, std::string> every_file(const ScratchDirectory& files) {
-  std::map<std::string, std::string> found;
-  for (const auto& entry : fs::directory_iterator(files.directory().path())) {
-    found[entry.path().filename().string()] = files.read(entry.path().filename().string());
-  }
-  return found;
-}
-
 /// A variant made of hard links to every file of a finished run, its results among them, with a
 /// control file of its own: its run, and its run that goes on from a restart file, write files of
 /// their own and change no byte of the first run's.
@@ -670,7 +661,7 @@ TEST(Console, AVariantMadeOfHardLinksChangesNoByteOfTheOriginal) {
     first.set("restart_dates", "1.5");
     first.set("restart_frequencies", "10.0");
     ASSERT_EQ(start_console(first).wait(), 0);
-    const std::map<std::string, std::string> finished = every_file(first);
+    const std::map<std::string, std::string> finished = contents_of(first);
     ASSERT_TRUE(finished.contains("rso1.opt"));
 
     const StillCase variant;
@@ -682,11 +673,11 @@ TEST(Console, AVariantMadeOfHardLinksChangesNoByteOfTheOriginal) {
     if (restarted) restart_from(variant, "rso1.opt");
     ASSERT_EQ(start_console(variant).wait(), 0);
 
-    EXPECT_EQ(every_file(first).size(), finished.size());
+    EXPECT_EQ(contents_of(first).size(), finished.size());
     for (const auto& [name, contents] : finished) EXPECT_EQ(first.read(name), contents) << name;
     EXPECT_THAT(variant.read("snapshot_1.opt"), HasSubstr("Still basin, variant"));
     // The restart file that the run goes on from is an input, and stays linked.
-    for (const auto& [name, contents] : every_file(variant)) {
+    for (const auto& [name, contents] : contents_of(variant)) {
       if (name.ends_with(".opt") && name != "rso1.opt") {
         EXPECT_EQ(fs::hard_link_count(variant.path(name)), 1U) << name;
       }
