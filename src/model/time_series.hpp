@@ -23,6 +23,9 @@ struct ValueRange {
   std::string reason;    ///< why those are the bounds, and what the values most likely are
   /// A flow is named at its largest record, which shows its scale best; others at their first.
   bool at_largest = false;
+  /// Bounds that a sound input may pass now and then, so that passing them warns of nothing; the
+  /// file is only named among the likely causes should the computation fail.
+  bool cause_only = false;
 };
 
 /// Where the values of a record stand. Each row begins on a new line with the record's day.

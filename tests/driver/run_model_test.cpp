@@ -281,6 +281,38 @@ TEST(RunModel, ACoefficientWithoutMeaningIsNamedAmongTheCausesOfTheFailureThatIt
                         mortality));
 }
 
+TEST(RunModel, AFlowInM3ADayIsNamedAmongTheCausesOfTheFailureThatItBrings) {
+  // The reservoir's main inflow typed in m3 a day renews the water body some 330 times a day: too
+  // few to be sure of it at start, too many for the surface to stay stable.
+  const EditedCase flooded(example_path("reservoir-water-quality"), {{"end_day", "3.0"}});
+  const std::vector<std::string> lines = flooded.files().read_lines("branch_inflow_1.npt");
+  std::string inflow;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    // Three lines of heading, then the day and the flow of each record.
+    if (n < 3) {
+      inflow += lines[n] + '\n';
+      continue;
+    }
+    char flow[16];
+    std::snprintf(flow, sizeof flow, "%8.0f", std::stod(lines[n].substr(8, 8)) * 86400.0);
+    inflow += lines[n].substr(0, 8) + flow + '\n';
+  }
+  flooded.files().write("branch_inflow_1.npt", inflow);
+  RunObserver nobody;
+  const RunOutcome outcome = run_model(flooded.directory(), nobody);
+  ASSERT_EQ(outcome.ending, Ending::failed);
+  EXPECT_THAT(outcome.error_text,
+              HasSubstr("Input values that may be the cause:\n  branch_inflow_1.npt, line 6, "
+                        "columns 9-16, flow = \"  724896\": the flow is larger than 109000 m3/s "
+                        "either way in 3 of the 3 records read at start, the largest of them "
+                        "here; in a day that would pass 50 times the volume of waterbody 1, "
+                        "188000000 m3 when its grid is full; is it in m3 a day rather than "
+                        "m3/s?\n"));
+  EXPECT_FALSE(flooded.files().contains("hm.wrn") &&
+               flooded.files().read("hm.wrn").find("branch_inflow_1.npt") != std::string::npos)
+      << "a warning at start would fire on sound floods of short reaches";
+}
+
 TEST(RunModel, TheDaysOfTheSeriesAreLookedAtBeforeAnyOutputIsOpened) {
   // Every series of this case runs from day 180 to day 211.
   RunObserver nobody;

@@ -39,4 +39,8 @@ inline constexpr double oxygen_supersaturation = 2.0;
 /// passes 86,400 times more.
 inline constexpr double most_renewals_a_day = 1000.0;
 
+/// A river reach renews itself a few times a day, and a short one in flood some tens of times; a
+/// computation that fails has a likelier cause in a flow that renews its water body more often.
+inline constexpr double doubtful_renewals_a_day = 50.0;
+
 }  // namespace pelmaridon::natural

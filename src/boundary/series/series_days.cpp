@@ -115,6 +115,7 @@ class RangeCheck {
   bool beyond(int number) const {
     for (std::size_t n = 0; n < ranges_.size(); ++n) {
       const ValueRange& range = ranges_[n];
+      if (range.cause_only) continue;
       if (number >= range.first && number <= range.last && beyond_[n].count > 0) return true;
     }
     return false;
@@ -133,6 +134,11 @@ class RangeCheck {
           range.quantity + " is " + range.bounds + " in " + std::to_string(beyond.count) +
           " of the " + std::to_string(records_) + " records read at start, the " +
           (range.at_largest ? "largest" : "first") + " of them here; " + range.reason;
+      if (range.cause_only) {
+        if (!this->beyond(range.first))
+          warnings.doubtful_inputs.push_back(line_of(beyond.place, reason));
+        continue;
+      }
       // A file that serves two series is named once for each of its columns.
       const std::size_t given = warnings.input.count();
       warnings.input.add_once_per_file(

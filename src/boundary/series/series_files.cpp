@@ -105,21 +105,21 @@ std::string figures_text(double value) {
   return text.str();
 }
 
-/// A flow in either direction larger than a day's renewals of its water body allow.
-ValueRange flow_scale(int first, int last, int waterbody, double volume) {
-  using natural::most_renewals_a_day;
-  const double largest = most_renewals_a_day * volume / seconds_per_day;
-  return {.first = first,
-          .last = last,
+/// A flow in either direction larger than `renewals` a day of its water body allow.
+ValueRange flow_scale(int value, int waterbody, double volume, double renewals, bool cause_only) {
+  const double largest = renewals * volume / seconds_per_day;
+  return {.first = value,
+          .last = value,
           .low = -largest,
           .high = largest,
           .quantity = "the flow",
           .bounds = "larger than " + figures_text(largest) + " m3/s either way",
-          .reason = "in a day that would pass " + figures_text(most_renewals_a_day) +
+          .reason = "in a day that would pass " + figures_text(renewals) +
                     " times the volume of waterbody " + std::to_string(waterbody) + ", " +
                     figures_text(volume) +
                     " m3 when its grid is full; is it in m3 a day rather than m3/s?",
-          .at_largest = true};
+          .at_largest = true,
+          .cause_only = cause_only};
 }
 
 /// The variables that the three files of an inflow feed.
@@ -243,7 +243,9 @@ class Opener {
       const int JW = waterbody(n);
       if (JW < 1 || JW > static_cast<int>(waterbody_volumes_.size())) continue;
       const double volume = waterbody_volumes_[JW - 1];
-      if (volume > 0) ranges.push_back(flow_scale(n, n, JW, volume));
+      if (!(volume > 0)) continue;
+      ranges.push_back(flow_scale(n, JW, volume, natural::most_renewals_a_day, false));
+      ranges.push_back(flow_scale(n, JW, volume, natural::doubtful_renewals_a_day, true));
     }
     return ranges;
   }
