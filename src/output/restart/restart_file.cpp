@@ -10,6 +10,7 @@
 #include "support/error.hpp"
 #include "support/file_update.hpp"
 #include "support/record.hpp"
+#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -154,6 +155,17 @@ void read_restart_file(Model& model, const Directory& directory) {
   });
   RestoredValues(model).check();
   model.time.kinetics_update_interval = std::max(model.time.kinetics_update_interval, 1);
+  // Such a run would take no step, and its outputs, cut back to the day of the file, would lose
+  // every row that the run which wrote it went on to.
+  if (model.time.end_day < model.time.JDAY) {
+    Record message;
+    message.text("The end day ").fixed(model.time.end_day, 0, 3).text(" is before day ");
+    message.fixed(model.time.JDAY, 0, 3).text(" of the restart file ");
+    message.text(trim_right(model.files.restart_file_name));
+    throw RunError(message.str() +
+                   ", from which the run goes on: give an end day after it; no output has "
+                   "been opened");
+  }
 }
 
 void read_restart_supplement(Model& model, LastingRates& rates, const Directory& directory) {
