@@ -141,11 +141,13 @@ TEST(ConsoleRefusals, AFolderNamedLikeADraftStopsNoVariant) {
   fs::copy(first.directory().path(), variant.directory().path(),
            fs::copy_options::recursive | fs::copy_options::create_hard_links);
   for (const char* name : {"snapshot_1.opt.tmp", "spreadsheet_1.opt.tmp", "wl.opt.tmp"}) {
-    fs::create_directory(variant.path(name));
+    variant.write(std::string(name) + "/notes.txt", "the user's\n");
   }
   ChildProcess run = start_console(variant);
   EXPECT_EQ(run.wait(), 0) << run.errors();
   EXPECT_THAT(changed(finished, contents_of(first)), testing::IsEmpty());
+  EXPECT_EQ(variant.read("wl.opt.tmp/notes.txt"), "the user's\n");
+  EXPECT_NE(variant.read("wl.opt"), "");
 }
 
 /// The run's own files of fixed name that are no files: a pipe or a socket would be removed at
@@ -247,6 +249,8 @@ TEST(ConsoleRefusals, AnOutputInAFolderThatAnotherRunHoldsIsRefused) {
 
     ChildProcess alone = start_console(files);
     EXPECT_EQ(alone.wait(), 0) << alone.errors();
+    EXPECT_THAT(files.read("hm.wrn"),
+                StartsWith("The output \"" + name + "\" (card \"snapshot file\", hm_con.npt line"));
     EXPECT_THAT(files.read("hm.wrn"), HasSubstr("is written outside the run's directory"));
     EXPECT_THAT(alone.errors(), HasSubstr("1 warning about the input found at start"));
     EXPECT_TRUE(other.contains("snapshot_1.opt"));

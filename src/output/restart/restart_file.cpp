@@ -1,5 +1,6 @@
 #include "output/restart/restart_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -156,8 +157,13 @@ void read_restart_file(Model& model, const Directory& directory) {
   RestoredValues(model).check();
   model.time.kinetics_update_interval = std::max(model.time.kinetics_update_interval, 1);
   // Such a run would take no step, and its outputs, cut back to the day of the file, would lose
-  // every row that the run which wrote it went on to.
-  if (model.time.end_day < model.time.JDAY) {
+  // every row that the run which wrote it went on to. The file of the step that reached the end
+  // day lies past it by less than the longest step, and its run has only nothing left to do.
+  double longest_step = 0;  // [s]
+  for (const TimeStepPeriod& period : model.step_schedule.periods) {
+    longest_step = std::max(longest_step, period.max_time_step);
+  }
+  if ((model.time.JDAY - model.time.end_day) * seconds_per_day >= longest_step) {
     Record message;
     message.text("The end day ").fixed(model.time.end_day, 0, 3).text(" is before day ");
     message.fixed(model.time.JDAY, 0, 3).text(" of the restart file ");
