@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <unistd.h>
 
 #include "driver/console.hpp"
+#include "support/console_stream.hpp"
 #include "support/standard_streams.hpp"
 #include "support/stop_signals.hpp"
 
@@ -21,5 +23,9 @@ int main(int argc, char** /*argv*/) {
     return usage_status;
   }
   const pelmaridon::StopSignals signals;
-  return pelmaridon::run_in_console(pelmaridon::Directory(), std::cout, std::cerr, &signals);
+  // A reader that does not read may slow the run, but never keeps it from stopping.
+  const auto stopped = [&signals] { return signals.received() != 0; };
+  pelmaridon::ConsoleStream out(STDOUT_FILENO, stopped);
+  pelmaridon::ConsoleStream errors(STDERR_FILENO, stopped);
+  return pelmaridon::run_in_console(pelmaridon::Directory(), out, errors, &signals);
 }

@@ -64,10 +64,12 @@ SetupReading read_setup(const Directory& directory) {
 
 /// Why the inputs could not be read without loss: an input named like one of the run's own files
 /// would be removed with the earlier diagnostics, or taken for the lock, before it was read, or
-/// written over after. Nothing when they can.
+/// written over after; and one of those names that is no file would be removed or opened as one.
+/// Nothing when they can.
 std::optional<std::string> own_file_refusal(const Directory& directory, const SetupReading& setup) {
   try {
     check_inputs_spared(directory, setup.named_inputs, files_touched_first);
+    check_fixed_names(directory);
   } catch (const RunError& error) {
     return std::string(error.what()) + '\n';
   }
@@ -283,8 +285,11 @@ RunOutcome run_model(const Directory& directory, RunObserver& observer, RunStart
   std::optional<DirectoryLock> lock;
   try {
     lock.emplace(run_directory);
+  } catch (const DirectoryInUse& error) {
+    return {.stop_message = "Another run is using this directory",
+            .error_text = std::string(error.what()) + '\n'};
   } catch (const RunError& error) {
-    return {.stop_message = "Another run is using this directory, or it cannot be locked",
+    return {.stop_message = "The run directory cannot be locked",
             .error_text = std::string(error.what()) + '\n'};
   }
   RunOutcome outcome = Run(run_directory, observer, std::move(setup)).execute(start);

@@ -128,6 +128,9 @@ void Simulation::start_up(const Directory& directory) {
 
   add_later_outputs(model_, planned);
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
+  for (const std::string& warning : outputs_->files.written_elsewhere()) {
+    model_.warnings.input.add({}, warning);
+  }
   if (steady_start) {
     model_.warnings.write_wide_values(model_.time.JDAY,
                                       write_steady_start_check(*steady_start, directory));

@@ -57,9 +57,7 @@ void derive_cells(Model& model, const LoopCursors& at) {
   if (at.CUS > branch.branch_upstream_segment) open_upstream_head(model, at);
   derive_thicknesses(model, at);
   derive_cell_areas(model, at);
-  // A restart file written before the first step holds the very start, and its run goes on as a
-  // fresh one would, with the geometry of a fresh start.
-  if (model.options.restart_input_on && model.time.NIT > 0) {
+  if (model.restarted_after_a_step()) {
     derive_restored_depths(model, at);
   } else {
     derive_fresh_depths(model, at);

@@ -34,16 +34,17 @@ void start_time_steps(TimeControl& time, TimeStepSchedule& schedule) {
 }
 
 /// The restart file does not hold this clock, but its days are evenly spaced from the first on.
-void start_auxiliary_schedule(OutputSchedule& schedule, const TimeControl& time, bool restart) {
+void start_auxiliary_schedule(OutputSchedule& schedule, const Model& model) {
   if (schedule.dates.empty()) return;
+  const TimeControl& time = model.time;
   const double frequency = schedule.frequency();
   double& next = schedule.next_output_day = schedule.dates(1);
-  if (!restart || !(frequency > 0)) return;
+  if (!model.options.restart_input_on || !(frequency > 0)) return;
   // Summed as the first run summed it, a day on the very end of a step falls on the same side.
   for (int step = 0; step < time.NIT && next <= time.JDAY; ++step) next += frequency;
   // That run, with one output a step, may not have caught up with an early first date. One that
   // was stopped before its first step wrote nothing, and so is owed the output of the first date.
-  if (time.NIT > 0 && next <= time.JDAY) {
+  if (model.restarted_after_a_step() && next <= time.JDAY) {
     next += (std::floor((time.JDAY - next) / frequency) + 1.0) * frequency;
   }
 }
@@ -58,7 +59,7 @@ void start_clock(Model& model) {
     start_time_steps(time, schedule);
     start_output_schedules(model);
   }
-  start_auxiliary_schedule(model.outputs.aux_output, time, restart);
+  start_auxiliary_schedule(model.outputs.aux_output, model);
   start_calendar(model.calendar, time.JDAY);
 
   const TimeStepPeriod& period = schedule.periods(schedule.time_step_schedule_cursor);
@@ -70,7 +71,8 @@ void start_clock(Model& model) {
   // A run ends with the step that reaches its end day, and a restart file written at the end of
   // that step has nothing left to do. One written before the first step still owes it, as the
   // fresh start whose start day is its end day takes one step.
-  time.end_of_run = time.NIT > 0 ? time.JDAY >= time.end_day : time.JDAY > time.end_day;
+  time.end_of_run =
+      model.restarted_after_a_step() ? time.JDAY >= time.end_day : time.JDAY > time.end_day;
   time.kinetics_update_interval = std::max(time.kinetics_update_interval, 1);
   time.kinetics_update_now =
       model.options.constituents_active && time.NIT % time.kinetics_update_interval == 0;

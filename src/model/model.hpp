@@ -70,6 +70,13 @@ struct Model {
   auto step_tributaries() const { return tributaries.first(dimensions.step_tributary_count); }
   auto step_withdrawals() { return withdrawals.first(dimensions.step_withdrawal_count); }
   auto step_withdrawals() const { return withdrawals.first(dimensions.step_withdrawal_count); }
+
+  /// Whether the run goes on from a restart file written after a step. One written before the
+  /// first step, as by a stop during the start, holds the very start, and its run goes on as a
+  /// fresh one would.
+  [[nodiscard]] bool restarted_after_a_step() const {
+    return options.restart_input_on && time.NIT > 0;
+  }
 };
 
 /// A model of the given size, with every value at its default. Branches have no outlets yet, no

@@ -1,10 +1,13 @@
 #include "output/file_set.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <exception>
+#include <fcntl.h>
 #include <iterator>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 #include "support/error.hpp"
@@ -20,19 +23,35 @@ int header_lines(const FilePlan& plan) {
   return plan.header ? line_count(*plan.header) : 0;
 }
 
-void give_up_shared_name(const Directory& directory, const std::string& name) {
-  if (make_own_file(directory.output_path(name), false)) return;
-  throw RunError("Could not replace " + name + ": " +
-                 std::error_code(errno, std::generic_category()).message());
+/// Starts the file of the plan, or cuts it where its judge says, to be written after its end.
+void start_planned(const FilePlan& plan, OutputFile& file, const Directory& directory,
+                   bool restarted) {
+  if (restarted && truncate_at_block(directory, plan.name, header_lines(plan), plan.judge)) return;
+  file.start_anew();
+  if (plan.header) file.write(*plan.header);
 }
 
-OutputFile open_planned(const FilePlan& plan, const Directory& directory, bool restarted) {
-  if (restarted && truncate_at_block(directory, plan.name, header_lines(plan), plan.judge)) {
-    return OutputFile::append(directory, plan.name);
+/// The files that a run holds at most once its outputs are open: the warnings, and one other at a
+/// time (a restart file, a report, the errors, the error dump).
+constexpr int descriptors_used_later = 2;
+
+/// Refuses, while nothing has been changed, a run that could open its outputs but not the files
+/// that it opens later, for a limit on the files that a process may hold.
+void require_spare_descriptors() {
+  std::array<int, descriptors_used_later> spare{};
+  spare.fill(-1);
+  int error_number = 0;
+  for (int& descriptor : spare) {
+    descriptor = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0 && error_number == 0) error_number = errno;
   }
-  OutputFile file = OutputFile::create(directory, plan.name);
-  if (plan.header) file.write(*plan.header);
-  return file;
+  for (const int descriptor : spare) {
+    if (descriptor >= 0) ::close(descriptor);
+  }
+  if (error_number == 0) return;
+  throw RunError("Could not open the outputs: " +
+                 std::error_code(error_number, std::generic_category()).message() +
+                 "; no output has been changed");
 }
 
 }  // namespace
@@ -49,20 +68,26 @@ void FileSet::add_later(std::string name) {
   if (std::ranges::find(later_, name) == later_.end()) later_.push_back(std::move(name));
 }
 
-void FileSet::open(const Directory& directory, bool restarted) {
+std::vector<std::string> FileSet::open(const Directory& directory, bool restarted) {
   std::vector<std::string> names;
   for (const Entry& entry : entries_) names.push_back(entry.plan.name);
   // A later file that has the name of one of the set would be written over it, or removed.
   names.insert(names.end(), later_.begin(), later_.end());
-  check_run_files(directory, names);
-  // Opening to append destroys nothing, so a file that cannot be written costs no other its past.
-  // A name shared with another file is given up rather than copied where the file starts anew:
-  // what it led to stays as it was all the same.
+  std::vector<std::string> elsewhere = check_run_files(directory, names);
+  // Every file is claimed before any is changed, so that one that cannot be opened, for a limit on
+  // open files or for what has its name, costs no other its past.
+  std::vector<ClaimedOutput> claims;
+  claims.reserve(entries_.size());
   for (const Entry& entry : entries_) {
-    if (!restarted) give_up_shared_name(directory, entry.plan.name);
-    OutputFile::append(directory, entry.plan.name).close();
+    claims.push_back(claim_output(directory, entry.plan.name, restarted));
   }
-  for (Entry& entry : entries_) entry.file = open_planned(entry.plan, directory, restarted);
+  require_spare_descriptors();
+  // Only now does any name lead to another file than before: a shared one to the run's own.
+  for (std::size_t n = 0; n < entries_.size(); ++n) {
+    entries_[n].file = OutputFile::adopt(claims[n].take(), entries_[n].plan.name);
+  }
+  for (Entry& entry : entries_) start_planned(entry.plan, entry.file, directory, restarted);
+  return elsewhere;
 }
 
 void FileSet::flush() {

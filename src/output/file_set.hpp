@@ -41,11 +41,14 @@ class FileSet {
   void add_later(std::string name);
 
   /// Checks every file of the set and every later one against the inputs, against each other and
-  /// against the place where it is to be made, and only then opens the set.
+  /// against the place where it is to be made, then claims every file of the set, and only then
+  /// changes any (see `claim_output`).
   ///
   /// Starts every file anew with its header. When `restarted`, a file that has its header is
   /// instead cut where its judge says, and continued.
-  void open(const Directory& directory, bool restarted);
+  ///
+  /// Gives a warning for each file that is written outside the run's directory.
+  std::vector<std::string> open(const Directory& directory, bool restarted);
 
   /// Hands all that has been written to the operating system.
   void flush();

@@ -9,12 +9,6 @@
 namespace pelmaridon {
 namespace {
 
-/// A restart file is made under its draft name, and renamed when whole.
-void add_with_draft(FileSet& files, const std::string& name) {
-  files.add_later(name);
-  files.add_later(draft_name(name));
-}
-
 /// The files of the restart schedule from the present to the end day, named by the days that
 /// the schedule gives, and the file of a stop. The restart file that the run has read is read
 /// whole at the start, so a new file may take its name.
@@ -25,7 +19,7 @@ void add_restart_files(const Model& model, FileSet& files) {
                Directory::comparable_name(model.files.restart_file_name);
   };
   const auto add = [&](const std::string& name) {
-    if (!is_read(name)) add_with_draft(files, name);
+    if (!is_read(name)) files.add_later(name);
   };
   add(std::string(stop_restart_file_name));
 

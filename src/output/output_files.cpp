@@ -155,7 +155,7 @@ struct OutputFiles::Writers {
 
 OutputFiles::OutputFiles(const Model& model, const Directory& directory, FileSet planned)
     : writers_(std::make_unique<Writers>(model, std::move(planned))) {
-  writers_->files.open(directory, model.options.restart_input_on);
+  elsewhere_ = writers_->files.open(directory, model.options.restart_input_on);
 }
 
 OutputFiles::~OutputFiles() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "model/model.hpp"
 #include "output/file_set.hpp"
@@ -18,6 +20,9 @@ class OutputFiles {
   ///
   /// The files that other stages have `planned` are opened, flushed and closed with these.
   OutputFiles(const Model& model, const Directory& directory, FileSet planned = {});
+
+  /// Those outputs that are written outside the run's directory, a warning for each.
+  [[nodiscard]] const std::vector<std::string>& written_elsewhere() const { return elsewhere_; }
 
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
@@ -50,6 +55,7 @@ class OutputFiles {
  private:
   struct Writers;
   std::unique_ptr<Writers> writers_;
+  std::vector<std::string> elsewhere_;
 };
 
 }  // namespace pelmaridon

@@ -184,9 +184,23 @@ void read_time_series_cards(CardReader& cards, Model& model) {
 
 void read_restart_cards(CardReader& cards, Model& model) {
   ScheduleCards schedule(cards, model, "restart", "restart");
-  schedule.control(cards.single("restart"), "restart_output_switch", model.outputs.restart)
+  OutputSchedule& restart = model.outputs.restart;
+  schedule.control(cards.single("restart"), "restart_output_switch", restart)
       .word("restart_input_switch", model.options.restart_input_on);
   schedule.read_dates_and_frequencies();
+  // The names of restart files tell days apart down to the hundred-thousandth; files closer than
+  // that share a name, and each replaces the one before. A frequency of 0, a file in every step,
+  // is meant so.
+  constexpr double finest_named_interval = 1e-5;  // [day]
+  InputWarnings* const warnings = cards.warnings();
+  if (!restart.on || warnings == nullptr) return;
+  for (int n = 1; n <= restart.frequencies.size() && n <= restart.frequency_places.size(); ++n) {
+    const double frequency = restart.frequencies(n);
+    if (!(frequency > 0 && frequency < finest_named_interval)) continue;
+    warnings->add(restart.frequency_places(n),
+                  "restart files less than 0.00001 day apart share their names, and each replaces "
+                  "the one before");
+  }
 }
 
 }  // namespace

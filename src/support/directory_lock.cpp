@@ -16,6 +16,10 @@
 namespace pelmaridon {
 namespace {
 
+/// How often a lock that is held is tried, and how long apart.
+constexpr int held_lock_tries = 5;
+constexpr useconds_t held_lock_wait_microseconds = 20'000;
+
 [[noreturn]] void fail(int error_number, std::string_view hint = "") {
   const std::error_code cause(error_number, std::generic_category());
   throw RunError("Could not lock the run directory with " + std::string(lock_file_name) + ": " +
@@ -31,29 +35,45 @@ bool still_named(int descriptor, const std::string& path) {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+/// The lock file, open, and whether the run may change it.
+struct OpenedLock {
+  int descriptor = -1;
+  bool writable = false;
+};
+
 /// Opens the lock file, made if it is missing. One that another user's run has left may not be
 /// written, but the system's lock is taken as well through a descriptor that only reads.
-int open_lock_file(const std::string& path) {
+OpenedLock open_lock_file(const std::string& path) {
+  // Judged before it is opened: opening a device may do what the device does, and a socket cannot
+  // be opened at all.
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+    throw RunError("Could not lock the run directory with " + std::string(lock_file_name) +
+                   ": the name is that of " + std::string(kind_of_entry(status.st_mode)) +
+                   ", not of a file; nothing has been changed");
+  }
   // A link is never followed: it might make the lock file in another directory, or hold a lock
   // that other runs of this directory do not see. Nor is it removed, since two runs could each
   // take the other's new file for the link.
-  int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (descriptor < 0 && errno == EACCES) {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor < 0 && errno == EACCES) {
+  constexpr int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  OpenedLock lock{.descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | flags, 0644),
+                  .writable = true};
+  if (lock.descriptor < 0 && errno == EACCES) {
+    lock = {.descriptor = ::open(path.c_str(), O_RDONLY | flags), .writable = false};
+    if (lock.descriptor < 0 && errno == EACCES) {
       fail(EACCES,
            "; it is another user's, and may be left by a run of theirs that was killed: "
            "if none of theirs is going, remove it");
     }
     // There is no lock file: it is the folder that may not be written.
-    if (descriptor < 0 && errno == ENOENT) fail(EACCES);
+    if (lock.descriptor < 0 && errno == ENOENT) fail(EACCES);
   }
-  if (descriptor < 0 && errno == ELOOP) {
+  if (lock.descriptor < 0 && errno == ELOOP) {
     throw RunError("Could not lock the run directory with " + std::string(lock_file_name) +
                    ": it is a symbolic link, which a run does not follow; remove it");
   }
-  if (descriptor < 0) fail(errno);
-  return descriptor;
+  if (lock.descriptor < 0) fail(errno);
+  return lock;
 }
 
 /// The directory as its run writes it into the lock file: a copy made of hard links shares the file
@@ -84,7 +104,10 @@ bool names_another_directory(int descriptor, const FileIdentity& directory) {
 /// is this directory's alone: a file that another name shares is never written.
 void record_directory(int descriptor, const FileIdentity& directory) {
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) return;
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+      shares_its_name(status.st_mode, status.st_nlink)) {
+    return;
+  }
   const std::string record = directory_record(directory);
   if (::pwrite(descriptor, record.data(), record.size(), 0) ==
       static_cast<ssize_t>(record.size())) {
@@ -118,14 +141,26 @@ DirectoryLock::DirectoryLock(const Directory& directory)
     : path_(directory.output_path(lock_file_name)) {
   const std::optional<FileIdentity> folder = identity_of(directory.path());
   if (!folder) fail(errno);
-  for (;;) {
-    descriptor_ = open_lock_file(path_);
+  for (int tries_left = held_lock_tries;;) {
+    const OpenedLock opened = open_lock_file(path_);
+    descriptor_ = opened.descriptor;
+    writable_ = opened.writable;
     struct stat status {};
     const bool known = ::fstat(descriptor_, &status) == 0;
     const int status_error = errno;
-    // A lock file of this directory that another name shares is still this directory's: a run of
-    // it that holds the file keeps every other run of it out.
-    if (!known || (status.st_nlink > 1 && names_another_directory(descriptor_, *folder))) {
+    if (known && !S_ISREG(status.st_mode)) {
+      ::close(descriptor_);
+      descriptor_ = -1;
+      throw RunError("Could not lock the run directory with " + std::string(lock_file_name) +
+                     ": the name is that of " + std::string(kind_of_entry(status.st_mode)) +
+                     ", not of a file; nothing has been changed");
+    }
+    // Here the lock departs from the outputs, whose shared names are replaced by files of the
+    // run's own (see `claim_output`): a lock file of this directory that another name shares is
+    // still this directory's, and is kept, since a run of it that holds the file keeps every other
+    // run of it out, and a new file in its place would let a second one in.
+    if (!known || (shares_its_name(status.st_mode, status.st_nlink) &&
+                   names_another_directory(descriptor_, *folder))) {
       ::close(descriptor_);
       descriptor_ = -1;
       if (!known) fail(status_error);
@@ -136,9 +171,15 @@ DirectoryLock::DirectoryLock(const Directory& directory)
       const int error_number = errno;
       ::close(descriptor_);
       descriptor_ = -1;
+      // A run that looks whether an output of its own lies in a directory held by a run holds the
+      // lock for as long as that takes, which is much less than a wait.
+      if (error_number == EWOULDBLOCK && --tries_left > 0) {
+        ::usleep(held_lock_wait_microseconds);
+        continue;
+      }
       if (error_number == EWOULDBLOCK) {
-        throw RunError("Another run is using this directory (it holds " +
-                       std::string(lock_file_name) + "); nothing has been changed");
+        throw DirectoryInUse("Another run is using this directory (it holds " +
+                             std::string(lock_file_name) + "); nothing has been changed");
       }
       fail(error_number);
     }
@@ -151,8 +192,9 @@ DirectoryLock::DirectoryLock(const Directory& directory)
 }
 
 DirectoryLock::~DirectoryLock() {
-  // The name goes first, while the lock still keeps every other run out.
-  ::unlink(path_.c_str());
+  // The name goes first, while the lock still keeps every other run out. A file that the run may
+  // not change, as that of another user's run that was killed, is theirs to remove.
+  if (writable_) ::unlink(path_.c_str());
   ::close(descriptor_);
 }
 

@@ -3,20 +3,28 @@
 #include <string_view>
 
 #include "support/directory.hpp"
+#include "support/error.hpp"
 #include "support/own_files.hpp"
 
 namespace pelmaridon {
+
+/// The refusal of a directory that another run holds.
+class DirectoryInUse : public RunError {
+ public:
+  using RunError::RunError;
+};
 
 /// Holds a run directory for one run, so that two runs cannot mix their outputs. The hold is the
 /// system's advisory lock on "hm.lock", which ends with the process however it ends: a lock file
 /// left by a killed run stops nobody, whoever's run it was. The run that holds the file writes its
 /// directory into it: a lock file that has another link, as in a copy of a directory made of hard
 /// links, and names another directory is that directory's, and is replaced by one of this
-/// directory's own. The file is removed when the hold ends normally.
+/// directory's own. The file is removed when the hold ends normally, unless it is one that the run
+/// may not change, as another user's.
 class DirectoryLock {
  public:
-  /// Takes the directory, or throws RunError at once when another run holds it (or the lock file
-  /// cannot be made), having changed nothing.
+  /// Takes the directory, or throws DirectoryInUse when another run holds it, and RunError when the
+  /// lock file cannot be made or opened, having changed nothing.
   explicit DirectoryLock(const Directory& directory);
 
   DirectoryLock(const DirectoryLock&) = delete;
@@ -26,6 +34,7 @@ class DirectoryLock {
  private:
   std::string path_;
   int descriptor_ = -1;
+  bool writable_ = false;  ///< the run may change the file, and so remove it
 };
 
 }  // namespace pelmaridon

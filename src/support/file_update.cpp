@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include "support/error.hpp"
 #include "support/own_files.hpp"
@@ -46,29 +47,18 @@ std::optional<std::uintmax_t> kept_size(std::istream& file, int header_lines,
 
 void replace_file(const Directory& directory, std::string_view name,
                   const std::function<void(OutputFile&)>& write) {
-  const std::string draft = draft_name(trim_right(name));
-  const std::string draft_path = directory.output_path(draft);
-  std::error_code error;
-  try {
-    OutputFile file = OutputFile::create(directory, draft);
-    write(file);
-    file.close();
-    fs::rename(draft_path, directory.output_path(name), error);
-    if (error) throw failure("replace", name, error);
-  } catch (...) {
-    fs::remove(draft_path, error);
-    throw;
-  }
+  Draft draft(directory.output_path(name), name, false);
+  OutputFile file = OutputFile::adopt(draft.release(), name);
+  write(file);
+  file.flush();
+  draft.take_place(file.descriptor());
+  file.close();
 }
 
 bool truncate_at_block(const Directory& directory, std::string_view name, int header_lines,
                        const std::function<LineFate(std::string_view)>& judge) {
   const std::string path = directory.output_path(name);
   std::error_code error;
-  // A name shared with another file is first made a file of this run, and only that is cut.
-  if (!make_own_file(path, true)) {
-    throw failure("copy", name, std::error_code(errno, std::generic_category()));
-  }
   if (!fs::is_regular_file(path, error) || fs::is_empty(path, error)) return false;
 
   std::ifstream file(path, std::ios::binary);

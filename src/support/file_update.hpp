@@ -10,8 +10,9 @@
 
 namespace pelmaridon {
 
-/// Has `write` fill a file under another name, then renames it. However the program ends, `name`
-/// is either the old file or the whole new one.
+/// Has `write` fill a draft, which then takes the place of the name (see `Draft`). However the
+/// program ends, `name` is either the old file or the whole new one, with the old one's
+/// permissions.
 void replace_file(const Directory& directory, std::string_view name,
                   const std::function<void(OutputFile&)>& write);
 
@@ -23,7 +24,8 @@ enum class LineFate {
   header,     ///< it stays, but belongs to a header that goes on after it
 };
 
-/// Cuts a text file where `judge` says, so that a continued run can append to it. The judge sees
+/// Cuts a text file where `judge` says, so that a continued run can append to it. The file must be
+/// the run's own already (see `claim_output`). The judge sees
 /// the lines after the header once each, in order. A last line without its line end always goes.
 ///
 /// Returns false, changing nothing, when the file is missing, empty or ends within its header:

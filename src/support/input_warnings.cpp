@@ -6,7 +6,11 @@
 
 namespace pelmaridon {
 
-std::string InputWarning::line() const { return place.describe() + ": " + reason; }
+std::string InputWarning::line() const {
+  // A warning that names its places itself has none of its own.
+  const std::string where = place.describe();
+  return where.empty() ? reason : where + ": " + reason;
+}
 
 void InputWarnings::add(Place place, std::string_view reason) {
   warnings_.push_back({std::move(place), std::string(reason)});

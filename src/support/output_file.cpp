@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -14,28 +15,38 @@ namespace pelmaridon {
 
 void OutputFile::QuietClose::operator()(std::FILE* file) const { std::fclose(file); }
 
-// Files are opened as binary so that a run gives the same bytes on every system.
-
 OutputFile OutputFile::create(const Directory& directory, std::string_view name) {
-  return {directory, name, "wb"};
+  OutputFile file = adopt(claim_output(directory, name, false).take(), name);
+  file.start_anew();
+  return file;
 }
 
 OutputFile OutputFile::append(const Directory& directory, std::string_view name) {
-  return {directory, name, "ab"};
+  return adopt(claim_output(directory, name, true).take(), name);
 }
 
-OutputFile::OutputFile(const Directory& directory, std::string_view name, const char* mode)
-    : name_(trim_right(name)) {
-  if (name_.empty()) throw RunError("The name of an output file is blank");
-  const std::string path = directory.output_path(name_);
-  const int descriptor = open_own_file(path, mode[0] == 'a');
-  if (descriptor < 0) fail("open");
-  file_.reset(::fdopen(descriptor, mode));
+OutputFile OutputFile::adopt(int descriptor, std::string_view name) { return {descriptor, name}; }
+
+OutputFile::OutputFile(int descriptor, std::string_view name) : name_(trim_right(name)) {
+  // Binary, so that a run gives the same bytes on every system.
+  file_.reset(::fdopen(descriptor, "ab"));
   if (!file_) {
     const int error_number = errno;
     ::close(descriptor);
     errno = error_number;
     fail("open");
+  }
+}
+
+void OutputFile::start_anew() {
+  flush();
+  if (!file_) return;
+  // A device, which the run may be given to write to, has nothing to cut.
+  struct stat status {};
+  const int descriptor = ::fileno(file_.get());
+  if (::fstat(descriptor, &status) != 0 ||
+      (S_ISREG(status.st_mode) && ::ftruncate(descriptor, 0) != 0)) {
+    fail("write");
   }
 }
 

@@ -36,6 +36,13 @@ class OutputFile {
   /// with another file becomes a copy of what it leads to.
   [[nodiscard]] static OutputFile append(const Directory& directory, std::string_view name);
 
+  /// Writes after the end of the file open on `descriptor`, which it then owns; `name` is the
+  /// file's in messages.
+  [[nodiscard]] static OutputFile adopt(int descriptor, std::string_view name);
+
+  /// Cuts the file to nothing, to be written from its start.
+  void start_anew();
+
   /// Writes the record and a line end.
   void write(const Record& record);
 
@@ -60,6 +67,9 @@ class OutputFile {
   /// Whether the file can be written to.
   [[nodiscard]] bool is_open() const { return file_ != nullptr; }
 
+  /// The descriptor of the open file, which the file keeps; -1 when not open.
+  [[nodiscard]] int descriptor() const { return file_ ? ::fileno(file_.get()) : -1; }
+
   /// The name under which the file was opened.
   [[nodiscard]] const std::string& name() const { return name_; }
 
@@ -68,7 +78,7 @@ class OutputFile {
     void operator()(std::FILE* file) const;
   };
 
-  OutputFile(const Directory& directory, std::string_view name, const char* mode);
+  OutputFile(int descriptor, std::string_view name);
 
   [[noreturn]] void fail(std::string_view action) const;
   void note_wide_values(const std::vector<WideValue>& values);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+
+#include "support/directory.hpp"
 
 // The files that a run writes, removes or holds of itself, and how it keeps every file that it
 // writes its own.
@@ -33,10 +36,6 @@ inline constexpr std::array<std::string_view, 4> files_touched_first = {
 inline constexpr std::array<std::string_view, 3> earlier_diagnostic_files = {
     warning_file_name, error_file_name, error_dump_file_name};
 
-/// The name under which a file is made whole before it is renamed into the place of `name`, so
-/// that however the program ends, `name` is the old file or the whole new one.
-[[nodiscard]] std::string draft_name(std::string_view name);
-
 /// What an entry is that is not a regular file, for a message that refuses it; empty for a
 /// regular file.
 [[nodiscard]] std::string_view kind_of_entry(mode_t mode);
@@ -46,16 +45,76 @@ inline constexpr std::array<std::string_view, 3> earlier_diagnostic_files = {
 /// would change what another run or directory holds.
 [[nodiscard]] bool shares_its_name(mode_t mode, nlink_t links);
 
-/// Makes the entry at `path` a file of this run alone when its name is shared: the name is taken
-/// from what it led to, which is neither written nor cut. With `keep_contents` the new file starts
-/// as a copy of what the name led to, otherwise empty; where that was a file, the new one has its
-/// permissions, and may be written whatever they allowed. Does nothing to a name that is the run's
-/// already, or to none. Returns false, with `errno` set, when it cannot.
-bool make_own_file(const std::string& path, bool keep_contents);
+/// A file made whole before it takes the place of a name, so that however the program ends the
+/// name leads to the old file or to the whole new one. Until then it has no name at all, where the
+/// system can make such a file, or else one that no entry had, made in the same folder: it can
+/// collide with nothing, and removes nothing but itself.
+class Draft {
+ public:
+  /// Starts the draft of the file at `path`, empty or as a copy of what `path` leads to. It has the
+  /// permissions of the file that it replaces, and may be written whatever they allowed; a new
+  /// file has those of any file that the user makes. Throws a RunError that names `name`.
+  Draft(std::string path, std::string_view name, bool copy_contents);
+  Draft(Draft&& other) noexcept;
+  Draft& operator=(Draft&& other) = delete;
+  Draft(const Draft&) = delete;
+  Draft& operator=(const Draft&) = delete;
+  /// A draft that has not taken its place goes.
+  ~Draft();
 
-/// Opens a file to write, made anew or to be written after its end, never through a name that it
-/// shares (see `make_own_file`), and without waiting for a pipe to be read. Gives the descriptor,
-/// or -1 with `errno` set.
-[[nodiscard]] int open_own_file(const std::string& path, bool appending);
+  /// Open to write; the draft keeps it.
+  [[nodiscard]] int descriptor() const { return descriptor_; }
+
+  /// Puts the draft in the place of its name, in one step. Throws a RunError that names the file.
+  void take_place();
+
+  /// Gives the descriptor to the caller, who then closes it, but only once the draft has taken its
+  /// place with `take_place(descriptor)`: a draft that has no name goes with its last descriptor.
+  [[nodiscard]] int release();
+  void take_place(int descriptor);
+
+ private:
+  std::string path_;
+  std::string name_;
+  std::string draft_path_;  ///< empty while the draft has no name
+  int descriptor_ = -1;
+  bool placed_ = false;
+};
+
+/// An output that the run has made its own and holds open, but has not changed yet: what was under
+/// the name before is still there as it was. A run claims every output before it changes any, so
+/// that one that cannot be opened leaves all as they were.
+class ClaimedOutput {
+ public:
+  ClaimedOutput(ClaimedOutput&& other) noexcept;
+  ClaimedOutput& operator=(ClaimedOutput&& other) = delete;
+  ClaimedOutput(const ClaimedOutput&) = delete;
+  ClaimedOutput& operator=(const ClaimedOutput&) = delete;
+  /// A claim that was not taken is given up: a file that it made goes again.
+  ~ClaimedOutput();
+
+  /// Makes the file the name's: where the name was shared, the run's own file takes its place.
+  /// Gives the descriptor, open to write after the end, which the caller then owns.
+  [[nodiscard]] int take();
+
+ private:
+  friend ClaimedOutput claim_output(const Directory& directory, std::string_view name,
+                                    bool keep_contents);
+  ClaimedOutput() = default;
+
+  std::string path_;
+  int descriptor_ = -1;  ///< of the file under the name; a draft holds its own
+  bool made_ = false;    ///< no file had the name
+  std::optional<Draft> draft_;
+};
+
+/// Claims an output, the one way in which a run opens a file to write. A file under the name that
+/// is the run's alone is opened as it is. Where the name is shared (see `shares_its_name`), a
+/// draft is made that takes its place when the claim is taken, so that what the name led to is
+/// neither written nor cut: with `keep_contents` it starts as a copy of that, otherwise empty.
+/// Where there is none, an empty file is made. Nothing waits for a pipe to be read. Throws a
+/// RunError that names the file.
+[[nodiscard]] ClaimedOutput claim_output(const Directory& directory, std::string_view name,
+                                         bool keep_contents);
 
 }  // namespace pelmaridon

@@ -1,9 +1,12 @@
 #include "support/run_file_check.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -82,7 +85,62 @@ std::string resolved_place(const std::string& path) {
   return (folder / Directory::comparable_name(given.filename().string())).string();
 }
 
+/// The folder of an output that lies outside the run's directory, without links; nothing for one
+/// within it.
+std::optional<std::string> folder_outside(const Directory& directory, const std::string& path) {
+  std::error_code error;
+  const fs::path run = fs::canonical(directory.path(), error);
+  if (error) return std::nullopt;
+  const fs::path given = fs::path(path).parent_path();
+  const fs::path folder = fs::weakly_canonical(given.empty() ? fs::path(".") : given, error);
+  if (error) return std::nullopt;
+  const auto [run_end, folder_end] = std::ranges::mismatch(run, folder);
+  if (run_end == run.end()) return std::nullopt;
+  return folder.string();
+}
+
+/// Refuses an output in a folder that another run holds, or in a folder within one: its results
+/// would be mixed with that run's. A shared lock taken and given back at once tells a held one,
+/// and a run that meets it as it starts tries again.
+void refuse_if_held(const Directory& directory, const std::string& output,
+                    const std::string& folder) {
+  for (fs::path place = folder;; place = place.parent_path()) {
+    const std::string lock = (place / lock_file_name).string();
+    const int descriptor = ::open(lock.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    const bool held = descriptor >= 0 && ::fstat(descriptor, &status) == 0 &&
+                      S_ISREG(status.st_mode) && ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 &&
+                      errno == EWOULDBLOCK;
+    if (descriptor >= 0) ::close(descriptor);
+    if (held) {
+      throw RunError("The output " + quoted(output) + " (" +
+                     directory.ledger().where_named(output, FileRole::output) +
+                     ") would be written into " + place.string() +
+                     ", which another run is using (it holds " + std::string(lock_file_name) +
+                     "): give it a name within this run's directory; no output has been opened");
+    }
+    if (place == place.root_path() || place.parent_path() == place) return;
+  }
+}
+
 }  // namespace
+
+void check_fixed_names(const Directory& directory) {
+  for (const std::string_view name : files_touched_first) {
+    struct stat status {};
+    const std::string path = directory.output_path(name);
+    if (::lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) {
+      continue;
+    }
+    const std::string reason = S_ISDIR(status.st_mode)
+                                   ? std::string("a folder has the name")
+                                   : "the name is that of " +
+                                         std::string(kind_of_entry(status.st_mode)) +
+                                         ", not of a file";
+    throw RunError("Could not create " + std::string(name) + ": " + reason +
+                   "; nothing has been changed");
+  }
+}
 
 void check_inputs_spared(const Directory& directory, std::span<const NamedInput> inputs,
                          std::span<const std::string_view> own_files) {
@@ -116,8 +174,10 @@ void check_inputs_spared(const Directory& directory, std::span<const NamedInput>
   }
 }
 
-void check_run_files(const Directory& directory, const std::vector<std::string>& outputs) {
+std::vector<std::string> check_run_files(const Directory& directory,
+                                         const std::vector<std::string>& outputs) {
   const std::vector<OpenedInput>& inputs = directory.ledger().opened();
+  std::vector<std::string> elsewhere;
   std::map<std::string, std::string> by_name;   ///< the comparable names of the outputs so far
   std::map<std::string, std::string> by_place;  ///< and their places, with folders resolved
   std::vector<Output> checked;
@@ -146,9 +206,19 @@ void check_run_files(const Directory& directory, const std::vector<std::string>&
         refuse_shared(directory, name, earlier.name, FileRole::output);
       }
     }
-    require_creatable(output);
+    // The lock is held already, and may be the file of another user's run that was killed, which
+    // is locked but not written.
+    if (comparable != Directory::comparable_name(lock_file_name)) require_creatable(output);
+    if (const std::optional<std::string> folder = folder_outside(directory, path)) {
+      refuse_if_held(directory, name, *folder);
+      elsewhere.push_back("The output " + quoted(name) + " (" +
+                          directory.ledger().where_named(name, FileRole::output) +
+                          ") is written outside the run's directory, in " + *folder +
+                          ": a run there would mix its results with these");
+    }
     checked.push_back(output);
   }
+  return elsewhere;
 }
 
 }  // namespace pelmaridon

@@ -25,12 +25,21 @@ struct NamedInput {
 void check_inputs_spared(const Directory& directory, std::span<const NamedInput> inputs,
                          std::span<const std::string_view> own_files);
 
+/// Refuses, with a RunError, a run whose own files of fixed name (the warnings, the errors, the
+/// error dump, the lock) would be no files: a folder, a pipe, a device or a socket of such a name
+/// is neither removed nor opened. It changes nothing, so it comes before the directory is held.
+void check_fixed_names(const Directory& directory);
+
 /// Refuses, with a RunError, a run that would lose a file or a day's work to its own outputs:
 /// an output that is one of the inputs the run has opened (by name as inputs are found, or as
 /// the same file under another name), two outputs that are one file (by name, through a folder
 /// that is a link, or as one file that exists), and an output that cannot
 /// be created or replaced where it belongs (a folder in its place, a folder that may not be
-/// written). It writes nothing and changes nothing, so it comes before any output is opened.
-void check_run_files(const Directory& directory, const std::vector<std::string>& outputs);
+/// written), and an output outside the run's directory in a folder that another run holds. It
+/// writes nothing and changes nothing, so it comes before any output is opened.
+///
+/// Gives a warning for each output that lies outside the run's directory.
+[[nodiscard]] std::vector<std::string> check_run_files(const Directory& directory,
+                                                       const std::vector<std::string>& outputs);
 
 }  // namespace pelmaridon

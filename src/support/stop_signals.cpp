@@ -35,8 +35,9 @@ void set_action(int signal, void (*handler)(int)) {
   // be taken for the first.
   sigemptyset(&action.sa_mask);
   for (const auto& [other, name] : stop_signals) sigaddset(&action.sa_mask, other);
-  // The run's reads and writes go on where a signal found them, rather than failing.
-  action.sa_flags = SA_RESTART;
+  // A write that waits for a reader of standard output gives way to the stop rather than going
+  // on where the signal found it; the writes of the console look again at what has come.
+  action.sa_flags = 0;
   sigaction(signal, &action, nullptr);
 }
 

@@ -16,6 +16,9 @@ namespace pelmaridon {
 /// the run reports: one to a pipe whose reader has gone (SIGPIPE is ignored), and one past the
 /// limit on the size of a file (SIGXFSZ is ignored).
 ///
+/// A call that waits when one of them comes, as a write to a pipe that nobody reads, is broken off
+/// rather than restarted, so that its caller can see the stop.
+///
 /// A signal that the program was started to ignore, as nohup does SIGHUP, stays ignored.
 ///
 /// The handlers are the process's, so one object at a time, and only in a program that wants them.

@@ -1,15 +1,23 @@
 // The console program itself: what it prints, the files that it leaves and its exit status.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -631,6 +639,106 @@ TEST(Console, ASecondSignalEndsTheRunAtOnce) {
   if (files.contains("rso.opt")) {
     EXPECT_GE(split_records(files.read("rso.opt")).size(), 16U);
   }
+}
+
+/// Standard output into a pipe, as `pelmaridon | reader` gives it, for the test to read or not.
+class ProgressPipe {
+ public:
+  ProgressPipe() {
+    const std::string path = place_.path("progress");
+    if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("no pipe");
+    // Opened first, so that the program's opening does not wait for a reader.
+    reader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+  ProgressPipe(const ProgressPipe&) = delete;
+  ProgressPipe& operator=(const ProgressPipe&) = delete;
+  ~ProgressPipe() { close(); }
+
+  ChildProcess start(const ScratchDirectory& files) const {
+    return ChildProcess(
+        {"sh", "-c", R"(exec "$0" >"$1")", program_path("pelmaridon"), place_.path("progress")},
+        files.directory().path());
+  }
+
+  /// What the pipe holds and nobody has read.
+  [[nodiscard]] int unread() const {
+    int count = 0;
+    ::ioctl(reader_, FIONREAD, &count);
+    return count;
+  }
+
+  /// Reads to the end, once the writer has gone.
+  [[nodiscard]] std::string read_all() const {
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+      const ssize_t count = ::read(reader_, buffer.data(), buffer.size());
+      if (count > 0) text.append(buffer.data(), static_cast<std::size_t>(count));
+      if (count == 0) return text;
+      if (count < 0 && errno != EAGAIN && errno != EINTR) return text;
+      if (count < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  void close() {
+    if (reader_ >= 0) ::close(reader_);
+    reader_ = -1;
+  }
+
+ private:
+  ScratchDirectory place_;
+  int reader_ = -1;
+};
+
+/// A reader that does not read, as `pelmaridon | sleep 25` has, holds the progress line that is
+/// being written, but not a stop: a signal ends the run within a second or so, with its restart
+/// file, while the reader still reads nothing.
+TEST(Console, AStopTakesEffectWhateverTheReaderOfTheProgressLinesDoes) {
+  const StillCase files;
+  files.make_endless();
+  files.set("screen_frequencies", "0.0");
+  ProgressPipe pipe;
+  ChildProcess program = pipe.start(files);
+  // Full once what it holds stops growing.
+  int unread = -1;
+  ASSERT_TRUE(eventually([&] {
+    const int before = std::exchange(unread, pipe.unread());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return (unread > 32768 && pipe.unread() == before) || !program.running();
+  }));
+  ASSERT_TRUE(program.running());
+  program.send(SIGTERM);
+  const auto sent = std::chrono::steady_clock::now();
+  while (program.running() && std::chrono::steady_clock::now() - sent < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const auto taken = std::chrono::steady_clock::now() - sent;
+  pipe.close();  // lets a program that still waits for its reader go on
+  EXPECT_EQ(program.wait(), 128 + SIGTERM);
+  EXPECT_LT(taken, std::chrono::seconds(3));
+  expect_stopped_by("SIGTERM", files, program.errors());
+}
+
+/// A reader that reads late still gets every progress line, and the end text, whole.
+TEST(Console, ASlowReaderOfTheProgressLinesGetsEveryLine) {
+  const StillCase files;
+  // More lines than the pipe holds.
+  files.set("end_day", "6.0");
+  files.set("screen_frequencies", "0.0");
+  ChildProcess unhindered = start_console(files);
+  ASSERT_EQ(unhindered.wait(), 0);
+
+  ProgressPipe pipe;
+  ChildProcess program = pipe.start(files);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::string read = pipe.read_all();
+  EXPECT_EQ(program.wait(), 0);
+  const auto without_end = [](const std::string& text) {
+    return text.substr(0, text.rfind("Normal termination at "));
+  };
+  EXPECT_GT(std::ranges::count(read, '\n'), 1400);
+  EXPECT_EQ(without_end(read), without_end(unhindered.output()));
+  EXPECT_THAT(read, MatchesRegex("(.|\n)*Normal termination at ..:..:.. on ../../.. {30}\n"));
 }
 
 /// Makes `copy` what `cp -al` makes of `original`: every file a hard link to the original's.

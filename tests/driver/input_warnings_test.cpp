@@ -239,6 +239,13 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        },
        "hm_con.npt, line 896, columns 9-80, card \"light extinction file\", "
        "light_extinction_file_name = \"measured/xxx"},
+      {"restart files closer than their names tell apart",
+       [](const EditedCase& c) {
+         c.set({"restart_frequencies", "0.000005"});
+       },
+       "hm_con.npt, line 308, columns 9-16, card \"restart frequencies\", restart_frequencies = "
+       "\"0.000005\": restart files less than 0.00001 day apart share their names, and each "
+       "replaces the one before"},
       {"a line left out of a constituent table",
        [](const EditedCase& c) { replace_line(c, "hm_con.npt", 453); },
        "hm_con.npt, line 453, columns 1-8, card \"initial concentrations\" = \"TRACER  \": is the "

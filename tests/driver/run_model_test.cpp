@@ -75,7 +75,7 @@ TEST(RunModel, AStopThatCouldNotWriteItsRestartFileSaysWhoStoppedTheRun) {
     // After the start-up has found every output writable.
     void run_started(const Model& model) override {
       User::run_started(model);
-      std::filesystem::create_directory(directory / "rso.opt.tmp");
+      std::filesystem::create_directory(directory / "rso.opt");
     }
     std::filesystem::path directory;
   };
@@ -84,9 +84,9 @@ TEST(RunModel, AStopThatCouldNotWriteItsRestartFileSaysWhoStoppedTheRun) {
   const RunOutcome outcome = run_model(files.directory(), signalled);
   EXPECT_EQ(outcome.ending, Ending::failed);
   EXPECT_THAT(outcome.error_text, StartsWith("Stopped by SIGTERM on day 1.000\n"));
-  EXPECT_THAT(outcome.error_text, HasSubstr("rso.opt.tmp"));
+  EXPECT_THAT(outcome.error_text, HasSubstr("Could not replace rso.opt: Is a directory"));
   EXPECT_EQ(files.read("hm.err"), outcome.error_text);
-  EXPECT_FALSE(files.contains("rso.opt"));
+  EXPECT_TRUE(std::filesystem::is_directory(files.path("rso.opt")));
 }
 
 TEST(RunModel, AStoppedRunGoesOnFromTheStepThatWasNotBegun) {
@@ -226,14 +226,16 @@ TEST(RunModel, AnAbandonedRunWritesNoRestartFileAndNoStatistics) {
   EXPECT_THAT(files.read("snapshot_1.opt"), Not(HasSubstr("Runtime statistics")));
 }
 
-TEST(RunModel, ARunThatStartsAfterItsEndTakesNoStep) {
+/// It would take no step, and replace the results of an earlier run with headers alone.
+TEST(RunModel, ARunThatStartsAfterItsEndIsRefused) {
   const StillCase files;
   files.set("start_day", "3.0");
   User user;
-  EXPECT_EQ(run_model(files.directory(), user).ending, Ending::completed);
-  EXPECT_THAT(files.read("snapshot_1.opt"), HasSubstr("    Total iterations   = 0\n"
-                                                      "    # of violations    = 0\n"
-                                                      "    % violations       = 0.00\n"));
+  const RunOutcome outcome = run_model(files.directory(), user);
+  EXPECT_EQ(outcome.ending, Ending::failed);
+  EXPECT_THAT(outcome.error_text,
+              HasSubstr("end_day = \"     2.0\": must not be before start_day"));
+  EXPECT_FALSE(files.contains("snapshot_1.opt"));
 }
 
 TEST(RunModel, WarningsAreKeptAndEveryEndingClosesAllFiles) {

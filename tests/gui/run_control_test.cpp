@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <string>
 #include <sys/resource.h>
 #include <thread>
 #include <utility>
@@ -138,20 +139,29 @@ TEST(RunControl, TheButtonsFollowARunThroughStopRestartAndRun) {
   EXPECT_THAT(window.offered(), UnorderedElementsAre(button::run, button::close));
 }
 
+/// A restarted run whose end day is the day of its restart file takes no step: what it shows is
+/// the state that it read, that of the end of the run that wrote the file.
 TEST(RunControl, ARestartedRunShowsItsStateBeforeItTakesAStep) {
   const StillCase files;
-  files.make_endless();
-  files.set("screen_frequencies", "0.0");
+  // Steps of a 128th of a day reach day 1.5 exactly, and the last of them writes a restart file.
+  files.set("max_time_steps", "675.0");
+  files.set("end_day", "1.5");
+  files.set("restart_output_switch", "ON");
+  files.set("restart_date_count", "1");
+  files.set("restart_dates", "1.5");
+  files.set("restart_frequencies", "10.0");
   UnseenWindow first(files);
-  ASSERT_TRUE(first.comes_to_show(field::iterations, any_number));
-  first.press(button::stop);
-  ASSERT_TRUE(first.comes_to_show(field::status, "Execution stopped at .*"));
+  ASSERT_TRUE(first.comes_to_show(field::status, "Normal termination at .*"));
+  ASSERT_TRUE(files.contains("rso1.opt"));
 
   files.set("restart_input_switch", "ON");
-  files.set("end_day", "1.0");
+  std::string control = files.read("hm_con.npt");
+  control.replace(control.find("\n        rso.opt\n"), 17, "\n        rso1.opt\n");
+  files.write("hm_con.npt", control);
   UnseenWindow second(files);
   ASSERT_TRUE(second.comes_to_show(field::status, "Normal termination at .*"));
-  EXPECT_EQ(second.text(field::iterations), first.text(field::iterations));
+  // Half a day of steps of 675 s.
+  EXPECT_EQ(second.text(field::iterations), "64");
 }
 
 TEST(RunControl, ARunThatFailsAtOnceLeavesRunAndCloseToPress) {

@@ -1,14 +1,20 @@
 #include "support/file_update.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/error_message.hpp"
 #include "fixtures/scratch_directory.hpp"
+#include "support/own_files.hpp"
 
 namespace pelmaridon {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(ReplaceFile, KeepsTheOldFileUntilTheNewOneIsWhole) {
   const ScratchDirectory scratch;
@@ -18,9 +24,22 @@ TEST(ReplaceFile, KeepsTheOldFileUntilTheNewOneIsWhole) {
     file.write_line("half");
     throw RunError("interrupted");
   };
+  // A file of the user's of whatever name the draft might have had.
+  scratch.write("a.opt.tmp", "the user's\n");
+  constexpr auto kept_from_others = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions(scratch.path("a.opt"), kept_from_others);
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch.directory().path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+  };
+  const std::vector<std::string> before = entries();
   EXPECT_EQ(error_message([&] { replace_file(scratch.directory(), "a.opt", interrupted); }),
             "interrupted");
-  EXPECT_FALSE(scratch.contains("a.opt.tmp"));
+  EXPECT_EQ(entries(), before);
 
   replace_file(scratch.directory(), "a.opt", [&](OutputFile& file) {
     file.write_line("new");
@@ -28,7 +47,9 @@ TEST(ReplaceFile, KeepsTheOldFileUntilTheNewOneIsWhole) {
     EXPECT_EQ(scratch.read("a.opt"), "old\n");
   });
   EXPECT_EQ(scratch.read("a.opt"), "new\n");
-  EXPECT_FALSE(scratch.contains("a.opt.tmp"));
+  EXPECT_EQ(entries(), before);
+  EXPECT_EQ(scratch.read("a.opt.tmp"), "the user's\n");
+  EXPECT_EQ(fs::status(scratch.path("a.opt")).permissions(), kept_from_others);
 }
 
 TEST(TruncateAtBlock, CutsAfterTheHeaderOnly) {
@@ -58,9 +79,9 @@ TEST(TruncateAtBlock, CutsAfterTheHeaderOnly) {
   }
 }
 
-/// A continued run whose file shares its name with another, by a symbolic or a hard link, cuts
-/// and continues a copy of its own.
-TEST(TruncateAtBlock, ALinkedFileIsCopiedAndOnlyTheCopyIsCut) {
+/// A continued run whose file shares its name with another, by a symbolic or a hard link, claims
+/// it as a copy of its own, and cuts only that.
+TEST(TruncateAtBlock, ALinkedFileIsClaimedAsACopyAndOnlyTheCopyIsCut) {
   for (const bool hard : {false, true}) {
     SCOPED_TRACE(hard ? "hard link" : "symbolic link");
     const ScratchDirectory scratch;
@@ -73,8 +94,12 @@ TEST(TruncateAtBlock, ALinkedFileIsCopiedAndOnlyTheCopyIsCut) {
     const auto judge = [](std::string_view line) {
       return line == "late" ? LineFate::cut : LineFate::keep;
     };
+    OutputFile claimed =
+        OutputFile::adopt(claim_output(scratch.directory(), "a.opt", true).take(), "a.opt");
     EXPECT_TRUE(truncate_at_block(scratch.directory(), "a.opt", 1, judge));
-    EXPECT_EQ(scratch.read("a.opt"), "h\n1\n");
+    claimed.write_line("2");
+    claimed.close();
+    EXPECT_EQ(scratch.read("a.opt"), "h\n1\n2\n");
     EXPECT_EQ(std::filesystem::hard_link_count(scratch.path("a.opt")), 1U);
     EXPECT_FALSE(std::filesystem::is_symlink(scratch.path("a.opt")));
     EXPECT_EQ(scratch.read("first/a.opt"), "h\n1\nlate\n");

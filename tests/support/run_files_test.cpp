@@ -60,7 +60,7 @@ class RunFileCheck : public testing::Test {
   const Directory& directory() const { return scratch.directory(); }
 
   std::string checking(const std::vector<std::string>& outputs) const {
-    return error_message([&] { check_run_files(directory(), outputs); });
+    return error_message([&] { static_cast<void>(check_run_files(directory(), outputs)); });
   }
 
   const ScratchDirectory scratch;
@@ -222,7 +222,7 @@ TEST(DirectoryLock, AFileLinkedInThePlaceOfTheLockFileIsKept) {
 }
 
 /// The lock file of a run killed by another user, readable but not writable by this one, stops
-/// nobody: the system's lock is taken on it all the same, and it goes at the end.
+/// nobody: the system's lock is taken on it all the same. It is theirs, and stays.
 TEST(DirectoryLock, ALockFileLeftByAnotherUsersKilledRunStopsNobody) {
   const ScratchDirectory scratch;
   scratch.write(std::string(lock_file_name), "");
@@ -241,7 +241,7 @@ TEST(DirectoryLock, ALockFileLeftByAnotherUsersKilledRunStopsNobody) {
       },
       testing::ExitedWithCode(0),
       "^Another run is using this directory \\(it holds hm.lock\\); nothing has been changed, "
-      "no error, 0$");
+      "no error, 1$");
 }
 
 /// A folder that may not be written can hold no lock file of the run's: the message says why.

@@ -65,7 +65,7 @@ EnvironmentalPerformance::EnvironmentalPerformance(Model& model, PerformanceSett
   EnvrprfState& sums = model.envrprf;
   // A restart file holds no sums of the depths, so a restarted run reports none; one written
   // before the first step has none to hold, and its run gathers them all as a fresh one does.
-  if (model.options.restart_input_on && model.time.NIT > 0) settings_.depth.on = false;
+  if (model.restarted_after_a_step()) settings_.depth.on = false;
   temperature_ =
       one_quantity(settings_.temperature, sums.envrprf_temperature_fraction,
                    sums.envrprf_temperature_weight_sum, sums.envrprf_temperature_weighted_sum);

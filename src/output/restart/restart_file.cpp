@@ -1,5 +1,6 @@
 #include "output/restart/restart_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -10,6 +11,7 @@
 #include "support/error.hpp"
 #include "support/file_update.hpp"
 #include "support/record.hpp"
+#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -154,6 +156,22 @@ void read_restart_file(Model& model, const Directory& directory) {
   });
   RestoredValues(model).check();
   model.time.kinetics_update_interval = std::max(model.time.kinetics_update_interval, 1);
+  // Such a run would take no step, and its outputs, cut back to the day of the file, would lose
+  // every row that the run which wrote it went on to. The file of the step that reached the end
+  // day lies past it by less than the longest step, and its run has only nothing left to do.
+  double longest_step = 0;  // [s]
+  for (const TimeStepPeriod& period : model.step_schedule.periods) {
+    longest_step = std::max(longest_step, period.max_time_step);
+  }
+  if ((model.time.JDAY - model.time.end_day) * seconds_per_day >= longest_step) {
+    Record message;
+    message.text("The end day ").fixed(model.time.end_day, 0, 3).text(" is before day ");
+    message.fixed(model.time.JDAY, 0, 3).text(" of the restart file ");
+    message.text(trim_right(model.files.restart_file_name));
+    throw RunError(message.str() +
+                   ", from which the run goes on: give an end day after it; no output has "
+                   "been opened");
+  }
 }
 
 void read_restart_supplement(Model& model, LastingRates& rates, const Directory& directory) {

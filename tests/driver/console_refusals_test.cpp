@@ -1,0 +1,275 @@
+// What the console program refuses at its start, and that a refusal, or a run, loses no file of
+// the user's, of another user's or of another case.
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fixtures/child_process.hpp"
+#include "fixtures/paths.hpp"
+#include "fixtures/still_case.hpp"
+
+namespace pelmaridon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+ChildProcess start_console(const ScratchDirectory& files) {
+  return ChildProcess({program_path("pelmaridon")}, files.directory().path());
+}
+
+/// Every entry of a directory, by name, with what it holds; a folder, pipe or socket holds "".
+std::map<std::string, std::string> contents_of(const ScratchDirectory& files) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(files.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    contents[name] = entry.is_regular_file() ? files.read(name) : "";
+  }
+  return contents;
+}
+
+/// The names of the entries that differ between two listings, but for those that a failed run
+/// writes of itself.
+std::vector<std::string> changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, contents] : before) {
+    if (!after.contains(name) || after.at(name) != contents) names.push_back(name);
+  }
+  for (const auto& [name, contents] : after) {
+    if (!before.contains(name)) names.push_back(name);
+  }
+  std::erase_if(names, [](const std::string& name) {
+    return name == "hm.err" || name == "hm.wrn" || name == "HMErrordump.opt";
+  });
+  return names;
+}
+
+/// The results of an earlier run under every name that the run writes, so that any change shows.
+void write_earlier_outputs(const StillCase& files) {
+  for (const char* name :
+       {"snapshot_1.opt", "spreadsheet_1.opt", "flowbal.opt", "wl.opt", "time_series_1_seg2.opt",
+        "time_series_2_seg6.opt", "time_series_3_seg11.opt"}) {
+    files.write(name, std::string("an earlier run's ") + name + '\n');
+  }
+}
+
+/// A run killed as root leaves its lock file, which another user may read but not write, in a
+/// directory that all may write. It stops no run of another user, and is theirs: such a run
+/// neither refuses to write it like an output nor removes it, in success or failure.
+TEST(ConsoleRefusals, AnotherUsersStaleLockStopsNoRunAndStaysTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+  const StillCase files;
+  files.write("hm.lock", "");
+  ::chmod(files.path("hm.lock").c_str(), 0644);
+  fs::permissions(files.directory().path(), fs::perms::all);
+  const auto run_as_nobody = [&] {
+    ChildProcess run(
+        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program_path("pelmaridon")},
+        files.directory().path());
+    return run.wait() == 0 ? std::string() : run.errors();
+  };
+  EXPECT_EQ(run_as_nobody(), "");
+  EXPECT_TRUE(files.contains("snapshot_1.opt"));
+  EXPECT_TRUE(files.contains("hm.lock"));
+
+  files.set("end_day", "0.5");
+  EXPECT_THAT(run_as_nobody(), HasSubstr("end_day"));
+  EXPECT_TRUE(files.contains("hm.lock"));
+}
+
+/// A draft of an output may meet any name: the user's input named like the output with ".tmp",
+/// in a directory where the output is a link, is read and kept.
+TEST(ConsoleRefusals, AnInputNamedLikeADraftIsKept) {
+  const StillCase files;
+  files.write("first/snapshot_1.opt", "the first run's\n");
+  fs::create_symlink("first/snapshot_1.opt", files.path("snapshot_1.opt"));
+  fs::rename(files.path("meteorological_1.npt"), files.path("snapshot_1.opt.tmp"));
+  const std::string weather = files.read("snapshot_1.opt.tmp");
+  std::string control = files.read("hm_con.npt");
+  control.replace(control.find("meteorological_1.npt"), 20, "snapshot_1.opt.tmp");
+  files.write("hm_con.npt", control);
+
+  EXPECT_EQ(start_console(files).wait(), 0);
+  EXPECT_EQ(files.read("snapshot_1.opt.tmp"), weather);
+  EXPECT_EQ(files.read("first/snapshot_1.opt"), "the first run's\n");
+  EXPECT_FALSE(fs::is_symlink(files.path("snapshot_1.opt")));
+  for (const auto& [name, contents] : contents_of(files)) {
+    EXPECT_THAT(name, testing::Not(HasSubstr("draft"))) << "a draft was left";
+  }
+}
+
+/// A run that cannot hold all its files open at once, under a limit of 16 or 20 on them, fails
+/// before it changes any: every earlier output is as it was, byte for byte, and no new one is left.
+TEST(ConsoleRefusals, ARefusalForWantOfOpenFilesLeavesEveryEarlierOutputAsItWas) {
+  for (const int limit : {16, 20}) {
+    SCOPED_TRACE(limit);
+    const StillCase files;
+    write_earlier_outputs(files);
+    const std::map<std::string, std::string> before = contents_of(files);
+    ChildProcess run({"sh", "-c", "ulimit -n " + std::to_string(limit) + R"(; exec "$0")",
+                      program_path("pelmaridon")},
+                     files.directory().path());
+    if (run.wait() == 0) continue;  // the limit was enough after all
+    EXPECT_THAT(run.errors(), HasSubstr("Too many open files"));
+    EXPECT_THAT(changed(before, contents_of(files)), testing::IsEmpty());
+  }
+}
+
+/// A variant made of hard links to a finished run, in which the user has a folder of the name
+/// that drafts once had: the run goes to its end and changes nothing of the original's.
+TEST(ConsoleRefusals, AFolderNamedLikeADraftStopsNoVariant) {
+  const StillCase first;
+  ASSERT_EQ(start_console(first).wait(), 0);
+  const std::map<std::string, std::string> finished = contents_of(first);
+  const StillCase variant;
+  for (const auto& entry : fs::directory_iterator(variant.directory().path())) {
+    fs::remove_all(entry.path());
+  }
+  fs::copy(first.directory().path(), variant.directory().path(),
+           fs::copy_options::recursive | fs::copy_options::create_hard_links);
+  for (const char* name : {"snapshot_1.opt.tmp", "spreadsheet_1.opt.tmp", "wl.opt.tmp"}) {
+    variant.write(std::string(name) + "/notes.txt", "the user's\n");
+  }
+  ChildProcess run = start_console(variant);
+  EXPECT_EQ(run.wait(), 0) << run.errors();
+  EXPECT_THAT(changed(finished, contents_of(first)), testing::IsEmpty());
+  EXPECT_EQ(variant.read("wl.opt.tmp/notes.txt"), "the user's\n");
+  EXPECT_NE(variant.read("wl.opt"), "");
+}
+
+/// The run's own files of fixed name that are no files: a pipe or a socket would be removed at
+/// the end as a file is, and a lock file that is one would be opened. Each is refused before the
+/// run opens anything, and kept.
+TEST(ConsoleRefusals, TheRunsOwnNamesThatAreNoFilesAreRefusedBeforeAnythingIsOpened) {
+  struct Kind {
+    std::function<void(const std::string&)> make;
+    std::string what;
+  };
+  const auto make_socket = [](const std::string& path) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ::close(socket);
+  };
+  const Kind pipe{[](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+                  "a pipe (FIFO)"};
+  const Kind socket{make_socket, "a socket"};
+  const std::pair<const char*, Kind> cases[] = {
+      {"hm.wrn", pipe},  {"hm.err", pipe},   {"HMErrordump.opt", pipe},
+      {"hm.lock", pipe}, {"hm.wrn", socket}, {"hm.lock", socket},
+  };
+  for (const auto& [name, kind] : cases) {
+    SCOPED_TRACE(std::string(name) + " as " + kind.what);
+    const StillCase files;
+    write_earlier_outputs(files);
+    kind.make(files.path(name));
+    const std::map<std::string, std::string> before = contents_of(files);
+    ChildProcess run = start_console(files);
+
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_EQ(run.errors(), "Could not create " + std::string(name) + ": the name is that of " +
+                                kind.what + ", not of a file; nothing has been changed\n");
+    EXPECT_THAT(changed(before, contents_of(files)), testing::IsEmpty());
+  }
+}
+
+/// A fresh run whose end day is before its start, and a run that goes on from a restart file with
+/// an end day before that file's, would take no step and leave their outputs with headers alone,
+/// or cut back to the restart file's day: each is refused, and every earlier output kept.
+TEST(ConsoleRefusals, AnEndDayBeforeTheStartOrTheRestartFileIsRefusedAndTouchesNoOutput) {
+  {
+    SCOPED_TRACE("fresh start");
+    const StillCase files;
+    files.set("start_day", "3.0");
+    write_earlier_outputs(files);
+    const std::map<std::string, std::string> before = contents_of(files);
+    ChildProcess run = start_console(files);
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_THAT(run.errors(), HasSubstr("end_day = \""));
+    EXPECT_THAT(run.errors(), HasSubstr("must not be before start_day"));
+    EXPECT_THAT(changed(before, contents_of(files)), testing::IsEmpty());
+  }
+  {
+    SCOPED_TRACE("going on from a restart file");
+    const StillCase files;
+    files.set("end_day", "9.0");
+    files.set("restart_output_switch", "ON");
+    files.set("restart_date_count", "1");
+    files.set("restart_dates", "6.0");
+    files.set("restart_frequencies", "10.0");
+    ASSERT_EQ(start_console(files).wait(), 0);
+    ASSERT_TRUE(files.contains("rso6.opt"));
+    const std::map<std::string, std::string> before = contents_of(files);
+    std::string control = files.read("hm_con.npt");
+    control.replace(control.find("\n        rso.opt\n"), 17, "\n        rso6.opt\n");
+    files.write("hm_con.npt", control);
+    files.set("restart_input_switch", "ON");
+    files.set("end_day", "5.0");
+    ChildProcess run = start_console(files);
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_THAT(run.errors(), StartsWith("The end day 5.000 is before day 6.0"));
+    EXPECT_THAT(run.errors(), HasSubstr(" of the restart file rso6.opt"));
+    EXPECT_THAT(changed(before, contents_of(files)), testing::ElementsAre("hm_con.npt"));
+  }
+}
+
+/// An output named into the directory of another case, by "../", "..\" or a whole path, is
+/// written there, warned of at start; while a run holds that directory, it is refused before
+/// anything is opened, and the other run's results are kept.
+TEST(ConsoleRefusals, AnOutputInAFolderThatAnotherRunHoldsIsRefused) {
+  const StillCase other;
+  other.make_endless();
+  const StillCase files;
+  const std::string folder = fs::path(other.directory().path()).filename().string();
+  const std::string names[] = {"../" + folder + "/snapshot_1.opt",
+                               "..\\" + folder + "\\snapshot_1.opt",
+                               fs::absolute(other.path("snapshot_1.opt")).string()};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string control = files.read("hm_con.npt");
+    const std::size_t line = control.find('\n', control.find("\nsnapshot_file_name\n") + 1) + 1;
+    control.replace(line, control.find('\n', line) - line, "        " + name);
+    files.write("hm_con.npt", control);
+    fs::remove(other.path("snapshot_1.opt"));
+
+    ChildProcess alone = start_console(files);
+    EXPECT_EQ(alone.wait(), 0) << alone.errors();
+    EXPECT_THAT(files.read("hm.wrn"),
+                StartsWith("The output \"" + name + "\" (card \"snapshot file\", hm_con.npt line"));
+    EXPECT_THAT(files.read("hm.wrn"), HasSubstr("is written outside the run's directory"));
+    EXPECT_THAT(alone.errors(), HasSubstr("1 warning about the input found at start"));
+    EXPECT_TRUE(other.contains("snapshot_1.opt"));
+
+    ChildProcess running = start_console(other);
+    ASSERT_TRUE(eventually([&] { return running.output().find("JDAY") != std::string::npos; }));
+    const std::string held = other.read("snapshot_1.opt");
+    const std::map<std::string, std::string> mine = contents_of(files);
+    ChildProcess refused = start_console(files);
+    EXPECT_EQ(refused.wait(), 1);
+    EXPECT_THAT(refused.errors(), HasSubstr("which another run is using (it holds hm.lock)"));
+    EXPECT_THAT(refused.errors(), HasSubstr("no output has been opened"));
+    EXPECT_EQ(other.read("snapshot_1.opt"), held);
+    EXPECT_THAT(changed(mine, contents_of(files)), testing::IsEmpty());
+    EXPECT_TRUE(running.running());
+    running.send(SIGTERM);
+    EXPECT_EQ(running.wait(), 128 + SIGTERM);
+  }
+}
+
+}  // namespace
+}  // namespace pelmaridon
