@@ -54,7 +54,7 @@ void start_branch_inflows(List<Branch>& branches) {
 }  // namespace
 
 BoundaryInputs::BoundaryInputs(Model& model, const Directory& directory) {
-  read_shade_file(model.heat, directory, model.files.shade_file_name);
+  read_shade_file(model.heat, model.warnings, directory, model.files.shade_file_name);
   series_ = open_series_files(model, directory);
   check_series_days(series_, directory, model.time, model.warnings);
   read_next_boundary_records(model);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/loop_cursors.hpp"
+#include "model/natural_ranges.hpp"
 #include "support/text.hpp"
 #include "support/text_reader.hpp"
 
@@ -20,6 +22,8 @@ using Source = InitialValue::Source;
 struct Quantity {
   std::string what;  ///< for messages, such as "initial DO"
   std::vector<std::string> names;
+  /// What its values are held to; none for the epiphyton and the sediment.
+  std::optional<ValueRange> range = std::nullopt;
 };
 
 bool is_letter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
@@ -62,12 +66,18 @@ bool begins_with(std::string_view heading, const Quantity& quantity) {
       quantity.names, [heading](const std::string& name) { return begins_with(heading, name); });
 }
 
-Quantity temperature_quantity() { return {"initial temperature", {"temperature"}}; }
+Quantity temperature_quantity() {
+  ValueRange range = natural::range_of(natural::water_temperature, 1);
+  range.quantity = "the initial temperature";
+  return {"initial temperature", {"temperature"}, std::move(range)};
+}
 
 Quantity constituent_quantity(const Model& model, int JC) {
   const ConstituentLabels& labels = model.labels.constituents(JC);
   const std::string label(trim(labels.label));
-  return {"initial " + label, {label, std::string(trim(labels.short_name))}};
+  ValueRange range = natural::concentration_range(model.layout, JC, label, 1);
+  range.quantity = "the initial concentration of " + label;
+  return {"initial " + label, {label, std::string(trim(labels.short_name))}, std::move(range)};
 }
 
 Quantity epiphyton_quantity(int group) {
@@ -103,20 +113,76 @@ void check_heading(const TextReader& in, const Quantity& due, const std::vector<
   }
 }
 
+/// The initial values of one quantity in one waterbody, held to its natural range: each value of
+/// a profile file at its place, or the one value of the control file at its own. Those of the
+/// temperature are also looked at whole: water in deg F is nowhere below 32.
+class RangeFindings {
+ public:
+  explicit RangeFindings(const ValueRange& range) : range_(range) {}
+
+  void look_at(double value, const Place& place) {
+    if (values_++ == 0) first_place_ = place;
+    lowest_ = std::min(lowest_, value);
+    if (value >= range_.low && value <= range_.high) return;
+    if (beyond_++ == 0) beyond_place_ = place;
+  }
+
+  /// The warnings, and a likely cause for each should the computation fail.
+  void report(Warnings& warnings, const natural::Bound* whole_field) const {
+    if (values_ == 0) return;
+    const auto warn = [&](const Place& place, const std::string& reason) {
+      warnings.input.add(place, reason);
+      warnings.doubtful_inputs.push_back(place.describe() + ": " + reason);
+    };
+    const std::string among = values_ == 1 ? ""
+                                           : " in " + std::to_string(beyond_) + " of the " +
+                                                 std::to_string(values_) +
+                                                 " values read, the first of them here";
+    if (beyond_ > 0) {
+      warn(beyond_place_, range_.quantity + " is " + range_.bounds + among + "; " + range_.reason);
+      return;
+    }
+    if (whole_field != nullptr && lowest_ >= whole_field->low) {
+      warn(first_place_, std::string(whole_field->quantity) + " is " +
+                             natural::bounds_text(*whole_field) +
+                             (values_ == 1 ? ""
+                                           : " in the " + std::to_string(values_) +
+                                                 " values read, of which this is the first") +
+                             "; " + std::string(whole_field->reason));
+    }
+  }
+
+ private:
+  const ValueRange& range_;
+  int values_ = 0;
+  int beyond_ = 0;
+  double lowest_ = std::numeric_limits<double>::infinity();
+  Place first_place_;
+  Place beyond_place_;
+};
+
 /// A title line and then one block for each profile. The file is opened when first read from.
 class ProfileFile {
  public:
   ProfileFile(const Directory& directory, std::string name, const std::vector<Quantity>& all)
       : directory_(directory), name_(std::move(name)), all_(all) {}
 
-  void read_block(const Quantity& quantity, const std::string& what, Range layers, Column values) {
+  /// `layer_note` tells, should the block not fit, where its count of values comes from.
+  void read_block(const Quantity& quantity, const std::string& what, Range layers, Column values,
+                  RangeFindings* findings, const std::string& layer_note) {
     if (!reader_) reader_.emplace(directory_, name_).next_line("title");
-    reader_->skip_lines(2, what);
-    check_heading(*reader_, quantity, all_);
-    if (layers.empty()) return;
-    reader_->next_line(what).skip(TextReader::field_width);
-    reader_->list(what, layers.first, layers.last, {},
-                  [&](int K) { values(K) = reader_->real(what); });
+    try {
+      reader_->skip_lines(2, what);
+      check_heading(*reader_, quantity, all_);
+      if (layers.empty()) return;
+      reader_->next_line(what).skip(TextReader::field_width);
+      reader_->list(what, layers.first, layers.last, {}, [&](int K) {
+        values(K) = reader_->real(what);
+        if (findings != nullptr) findings->look_at(values(K), reader_->place());
+      });
+    } catch (const InputError& error) {
+      throw InputError(error.place(), error.reason() + layer_note);
+    }
   }
 
  private:
@@ -139,24 +205,33 @@ class InitialValues {
         vertical_(directory, model.waterbodies(JW).files.vertical_profile_file_name, all),
         longitudinal_(directory, model.waterbodies(JW).files.longitudinal_profile_file_name, all) {}
 
-  void fill(const Quantity& quantity, const InitialValue& initial, Plane field) {
-    fill_shared(quantity, initial, field, Reach::wet_layers);
-    for (const LoopCursors at : each_branch(model_, JW_)) {
-      fill_by_segment(quantity, initial, field, at);
+  /// Holds the values to the quantity's range, and warns of those beyond it.
+  void fill(const Quantity& quantity, const InitialValue& initial, Plane field, Warnings& warnings,
+            const natural::Bound* whole_field = nullptr) {
+    std::optional<RangeFindings> findings;
+    if (quantity.range) findings.emplace(*quantity.range);
+    RangeFindings* const found = findings ? &*findings : nullptr;
+    if (found != nullptr && initial.source == Source::uniform) {
+      found->look_at(initial.value, initial.place);
     }
+    fill_shared(quantity, initial, field, Reach::wet_layers, found);
+    for (const LoopCursors at : each_branch(model_, JW_)) {
+      fill_by_segment(quantity, initial, field, at, found);
+    }
+    if (found != nullptr) found->report(warnings, whole_field);
   }
 
   /// Acts on a uniform value or a vertical profile.
-  void fill_shared(const Quantity& quantity, const InitialValue& initial, Plane field,
-                   Reach reach) {
+  void fill_shared(const Quantity& quantity, const InitialValue& initial, Plane field, Reach reach,
+                   RangeFindings* findings = nullptr) {
     const Waterbody& waterbody = model_.waterbodies(JW_);
     PerLayer profile(model_.dimensions.layer_count);
     if (initial.source == Source::uniform) {
       profile.fill(initial.value);
     } else if (initial.source == Source::vertical_profile) {
-      vertical_.read_block(quantity, quantity.what,
-                           {waterbody.waterbody_surface_layer, waterbody.waterbody_bottom_layer},
-                           profile);
+      const Range layers{waterbody.waterbody_surface_layer, waterbody.waterbody_bottom_layer};
+      vertical_.read_block(quantity, quantity.what, layers, profile, findings,
+                           layer_note(layers, "its deepest segment"));
     } else {
       return;
     }
@@ -171,15 +246,34 @@ class InitialValues {
 
   /// Acts on a profile for every segment.
   void fill_by_segment(const Quantity& quantity, const InitialValue& initial, Plane field,
-                       const LoopCursors& at) {
+                       const LoopCursors& at, RangeFindings* findings = nullptr) {
     if (initial.source != Source::longitudinal_profile) return;
     for (const int I : at.segments()) {
-      longitudinal_.read_block(quantity, quantity.what + " of segment " + std::to_string(I),
-                               model_.grid.wet_layers(at.KT, I), field.slice(I));
+      const Range layers = model_.grid.wet_layers(at.KT, I);
+      longitudinal_.read_block(quantity, quantity.what + " of segment " + std::to_string(I), layers,
+                               field.slice(I), findings,
+                               layer_note(layers, "segment " + std::to_string(I)));
     }
   }
 
  private:
+  /// A block holds a value for each layer from the surface layer down, and the initial levels and
+  /// the layer heights decide which that is: a level or a height in feet shifts every block.
+  std::string layer_note(Range layers, const std::string& bed) const {
+    const Waterbody& waterbody = model_.waterbodies(JW_);
+    const int count = layers.size();
+    std::string note =
+        "; the block is read as " + std::to_string(count) + (count == 1 ? " value" : " values") +
+        ", one for each layer from the surface layer, " + std::to_string(layers.first) +
+        ", to the bed of " + bed + ", layer " + std::to_string(layers.last) +
+        ", and the surface layer follows from the initial water levels and the "
+        "layer heights of " +
+        waterbody.files.geometry_file_name +
+        ", so a level or a height in another unit shifts every block";
+    for (const std::string& level : waterbody.levels_outside_grid) note += "\n" + level;
+    return note;
+  }
+
   const Model& model_;
   int JW_;
   ProfileFile vertical_;
@@ -191,7 +285,8 @@ void fill_constituents(Model& model, int JW, InitialValues& values) {
   for (const int JC : state.active_constituent_list) {
     const Plane field = state.constituent_concentration.slice(JC);
     values.fill(constituent_quantity(model, JC),
-                model.waterbodies(JW).initial.initial_constituent_concentration(JC), field);
+                model.waterbodies(JW).initial.initial_constituent_concentration(JC), field,
+                model.warnings);
     for (const LoopCursors at : each_branch(model, JW)) {
       for (const int I : at.segments()) {
         for (const int K : model.grid.wet_layers(at.KT, I)) {
@@ -233,7 +328,8 @@ void fill_sediment(Model& model, int JW, InitialValues& values) {
   }
   if (!waterbody.sediment.sediment_on) return;
 
-  values.fill(sediment_quantity(), waterbody.initial.initial_sediment, sediment.SED);
+  values.fill(sediment_quantity(), waterbody.initial.initial_sediment, sediment.SED,
+              model.warnings);
   for (const LoopCursors at : each_branch(model, JW)) {
     for (const int I : at.segments()) {
       for (const int K : model.grid.wet_layers(at.KT, I)) {
@@ -254,7 +350,7 @@ void read_initial_profiles(Model& model, const Directory& directory) {
   for (const int JW : model.waterbodies.numbers()) {
     InitialValues values(model, JW, directory, all);
     values.fill(temperature_quantity(), model.waterbodies(JW).initial.initial_temperature,
-                model.heat.T1);
+                model.heat.T1, model.warnings, &natural::initial_water_temperature);
     fill_constituents(model, JW, values);
     fill_epiphyton(model, JW, values);
     fill_sediment(model, JW, values);

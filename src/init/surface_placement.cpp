@@ -1,6 +1,7 @@
 #include "init/surface_placement.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -15,7 +16,10 @@ namespace {
 /// Layer 1 never holds water, so the grid ends at the top of layer 2.
 constexpr int top_wet_layer = 2;
 
-std::string metres(double elevation) { return number_text(elevation) + " m"; }
+/// Layer elevations are sums of heights, and carry their rounding: to the centimetre.
+std::string metres(double elevation) {
+  return number_text(std::round(elevation * 100) / 100) + " m";
+}
 
 /// A level in feet, or a depth typed for an elevation, lies outside the grid. Each branch is told
 /// once, at its first such level. Boundary segments often carry no real level, so only a branch's
@@ -34,7 +38,7 @@ void warn_of_levels_outside(Model& model, const Branch& branch, int JB) {
     if (bed(I) < bed(lowest)) lowest = I;
   }
 
-  const auto warn = [&](const auto& outside, const auto& reason) {
+  const auto warn = [&](const auto& outside, const auto& reason, const std::string& tail = "") {
     int first = 0;
     int count = 0;
     for (const int I : segments) {
@@ -47,18 +51,29 @@ void warn_of_levels_outside(Model& model, const Branch& branch, int JB) {
       text += "; so do the levels of " + std::to_string(count - 1) + " more segments of branch " +
               std::to_string(JB);
     }
-    const std::map<int, Place>& places = model.waterbodies(branch.waterbody).initial_level_places;
+    text += tail;
+    Waterbody& waterbody = model.waterbodies(branch.waterbody);
+    const std::map<int, Place>& places = waterbody.initial_level_places;
     const auto place = places.find(first);
-    model.warnings.input.add(place != places.end()
-                                 ? place->second
-                                 : Place{.field = "ELWS of segment " + std::to_string(first)},
-                             text);
+    const Place at = place != places.end()
+                         ? place->second
+                         : Place{.field = "ELWS of segment " + std::to_string(first)};
+    model.warnings.input.add(at, text);
+    waterbody.levels_outside_grid.push_back(at.describe() + ": " + text);
+    model.warnings.doubtful_inputs.push_back(waterbody.levels_outside_grid.back());
   };
   warn([&](int I) { return ELWS(I) > top(I); },
        [&](int I) {
          return "lies above the top of the grid at segment " + std::to_string(I) +
                 ", which is at " + metres(top(I));
-       });
+       },
+       // The layers of a sloping branch rise upstream from its downstream end, and fall when the
+       // slope is negative.
+       branch.branch_slope < 0
+           ? "; the branch_slope of branch " + std::to_string(JB) + ", " +
+                 number_text(branch.branch_slope) +
+                 ", is below 0 and tilts its layers down upstream: is its sign wrong?"
+           : "");
   warn([&](int I) { return ELWS(I) < bed(lowest); },
        [&](int I) {
          std::string text = "lies below the bed of every segment of branch " + std::to_string(JB) +

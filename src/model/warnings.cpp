@@ -23,6 +23,7 @@ void Warnings::write_wide_values(double day, const std::vector<WideValueNote>& n
     Record field;
     field.text(note.file).text(", columns ").integer(value.first_column).text("-");
     field.integer(value.last_column);
+    if (!value.quantity.empty()) field.text(", ").text(value.quantity);
     Record line = field;
     line.text(": ").text(value.value.empty() ? "a value" : value.value);
     line.text(" is too wide for its field, which reads as asterisks, first on day ");

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "model/density.hpp"
 #include "model/fields.hpp"
@@ -100,6 +101,7 @@ struct InitialValue {
   enum class Source { none, uniform, vertical_profile, longitudinal_profile };
   Source source = Source::none;
   double value = 0;  ///< when uniform
+  Place place;       ///< of the value on its card, for the warnings of its size
 };
 
 struct InitialConditions {
@@ -195,6 +197,8 @@ struct Waterbody {
 
   InitialConditions initial;
   std::map<int, Place> initial_level_places;  ///< of each segment's `ELWS` in the bathymetry file
+  /// The warnings of levels that lie outside the grid, which move the surface layer.
+  std::vector<std::string> levels_outside_grid;
   WaterbodyFileNames files;
   WaterbodyOutputs outputs;
   MeteorologyInputs meteorology;

@@ -102,9 +102,10 @@ void TimeSeriesOutput::write(const Model& model) const {
   const std::optional<int> K = layer(model);
   if (!K) return;
   Record row = day_field.line(model.time.JDAY);
-  for_each_column(model, JW_, *K, I_, [&](std::string_view, double value, const FieldFormat& as) {
-    row.printed(trim_right(as.print(value)), column_width);
-  });
+  for_each_column(model, JW_, *K, I_,
+                  [&](std::string_view label, double value, const FieldFormat& as) {
+                    row.quantity(trim(label)).printed(trim_right(as.print(value)), column_width);
+                  });
   file_->write(row);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "model/natural_ranges.hpp"
 #include "setup/topology.hpp"
 #include "support/free_record.hpp"
 
@@ -105,18 +106,30 @@ class BathymetryReader {
           .require(length > 0 || !holds_water(I), "must be above 0");
       expect(lengths, length >= 1 || !holds_water(I), "is shorter than a metre");
     }
-    const auto read = [&](const std::string& name, PerSegment& field) {
-      Values values(in, name);
-      for (const int I : segments_) read_real(values, of_segment(name, I), field(I));
-    };
     Values levels(in, "ELWS");
     std::map<int, Place>& places = model_.waterbodies(JW_).initial_level_places;
     for (const int I : segments_) {
       read_real(levels, of_segment("ELWS", I), model_.surface.ELWS(I));
       places[I] = levels.place();
     }
-    read("segment_orientation", model_.grid.segment_orientation);
+    read_orientations(in, Values(in, "segment_orientation"));
     read_friction(Values(in, "friction_coefficient"));
+  }
+
+  /// An angle in degrees is most likely more than a turn of radians somewhere.
+  void read_orientations(const TextReader& in, auto values) {
+    natural::BeyondBound turns(natural::segment_orientation);
+    int count = 0;
+    for (const int I : segments_) {
+      read_real(values, of_segment("segment_orientation", I), model_.grid.segment_orientation(I));
+      if (!holds_water(I)) continue;
+      ++count;
+      turns.look_at(model_.grid.segment_orientation(I), values.place());
+    }
+    if (!turns.any()) return;
+    const std::string reason = turns.reason(count, "segments that hold water");
+    if (in.warnings() != nullptr) in.warnings()->add(turns.first(), reason);
+    notes_.doubt(turns.first(), reason);
   }
 
   /// Manning's n lies far below 1, and a Chezy coefficient far above.

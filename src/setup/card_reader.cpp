@@ -142,10 +142,6 @@ Row Row::real(std::string_view name, double& value, int implied_decimals) const 
   return expect(oddity.empty(), oddity);
 }
 
-Row Row::fraction(std::string_view name, double& value) const {
-  return real(name, value).expect(value >= 0 && value <= 1, "is not between 0 and 1");
-}
-
 Row Row::count(std::string_view name, int& value) const {
   return integer(name, value).require(value >= 0, "must not be negative");
 }
@@ -181,9 +177,18 @@ Row Row::share(std::string_view name, double& value) const {
   return warn_unless(within, outside_share).expect(within, outside_share);
 }
 
+Row Row::bounded(std::string_view name, double& value, const natural::Bound& bound) const {
+  real(name, value);
+  const bool within = value >= bound.low && value <= bound.high;
+  const std::string reason = "is " + natural::bounds_text(bound) + ": " +
+                             std::string(bound.reason) + "; the run takes it as it stands";
+  return warn_unless(within, reason).expect(within, reason);
+}
+
 Row Row::initial_value(std::string_view name, InitialValue& initial, UseOfValue used) const {
   real(name, initial.value);
   initial.source = source_of(initial.value);
+  initial.place = place();
   if (initial.source != InitialValue::Source::none) return *this;
   return used ? warn_if(std::move(used), no_initial_value) : warn_unless(false, no_initial_value);
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/natural_ranges.hpp"
 #include "model/waterbody.hpp"
 #include "setup/setup_notes.hpp"
 #include "support/text_reader.hpp"
@@ -103,6 +104,9 @@ class Row {
   /// A share of a whole, which means nothing outside 0 to 1; a value there is warned of.
   Row share(std::string_view name, double& value) const;
 
+  /// A real held to a bound of the table of natural ranges; a value beyond it is warned of.
+  Row bounded(std::string_view name, double& value, const natural::Bound& bound) const;
+
   /// A value from 0 on, -1 for a vertical profile, or less for a longitudinal one. A value
   /// between -1 and 0 asks for nothing, which is warned of if the run simulates the quantity, as
   /// `used` says; without it, always.
@@ -155,9 +159,6 @@ class Row {
 
   /// The same as the name of an output file.
   Row output_file(std::string_view name, std::string& file_name) const;
-
-  /// A real that makes sense only between 0 and 1. Others are doubted.
-  Row fraction(std::string_view name, double& value) const;
 
   /// Notes the field read last as a likely cause of a failure, unless the condition holds.
   Row expect(bool condition, std::string_view reason) const;

@@ -105,8 +105,8 @@ void read_location(Row row, Model& model, int JW) {
   int& first = waterbody.waterbody_first_branch;
   int& last = waterbody.waterbody_last_branch;
   row.keep_place(waterbody.place)
-      .real("latitude", waterbody.heat.latitude)
-      .real("longitude", waterbody.heat.longitude)
+      .bounded("latitude", waterbody.heat.latitude, natural::latitude)
+      .bounded("longitude", waterbody.heat.longitude, natural::longitude)
       .real("bottom_elevation", waterbody.bottom_elevation)
       .integer("waterbody_first_branch", first)
       .require(model.branches.numbers().contains(first), "there is no such branch")
@@ -187,9 +187,9 @@ void read_ice_cover(Row row, Waterbody& w) {
   row.word("ice_switch", w.ice.waterbody_ice_computation)
       .word("ice_detail_word", w.ice.detailed_ice_on, "DETAIL",
             {.otherwise = "so the ice has no detailed surface balance", .any_word = true})
-      .real("ice_albedo", w.ice.ice_albedo)
+      .share("ice_albedo", w.ice.ice_albedo)
       .real("water_ice_heat_coefficient", w.ice.water_ice_heat_coefficient)
-      .real("ice_surface_absorption", w.ice.ice_surface_absorption)
+      .share("ice_surface_absorption", w.ice.ice_surface_absorption)
       .real("ice_extinction", w.ice.ice_extinction)
       .unused_real()
       .real("ice_formation_temperature", w.ice.ice_formation_temperature);
@@ -199,7 +199,7 @@ void read_transport(Row row, Waterbody& w) {
   row.choice("transport_scheme_word", w.transport_scheme,
              {{"UPWIND", TransportScheme::upwind}, {"ULTIMATE", TransportScheme::ultimate}},
              {.otherwise = "so the higher-order scheme runs without its limiter", .any_word = true})
-      .fraction("transport_time_weight", w.transport_time_weight);
+      .share("transport_time_weight", w.transport_time_weight);
 }
 
 void read_hydraulic_coefficients(Row row, Waterbody& w) {
@@ -208,7 +208,7 @@ void read_hydraulic_coefficients(Row row, Waterbody& w) {
       .real("bottom_heat_exchange_coefficient", w.heat.bottom_heat_exchange_coefficient)
       .real("sediment_temperature", w.heat.sediment_temperature)
       .real("interfacial_friction_factor", w.interfacial_friction_factor)
-      .real("sediment_solar_fraction", w.heat.sediment_solar_fraction)
+      .share("sediment_solar_fraction", w.heat.sediment_solar_fraction)
       .word("friction_word", w.manning_friction, "MANN",
             {.otherwise = "so the coefficients are taken as Chezy's", .any_word = true})
       .real("wind_roughness_height", w.wind_roughness_height);

@@ -56,12 +56,12 @@ void OutputFile::write(const Record& record) {
   write_line(record.str());
 }
 
-/// A field is known by its columns, which the rows of a table share.
+/// A field is known by its columns, which the rows of a table share, and by what it holds.
 void OutputFile::note_wide_values(const std::vector<WideValue>& values) {
   for (const WideValue& value : values) {
     const auto same_field = [&](const WideValueNote& note) {
       return note.first.first_column == value.first_column &&
-             note.first.last_column == value.last_column;
+             note.first.last_column == value.last_column && note.first.quantity == value.quantity;
     };
     const auto known = std::ranges::find_if(wide_values_, same_field);
     if (known == wide_values_.end()) {

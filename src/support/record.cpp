@@ -79,7 +79,7 @@ Record& Record::printed(std::string_view number, int width) {
 
 void Record::note_wide_value(int offset, int width, std::string value) {
   const int first = static_cast<int>(position_ - line_start_) + 1 + offset;
-  wide_values_.push_back({first, first + width - 1, std::move(value)});
+  wide_values_.push_back({first, first + width - 1, std::move(value), quantity_});
 }
 
 Record& Record::skip(int count) {

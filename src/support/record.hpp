@@ -18,6 +18,8 @@ struct WideValue {
   /// The number in full with its print format, such as "4916537.123 (F8.3)"; empty when the
   /// record was given the asterisks alone.
   std::string value;
+  /// What it is, such as "Temperature, deg C"; empty when the writer does not say.
+  std::string quantity;
 
   friend bool operator==(const WideValue&, const WideValue&) = default;
 };
@@ -73,6 +75,12 @@ class Record {
 
   /// A text that holds a number printed by a FieldFormat, placed like `text(value, width)`.
   Record& printed(std::string_view number, int width);
+
+  /// Names what the numbers written after this are, for the note of one too wide for its field.
+  Record& quantity(std::string_view name) {
+    quantity_ = name;
+    return *this;
+  }
 
   // Position
 
@@ -144,6 +152,7 @@ class Record {
   void note_wide_value(int offset, int width, std::string value);
 
   bool finite_ = true;
+  std::string quantity_;
   std::vector<WideValue> wide_values_;
   std::string text_;
   std::size_t line_start_ = 0;  ///< index in text_ of column 1 of the current line

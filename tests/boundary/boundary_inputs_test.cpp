@@ -29,8 +29,10 @@ class BoundaryInputsTest : public testing::Test {
     branch.branch_upstream_segment = branch.CUS = 2;
     branch.branch_downstream_segment = 4;
 
+    // Each value tells its column; the densities and the horizon in hundredths, as shares and
+    // angles in radians.
     std::vector<double> shade_line(30);
-    for (int n = 0; n < 30; ++n) shade_line[n] = n;
+    for (int n = 0; n < 30; ++n) shade_line[n] = n >= 6 && n <= 27 ? n / 100.0 : n;
     Lines shade(5, shade_line);
     shade[2][1] = -1;
     model.files.shade_file_name = write("shade", shade);
@@ -276,7 +278,7 @@ TEST_F(BoundaryInputsTest, ShadeColumns) {
                   shade.right_bank_density_window, shade.right_bank_density,
                   shade.topographic_shade_angle.front(), shade.topographic_shade_angle.back(),
                   shade.density_window_start_day, shade.density_window_end_day}),
-      ElementsAre(2, 3, 4, 5, 6, 7, 8, 9, 10, 27, 28, 29));
+      ElementsAre(2, 3, 4, 5, 0.06, 0.07, 0.08, 0.09, 0.1, 0.27, 28, 29));
 }
 
 TEST_F(BoundaryInputsTest, OnlyAnInflowOfItsOwnNeedsFiles) {

@@ -53,6 +53,20 @@ void replace_line(const EditedCase& files, std::string_view file, int line,
 const std::string feet =
     "  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9  1024.9";
 
+/// The wind sheltering of every segment, 0.8, in percent.
+std::string in_percent(const std::string& line) {
+  std::string text = line;
+  for (std::size_t at = text.find("     0.8"); at != std::string::npos; at = text.find("     0.8"))
+    text.replace(at, 8, "    80.0");
+  return text;
+}
+
+std::string repeated(std::string_view field, int count) {
+  std::string text;
+  for (int n = 0; n < count; ++n) text += field;
+  return text;
+}
+
 /// Rewrites every record of a series file, the lines after its three header lines.
 void edit_records(const EditedCase& files, std::string_view file,
                   const std::function<std::string(const std::string&)>& edit) {
@@ -64,11 +78,13 @@ void edit_records(const EditedCase& files, std::string_view file,
   files.files().write(file, contents);
 }
 
-/// Multiplies the value of a record in `columns` (first column and width 8) by `factor`.
-std::function<std::string(const std::string&)> scaled(int first_column, double factor) {
+/// Multiplies the value of a record in `columns` (first column and width 8) by `factor`, and adds
+/// `offset`.
+std::function<std::string(const std::string&)> scaled(int first_column, double factor,
+                                                      double offset = 0) {
   return [=](const std::string& line) {
     const std::size_t at = first_column - 1;
-    const double value = std::stod(line.substr(at, 8)) * factor;
+    const double value = std::stod(line.substr(at, 8)) * factor + offset;
     char field[16];
     std::snprintf(field, sizeof field, "%8.6g", value);
     return line.substr(0, at) + field + (line.size() > at + 8 ? line.substr(at + 8) : "");
@@ -130,8 +146,144 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
            return line.substr(0, 8) + line.substr(16, 8) + line.substr(8, 8) + line.substr(24);
          });
        },
-       "meteorological_1.npt, line 4, columns 1-8, day = \"   180.0\": the dew point is above the "
-       "air temperature in 241 of the 241 records read at start"},
+       "meteorological_1.npt, line 4, columns 9-24, air_temperature and dew_point_temperature = "
+       "\"   15.66   17.54\": the dew point is above the air temperature in 241 of the 241 "
+       "records read at start, the first of them here; are the two columns in each other's "
+       "place?\n"},
+      {"a column put in front of the air temperature, told with the length of the record",
+       [](const EditedCase& c) {
+         edit_records(c, "meteorological_1.npt", [](const std::string& line) {
+           return line.substr(0, 8) + "     5.0" + line.substr(8);
+         });
+       },
+       "meteorological_1.npt, line 4, columns 9-24, air_temperature and dew_point_temperature = "
+       "\"     5.0   17.54\": the dew point is above the air temperature in 241 of the 241 "
+       "records read at start, the first of them here; are the two columns in each other's "
+       "place? The records hold up to 6 values after the day, where 5 are read: a column put in "
+       "front of them moves each later one onto the wrong quantity\nmeteorological_1.npt, line 8, "
+       "columns 33-40, wind_direction = \"    6.54\": the wind direction is more than 2 pi "
+       "(6.283) either way in 20 of the 241 records read at start, the first of them here; an "
+       "angle in radians lies within a turn, 2 pi, of 0; is it in degrees? The records hold up "
+       "to 6 values",
+       2},
+      {"a wind direction in degrees",
+       [](const EditedCase& c) { edit_records(c, "meteorological_1.npt", scaled(33, 57.2958)); },
+       "meteorological_1.npt, line 4, columns 33-40, wind_direction = \" 189.076\": the wind "
+       "direction is more than 2 pi (6.283) either way in 241 of the 241 records read at start, "
+       "the first of them here; an angle in radians lies within a turn, 2 pi, of 0; is it in "
+       "degrees?"},
+      {"wind sheltering in percent",
+       [](const EditedCase& c) { edit_records(c, "wind_sheltering.npt", in_percent); },
+       "wind_sheltering.npt, line 4, columns 9-16, wind_sheltering = \"    80.0\": the wind "
+       "sheltering is outside 0 to 3 in 2 of the 2 records read at start, the first of them "
+       "here; it is a factor on the wind speed, 1 where nothing shelters the water; is it in "
+       "percent?"},
+      {"a static shade factor in percent",
+       [](const EditedCase& c) {
+         c.overwrite("shade.npt", 10, 9, "    85.0");
+         c.overwrite("shade.npt", 11, 9, "   100.0");
+       },
+       "shade.npt, line 10, columns 9-16, static_shade_factor = \"    85.0\": the shade factor is "
+       "above 1 in 2 of the 12 segments, the first of them here; it is the share of the sunlight "
+       "that reaches the water, and one below 0 asks for it to be computed; is it in percent?"},
+      {"the foliage in percent and the horizon in degrees, where the shade is computed",
+       [](const EditedCase& c) {
+         c.overwrite("shade.npt", 4, 49, "    80.0");
+         c.overwrite("shade.npt", 5, 81, "    15.0");
+       },
+       "shade.npt, line 4, columns 49-56, left_bank_density_window = \"    80.0\": the density of "
+       "the foliage is outside 0 to 1 in 1 of the 24 densities of the segments whose shade is "
+       "computed, the first of them here; it is the share of the shadow that the foliage holds "
+       "back; is it in percent?\nshade.npt, line 5, columns 81-88, topographic_shade_angle = "
+       "\"    15.0\": the height of the horizon is more than pi / 2 (1.571) either way in 1 of the "
+       "108 horizon angles of the segments whose shade is computed, the first of them here; no "
+       "horizon stands more than a right angle, 1.571 rad, above or below the level; is it in "
+       "degrees?",
+       2},
+      {"segment orientations in degrees",
+       [](const EditedCase& c) { c.overwrite("geometry_1.npt", 12, 1, repeated("    68.8", 10)); },
+       "geometry_1.npt, line 12, columns 9-16, segment_orientation of segment 2 = \"    68.8\": "
+       "the "
+       "orientation of the segment is more than 2 pi (6.283) either way in 9 of the 10 segments "
+       "that hold water, the first of them here; an angle in radians lies within a turn, 2 pi, "
+       "of 0; is it in degrees?"},
+      {"a share of the control file in percent",
+       [](const EditedCase& c) {
+         c.set({"ice_albedo", "40.0"});
+       },
+       "card \"ice cover\", ice_albedo = \"    40.0\": is not between 0 and 1, as a share must be"},
+      {"a latitude beyond the pole",
+       [](const EditedCase& c) {
+         c.set({"latitude", "146.0"});
+       },
+       "card \"waterbodies\", latitude = \"   146.0\": is outside -90 to 90 degrees: a latitude "
+       "lies between the poles; the run takes it as it stands"},
+      {"an initial profile of oxygen in percent of saturation",
+       [](const EditedCase& c) { c.overwrite("vertical_profile_1.npt", 8, 9, "    94.0    93.5"); },
+       "vertical_profile_1.npt, line 8, columns 9-16, initial DO = \"    94.0\": the initial "
+       "concentration of DO is below 0 or above 29.25 g/m3 in 2 of the 12 values read, the first "
+       "of them here; water holds about twice its saturation"},
+      {"an initial profile of temperature in deg F",
+       [](const EditedCase& c) {
+         for (const int line : {4, 5}) {
+           std::string text = c.files().read_lines("vertical_profile_1.npt")[line - 1];
+           for (std::size_t at = 8; at + 8 <= text.size(); at += 8) {
+             text = scaled(static_cast<int>(at) + 1, 1.8, 32.0)(text);
+           }
+           replace_line(c, "vertical_profile_1.npt", line, text);
+         }
+       },
+       "vertical_profile_1.npt, line 4, columns 9-16, initial temperature = \" 71.3671\": the "
+       "initial temperature is nowhere below 32 deg C in the 12 values read, of which this is "
+       "the first; liquid water is 32 deg F or warmer, but no lake, river, reservoir or estuary is "
+       "as warm as 32 deg C down to its bed; is it in deg F?"},
+      {"an initial temperature in deg F",
+       [](const EditedCase& c) {
+         c.set({"initial_temperature", "68.0"});
+       },
+       "hm_con.npt, line 52, columns 9-16, card \"initial state\", initial_temperature = "
+       "\"    68.0\": the initial temperature is nowhere below 32 deg C; liquid water is 32 deg F",
+       1, test_data_path("channel")},
+      {"an initial temperature in kelvin",
+       [](const EditedCase& c) {
+         c.set({"initial_temperature", "293.0"});
+       },
+       "initial_temperature = \"   293.0\": the initial temperature is below -2 or above 100 deg "
+       "C; no liquid water is colder or hotter",
+       1, test_data_path("channel")},
+      {"initial nutrients in ug/l",
+       [](const EditedCase& c) {
+         c.overwrite("hm_con.npt", 457, 9, "    25.0");
+         c.overwrite("hm_con.npt", 459, 9, "   450.0");
+       },
+       "hm_con.npt, line 457, columns 9-16, card \"initial concentrations\", "
+       "initial_constituent_concentration = \"    25.0\": the initial concentration of PO4 is "
+       "below 0 or above 20 g/m3; untreated sewage holds up to about 15 g/m3 of phosphorus, "
+       "natural water far less; is it in ug/l?\nhm_con.npt, line 459, columns 9-16, card "
+       "\"initial concentrations\", initial_constituent_concentration = \"   450.0\": the initial "
+       "concentration of NO3 is below 0 or above 200 g/m3",
+       2},
+      {"a nutrient of an inflow in ug/l",
+       [](const EditedCase& c) {
+         edit_records(c, "tributary_concentration_1.npt", scaled(41, 1000.0));
+       },
+       "tributary_concentration_1.npt, line 4, columns 41-48, concentration = \"      25\": the "
+       "concentration of PO4 is below 0 or above 20 g/m3 in 2 of the 2 records read at start"},
+      {"rain in m an hour, named as the precipitation",
+       [](const EditedCase& c) {
+         edit_records(c, "precipitation_2.npt",
+                      [](const std::string& line) { return line.substr(0, 8) + "   0.002"; });
+         c.set({"end_day", "150.1"});
+       },
+       "precipitation_2.npt, line 4, columns 9-16, precipitation_rate = \"   0.002\": the "
+       "precipitation is below 0 or above 0.0007 m/s in 2 of the 2 records read at start",
+       1, test_data_path("cascade")},
+      {"a branch slope of the wrong sign",
+       [](const EditedCase& c) { c.overwrite("hm_con.npt", 46, 65, "  -0.002  -0.002"); },
+       "geometry_1.npt, line 8, columns 9-16, ELWS of segment 2 = \"   312.4\": lies above the "
+       "top of the grid at segment 2, which is at 306.8 m; so do the levels of 7 more segments "
+       "of branch 1; the branch_slope of branch 1, -0.002, is below 0 and tilts its layers down "
+       "upstream: is its sign wrong?"},
       {"a constituent switched on for an inflow without its column",
        [](const EditedCase& c) { c.overwrite("hm_con.npt", 529, 9, "      ON"); },
        "branch_inflow_concentration_1.npt, line 4, columns 289-296, concentration = \"        \": "
@@ -170,7 +322,7 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
          });
        },
        "downstream_head_concentration_1.npt, line 5, columns 9-16, concentration = \"    "
-       "95.0\": the concentration of DO is below 0 or above 29.3 g/m3 in 2 of the 2 records read "
+       "95.0\": the concentration of DO is below 0 or above 29.25 g/m3 in 2 of the 2 records read "
        "at start, the first of them here; water holds about twice its saturation, 14.6 g/m3 at 0 "
        "deg C, at most, unless given pure oxygen; is it in percent of saturation?",
        1, example_path("river")},
@@ -377,6 +529,8 @@ TEST(InputWarnings, SoundInputsHaveNone) {
            return line.substr(0, 32) + "   -99.0" + line.substr(40);
          });
        }},
+      {"the foliage, in percent, of a segment whose shade is not computed",
+       [](const EditedCase& c) { c.overwrite("shade.npt", 10, 49, "    80.0    30.0"); }},
   };
   for (const Sound& input : inputs) {
     SCOPED_TRACE(input.what);
@@ -384,6 +538,60 @@ TEST(InputWarnings, SoundInputsHaveNone) {
     input.make(files);
     EXPECT_EQ(warnings_of(files), "");
   }
+}
+
+TEST(InputWarnings, AProfileThatDoesNotFitNamesTheLevelsAndHeightsThatCountItsLayers) {
+  const EditedCase levels(test_data_path("everything"));
+  for (const int line : {8, 9}) replace_line(levels, "geometry_1.npt", line, feet);
+  Abandon user;
+  const std::string level_error = run_model(levels.directory(), user).error_text;
+  EXPECT_THAT(level_error,
+              testing::StartsWith(
+                  "longitudinal_profile_1.npt, line 21, columns 9-16, initial TRACER of segment 7 "
+                  "= \"n segmen\": expected a finite number; the block is read as 10 values, one "
+                  "for each layer from the surface layer, 2, to the bed of segment 7, layer 11, "
+                  "and the surface layer follows from the initial water levels and the layer "
+                  "heights of geometry_1.npt, so a level or a height in another unit shifts every "
+                  "block\ngeometry_1.npt, line 8, columns 9-16, ELWS of segment 2 = \"  1024.9\": "
+                  "lies above the top of the grid at segment 2"));
+
+  const EditedCase heights(test_data_path("everything"));
+  replace_line(heights, "geometry_1.npt", 21, repeated("  3.2808", 10));
+  replace_line(heights, "geometry_1.npt", 22, repeated("  3.2808", 6));
+  EXPECT_THAT(
+      run_model(heights.directory(), user).error_text,
+      HasSubstr("so it was written for other initial values or switches; the block is "
+                "read as 1 value, one for each layer from the surface layer, 13, to the "
+                "bed of segment 9, layer 13, and the surface layer follows from the initial "
+                "water levels and the layer heights of geometry_1.npt"));
+}
+
+TEST(InputWarnings, AComputationThatFailsNamesTheValuesBeyondTheirRangeAmongItsCauses) {
+  const EditedCase files(test_data_path("everything"));
+  edit_records(files, "wind_sheltering.npt", in_percent);
+  files.overwrite("shade.npt", 10, 9, "    85.0");
+  files.overwrite("vertical_profile_1.npt", 8, 9, "    94.0");
+  files.set({"end_day", "180.1"});
+  std::ostringstream out;
+  std::ostringstream errors;
+  EXPECT_EQ(run_in_console(files.directory(), out, errors), EXIT_FAILURE);
+  const std::string causes = files.files().read("hm.err");
+  EXPECT_THAT(causes, HasSubstr("Input values that may be the cause:\n"));
+  for (const char* cause :
+       {"  shade.npt, line 10, columns 9-16, static_shade_factor = \"    85.0\": the shade factor "
+        "is above 1",
+        "  wind_sheltering.npt, line 4, columns 9-16, wind_sheltering = \"    80.0\": the wind "
+        "sheltering is outside 0 to 3",
+        "  vertical_profile_1.npt, line 8, columns 9-16, initial DO = \"    94.0\": the initial "
+        "concentration of DO is below 0 or above 29.25 g/m3"}) {
+    EXPECT_THAT(causes, HasSubstr(cause));
+  }
+  // The solids that the wind stirs up pass the fields of the outputs, which name the quantity.
+  const std::string warnings = files.files().read("hm.wrn");
+  EXPECT_THAT(warnings, HasSubstr("\nsnapshot_1.opt, columns 14-23, SOLIDS2, g/m^3: a value is "
+                                  "too wide for its field"));
+  EXPECT_THAT(warnings, HasSubstr("\ntime_series_1_seg3.opt, columns 151-160, SOLIDS2: a value is "
+                                  "too wide for its field"));
 }
 
 TEST(InputWarnings, TheCaseAsWrittenHasNoneAndTheConsoleCountsThemAtStart) {

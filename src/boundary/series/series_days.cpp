@@ -46,29 +46,69 @@ bool is_meteorology(const TimeSeries& series) {
   return names.size() >= 2 && names[0] == "air_temperature" && names[1] == "dew_point_temperature";
 }
 
+/// Values that a line holds after its first 8 columns, a field begun counting as one.
+int values_on(std::string_view line) {
+  return std::max(0, static_cast<int>(trim_right(line).size()) - 1) / TextReader::field_width;
+}
+
+/// A weather record that holds more values than are read most likely has a column put in front of
+/// some of them, which moves each later one onto the wrong quantity: its warnings say so.
+class RecordLength {
+ public:
+  explicit RecordLength(int values_read) : read_(values_read) {}
+
+  void look_at(int number, const TextReader& at) {
+    if (number == 1) held_ = std::max(held_, values_on(at.line()));
+  }
+
+  /// Empty when no record is longer than what is read.
+  std::string note() const {
+    if (held_ <= read_) return "";
+    return " The records hold up to " + std::to_string(held_) + " values after the day, where " +
+           std::to_string(read_) +
+           " are read: a column put in front of them moves each later one onto the wrong quantity";
+  }
+
+ private:
+  int read_;
+  int held_ = 0;
+};
+
 /// Air saturated with vapour has its dew point at the air temperature, and a little above it in a
 /// record only through rounding or a passing supersaturation. Above it in most records, the two
 /// columns have most likely changed places, and the surface heat budget takes each for the other.
 class DewPointCheck {
  public:
-  void look_at(const Place& day_place, const Array<double, 1>& values) {
+  /// At the dew point of a record, the second value, with the air temperature before it.
+  void look_at(int number, double value, const TextReader& at) {
+    if (number == 1) air_ = value;
+    if (number != 2) return;
     ++records_;
-    if (!(values(2) > values(1))) return;
-    if (above_ == 0) first_ = day_place;
+    if (!(value > air_)) return;
+    if (above_ == 0) {
+      // Both columns, which is where the mistake is.
+      first_ = at.place();
+      first_.first_column = 9;
+      first_.field = "air_temperature and dew_point_temperature";
+      first_.text = pad_right(columns(at.line(), first_.first_column, first_.last_column),
+                              first_.last_column - first_.first_column + 1);
+    }
     ++above_;
   }
 
-  void report(Warnings& warnings) const {
+  void report(Warnings& warnings, const std::string& length_note) const {
     if (2 * above_ <= records_) return;
     warnings.input.add(first_, "the dew point is above the air temperature in " +
                                    std::to_string(above_) + " of the " + std::to_string(records_) +
                                    " records read at start, the first of them here; are the two "
-                                   "columns in each other's place?");
+                                   "columns in each other's place?" +
+                                   length_note);
   }
 
  private:
   int records_ = 0;
   int above_ = 0;
+  double air_ = 0;
   Place first_;
 };
 
@@ -124,8 +164,8 @@ class RangeCheck {
   /// Whether a record read at start has a first value other than 0.
   bool first_value_taken() const { return first_value_taken_; }
 
-  /// A warning for each range, and a likely cause should the computation fail.
-  void report(Warnings& warnings) const {
+  /// A warning for each range, and a likely cause should the computation fail. `note` ends each.
+  void report(Warnings& warnings, const std::string& note) const {
     for (std::size_t n = 0; n < ranges_.size(); ++n) {
       const Beyond& beyond = beyond_[n];
       if (beyond.count == 0) continue;
@@ -133,7 +173,7 @@ class RangeCheck {
       const std::string reason =
           range.quantity + " is " + range.bounds + " in " + std::to_string(beyond.count) +
           " of the " + std::to_string(records_) + " records read at start, the " +
-          (range.at_largest ? "largest" : "first") + " of them here; " + range.reason;
+          (range.at_largest ? "largest" : "first") + " of them here; " + range.reason + note;
       if (range.cause_only) {
         if (!this->beyond(range.first))
           warnings.doubtful_inputs.push_back(line_of(beyond.place, reason));
@@ -182,19 +222,23 @@ SeriesFindings reach_of(TimeSeries& series, const Directory& directory, double d
   DewPointCheck dew_point;
   RangeCheck ranges(series.layout().ranges);
   const bool meteorology = is_meteorology(series);
+  RecordLength length(static_cast<int>(series.layout().names.size()));
   check.each_value = [&](int number, double value, const TextReader& at) {
     ranges.look_at(number, value, at);
+    if (!meteorology) return;
+    dew_point.look_at(number, value, at);
+    length.look_at(number, at);
   };
-  check.each_record = [&](const Place& place, const Array<double, 1>& values) {
+  check.each_record = [&](const Place& /*place*/, const Array<double, 1>& /*values*/) {
     ranges.count_record();
-    if (meteorology) dew_point.look_at(place, values);
   };
   SeriesFindings findings{.reach = series.reach(std::move(file), day, check)};
   series.warned_already(findings.reach.records_read);
+  const std::string length_note = length.note();
   // A dew point beyond what air reaches is in another unit, which says more than its being above
   // the air temperature.
-  if (!ranges.beyond(2)) dew_point.report(warnings);
-  ranges.report(warnings);
+  if (!ranges.beyond(2)) dew_point.report(warnings, length_note);
+  ranges.report(warnings, length_note);
   findings.first_value_taken = ranges.first_value_taken();
   return findings;
 }

@@ -10,10 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "boundary/series/natural_ranges.hpp"
 #include "model/constants.hpp"
 #include "model/loop_cursors.hpp"
-#include "model/oxygen_saturation.hpp"
+#include "model/natural_ranges.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -38,58 +37,13 @@ RecordLayout continued(std::string name, int count, int rows = 1) {
   return {.names = {std::move(name)}, .values_per_row = count, .continued = true, .rows = rows};
 }
 
-/// Values `first` to `last` between `low` and `high`, in `unit`, such as " deg C".
-ValueRange between(int first, int last, double low, double high, const std::string& unit,
-                   std::string quantity, std::string reason) {
-  return {.first = first,
-          .last = last,
-          .low = low,
-          .high = high,
-          .quantity = std::move(quantity),
-          .bounds = "below " + number_text(low) + " or above " + number_text(high) + unit,
-          .reason = std::move(reason)};
-}
-
-ValueRange air_temperatures(int number, std::string quantity) {
-  using namespace natural;
-  return between(number, number, lowest_air_temperature, highest_air_temperature, " deg C",
-                 std::move(quantity),
-                 "no air on Earth has been measured so cold or so hot; is it in another unit or "
-                 "column?");
-}
-
-ValueRange water_temperatures(int first, int last) {
-  using namespace natural;
-  return between(first, last, lowest_water_temperature, highest_water_temperature, " deg C",
-                 "the water temperature",
-                 "no liquid water is colder or hotter; is it in another unit or column?");
-}
-
+/// Where radiation is read, the weather has a sixth value.
 std::vector<ValueRange> weather_ranges(bool radiation_read) {
-  using namespace natural;
-  ValueRange cloud = between(5, 5, 0, overcast, "", "the cloud cover",
-                             "the cover is in tenths of the sky; is it in percent?");
-  cloud.bounds = "outside 0 to 10";
-  std::vector<ValueRange> ranges{
-      air_temperatures(1, "the air temperature"),
-      air_temperatures(2, "the dew point"),
-      between(3, 3, 0, strongest_wind, " m/s", "the wind speed",
-              "no gust has been measured stronger; is it in km/h or knots, or in another "
-              "column?"),
-      std::move(cloud),
-  };
-  if (radiation_read) {
-    ranges.push_back(between(6, 6, 0, brightest_sun, " W/m2", "the short-wave radiation",
-                             "the sun gives 1361 W/m2 above the atmosphere; is it in another "
-                             "unit or column?"));
+  std::vector<ValueRange> ranges;
+  for (const auto [value, bound] : natural::weather_columns(radiation_read)) {
+    ranges.push_back(natural::range_of(*bound, value));
   }
   return ranges;
-}
-
-ValueRange rain_rates() {
-  return between(1, 1, 0, natural::heaviest_rain, " m/s", "the precipitation",
-                 "no minute of rain has been measured heavier; is it in mm, or per day rather "
-                 "than per second?");
 }
 
 /// To three figures, for example "27.8" or "58900".
@@ -199,8 +153,9 @@ class Opener {
 
   void open_wind_sheltering() {
     const int count = model_.dimensions.segment_count;
-    TimeSeries& series =
-        open_waiting(model_.files.wind_sheltering_file_name, continued("wind_sheltering", count));
+    RecordLayout layout = continued("wind_sheltering", count);
+    layout.ranges = {natural::range_of(natural::wind_sheltering, 1, count)};
+    TimeSeries& series = open_waiting(model_.files.wind_sheltering_file_name, std::move(layout));
     for (const int I : one_to(count)) series.feed(model_.wind.wind_sheltering(I), I);
   }
 
@@ -270,14 +225,14 @@ class Opener {
   void open_inflow(const InflowFiles& files, InflowVariables inflow, bool interpolate,
                    bool flow_off, int waterbody, bool rain = false) {
     const Course course = course_of(interpolate);
-    RecordLayout flow_layout = one_line("flow");
+    RecordLayout flow_layout = one_line(rain ? "precipitation_rate" : "flow");
     RecordLayout temperature_layout = one_line("temperature");
     if (rain) {
-      flow_layout.ranges = {rain_rates()};
-      temperature_layout.ranges = {air_temperatures(1, "the temperature of the rain")};
+      flow_layout.ranges = {natural::range_of(natural::precipitation, 1)};
+      temperature_layout.ranges = {natural::range_of(natural::rain_temperature, 1)};
     } else {
       flow_layout.ranges = flow_scales(1, [waterbody](int) { return waterbody; });
-      temperature_layout.ranges = {water_temperatures(1, 1)};
+      temperature_layout.ranges = {natural::range_of(natural::water_temperature, 1)};
     }
     TimeSeries& flow = open(files.flow_file_name, std::move(flow_layout));
     if (!flow_off) flow.feed(inflow.flow, 1, course);
@@ -345,12 +300,14 @@ class Opener {
   /// bottom to the top of layer 2.
   ValueRange surface_in_grid(int I) const {
     const ConstColumn top = model_.grid.layer_top_elevation.slice(I);
-    ValueRange range = between(1, 1, top(top.extent()), top(2), " m", "the water surface",
-                               "the grid of segment " + std::to_string(I) +
-                                   " holds no water there; is it a depth, in feet, or on "
-                                   "another datum?");
     // Layer elevations are sums of heights, and carry their rounding.
     const auto centimetres = [](double z) { return number_text(std::round(z * 100) / 100); };
+    ValueRange range{.low = top(top.extent()),
+                     .high = top(2),
+                     .quantity = "the water surface",
+                     .reason = "the grid of segment " + std::to_string(I) +
+                               " holds no water there; is it a depth, in feet, or on another "
+                               "datum?"};
     range.bounds =
         "below " + centimetres(range.low) + " or above " + centimetres(range.high) + " m";
     return range;
@@ -365,7 +322,7 @@ class Opener {
 
     const int count = Range{2, model_.grid.segment_bottom_layer(end_segment)}.size();
     RecordLayout temperatures = continued("temperature", count);
-    if (count > 0) temperatures.ranges = {water_temperatures(1, count)};
+    if (count > 0) temperatures.ranges = {natural::range_of(natural::water_temperature, 1, count)};
     feed_profile(open(end.temperature_file_name, std::move(temperatures)), end.temperature, 1,
                  count, course);
 
@@ -400,29 +357,11 @@ class Opener {
     return text;
   }
 
-  /// No water holds less than none of a constituent, nor more oxygen than about twice saturation.
+  /// Held to the bound of its family in the table of natural ranges.
   ValueRange concentrations(int constituent, int first, int last) const {
-    const std::string name(trim(model_.labels.constituents(constituent).label));
-    if (constituent != model_.layout.dissolved_oxygen_index) {
-      return {.first = first,
-              .last = last,
-              .low = 0,
-              .quantity = "the concentration of " + name,
-              .bounds = "below 0",
-              .reason = "no water holds less than none; is a column out of place?"};
-    }
-    const double saturated = oxygen_saturation(0.0, 1.0);
-    const double most = natural::oxygen_supersaturation * saturated;
-    return {
-        .first = first,
-        .last = last,
-        .low = 0,
-        .high = most,
-        .quantity = "the concentration of " + name,
-        .bounds = "below 0 or above " + number_text(std::round(most * 10) / 10) + " g/m3",
-        .reason =
-            "water holds about twice its saturation, " + figures_text(saturated) +
-            " g/m3 at 0 deg C, at most, unless given pure oxygen; is it in percent of saturation?"};
+    return natural::concentration_range(model_.layout, constituent,
+                                        trim(model_.labels.constituents(constituent).label), first,
+                                        last);
   }
 
   /// Water that enters from outside has the age 0, so the age has no profile.

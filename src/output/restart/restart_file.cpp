@@ -149,7 +149,9 @@ void read_restart_file(Model& model, const Directory& directory) {
     const std::size_t found = file.begin_record();
     if (const std::size_t expected = restart::record_length(list); found != expected) {
       file.reject("holds " + std::to_string(found) + " bytes where this model needs " +
-                  std::to_string(expected) + ", so it was written for another");
+                  std::to_string(expected) +
+                  ", so it was written for another model: one of another grid, or with other "
+                  "constituents, groups or structures");
     }
     restart::Items items(restart::Read{file});
     list(items);

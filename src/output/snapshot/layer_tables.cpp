@@ -38,6 +38,7 @@ void LayerTables::write_table(const Caption& caption, const CellText& cell) {
 }
 
 void LayerTables::begin_table(const Caption& caption) {
+  quantity_ = trim(caption.tail);
   if (pages_.begin_table(KT_, model_.dimensions.layer_count)) write(page_title(model_.labels));
 
   const Calendar& date = model_.calendar;
@@ -52,6 +53,7 @@ void LayerTables::write_rows(const std::vector<int>& columns, int bottom_layer,
                              const CellText& cell) {
   Record rows;
   add_values(rows.text(" Layer  Depth"), {integer_format(cell_width)}, columns);
+  rows.quantity(quantity_);
   for (const int K : Range{KT_, bottom_layer}) {
     rows.new_line().skip(1).integer(K, 4);
     rows.fixed(model_.geometry.layer_middle_depth(K, reference_segment_), 8, 2);

@@ -56,6 +56,7 @@ class LayerTables {
   int reference_segment_;
   std::vector<int> segments_;
   int bottom_layer_;
+  std::string quantity_;  ///< of the table in hand, as its caption names it
   PageCounter pages_;
 };
 

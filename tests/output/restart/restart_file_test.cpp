@@ -305,7 +305,9 @@ TEST_F(RestartFile, OneOfAnotherModelIsRefused) {
     return error_message([&] { read_restart_file(model, other.directory()); });
   };
   EXPECT_THAT(error_in(Scenario()),
-              HasSubstr("record 1: holds 688 bytes where this model needs 224"));
+              testing::EndsWith("record 1: holds 688 bytes where this model needs 224, so it was "
+                                "written for another model: one of another grid, or with other "
+                                "constituents, groups or structures"));
 
   scenario.model.options.envrprf_on = true;
   EXPECT_THAT(error_in(scenario), HasSubstr("record 17: holds "));

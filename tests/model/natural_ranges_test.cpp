@@ -1,0 +1,99 @@
+// The table of natural ranges is the one that the checks and the documents both follow.
+
+#include "model/natural_ranges.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fixtures/paths.hpp"
+
+namespace pelmaridon {
+namespace {
+
+std::string document(std::string_view path) {
+  std::ifstream file(example_path(path));
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/// The columns of a row of the document's table that the code gives: when a value is warned of,
+/// and why, with the source.
+std::string row_of(const natural::Bound& bound) {
+  std::string bounds = natural::bounds_text(bound);
+  for (std::size_t at = bounds.find("deg C"); at != std::string::npos; at = bounds.find("deg C")) {
+    bounds.replace(at, 5, "°C");
+  }
+  return "| " + bounds + " | " + std::string(bound.source) + " |";
+}
+
+TEST(NaturalRanges, TheDocumentOfTheInputsGivesEveryBoundAndItsSource) {
+  const std::string text = document("../docs/input/time-series.md");
+  ASSERT_FALSE(text.empty());
+  std::vector<const natural::Bound*> bounds(natural::all_bounds().begin(),
+                                            natural::all_bounds().end());
+  for (const natural::Bound& bound : natural::constituent_bounds()) bounds.push_back(&bound);
+  for (const natural::Bound* bound : bounds) {
+    SCOPED_TRACE(bound->quantity);
+    EXPECT_THAT(text, testing::HasSubstr(row_of(*bound)));
+  }
+}
+
+TEST(NaturalRanges, TheDocumentNamesTheColumnOfEachWeatherBound) {
+  const std::string text = document("../docs/input/time-series.md");
+  for (const auto [value, bound] : natural::weather_columns(/*radiation_read=*/true)) {
+    SCOPED_TRACE(bound->quantity);
+    const int first = 1 + 8 * value;
+    const std::string where =
+        "meteorology, columns " + std::to_string(first) + '-' + std::to_string(first + 7);
+    const std::size_t at = text.find(where);
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_THAT(line, testing::HasSubstr(row_of(*bound)));
+  }
+}
+
+TEST(NaturalRanges, EachConstituentIsHeldToTheBoundOfItsFamily) {
+  GridDimensions dimensions;
+  dimensions.generic_constituent_count = 2;
+  dimensions.algal_group_count = 1;
+  dimensions.cbod_group_count = 1;
+  const ConstituentLayout layout = lay_out_constituents(dimensions);
+  struct Case {
+    int constituent;
+    double high;
+  };
+  const std::vector<Case> cases{
+      {ConstituentLayout::dissolved_solids_index, 500000},
+      {layout.generic_index(2), natural::none},
+      {layout.phosphate_index, 20},
+      {layout.ldom_p_index, 20},
+      {layout.cbod_phosphorus_index(1), 20},
+      {layout.ammonium_index, 200},
+      {layout.nitrate_index, 200},
+      {layout.rpom_n_index, 200},
+      {layout.dissolved_silica_index, 500},
+      {layout.cbod_index(1), 10000},
+      {layout.algal_index(1), 5000},
+      {layout.dissolved_oxygen_index, 29.25},
+      {layout.alkalinity_index, 500000},
+  };
+  for (const Case& c : cases) {
+    const ValueRange range = natural::concentration_range(layout, c.constituent, "X", 3, 5);
+    EXPECT_EQ(range.high, c.high) << c.constituent;
+    EXPECT_EQ(range.low, 0.0);
+    EXPECT_EQ(range.first, 3);
+    EXPECT_EQ(range.last, 5);
+    EXPECT_EQ(range.quantity, "the concentration of X");
+  }
+  // Twice the saturation of water at 0 deg C, to the figures that the warning prints.
+  EXPECT_NEAR(natural::most_oxygen(), 2 * 14.6259, 0.005);
+}
+
+}  // namespace
+}  // namespace pelmaridon
