@@ -13,12 +13,18 @@ namespace {
 
 constexpr std::string_view air_reason =
     "no air on Earth has been measured so cold or so hot; is it in another unit or column?";
+constexpr std::string_view turn_source =
+    "a turn is 2 pi radians, 6.283; the bound leaves room for a direction of 360 degrees, "
+    "north, rounded up, such as 6.28319";
 constexpr std::string_view air_source =
     "the coldest air measured, -89.2 °C at Vostok in 1983, and the hottest, 56.7 °C in Death "
     "Valley in 1913 (World Meteorological Organization, archive of weather and climate extremes)";
 
-/// Above it an angle is more than a turn.
-constexpr double full_turn = 2.0 * pi;
+/// Above it an angle is more than a turn. A direction of 360 degrees, north, converted and rounded
+/// to a field, such as 6.28319, lies a little above 2 pi; the bound leaves room for that.
+constexpr double full_turn = 6.3;
+/// Above it an angle is more than a right angle, with room for a rounded pi / 2 such as 1.5708.
+constexpr double right_angle = 1.6;
 
 }  // namespace
 
@@ -54,10 +60,10 @@ const Bound wind_direction{.quantity = "the wind direction",
                            .low = -full_turn,
                            .high = full_turn,
                            .reason =
-                               "an angle in radians lies within a turn, 2 pi, of 0; is it "
-                               "in degrees?",
-                           .source = "a turn is 2 pi radians",
-                           .words = "more than 2 pi (6.283) either way"};
+                               "an angle in radians lies within a turn, 2 pi (6.283), of 0; "
+                               "is it in degrees?",
+                           .source = turn_source,
+                           .words = "more than 6.3 either way"};
 const Bound cloud_cover{.quantity = "the cloud cover",
                         .low = 0.0,
                         .high = 10.0,
@@ -374,21 +380,22 @@ const Bound foliage_density{.quantity = "the density of the foliage",
                             .words = "outside 0 to 1"};
 const Bound horizon_angle{
     .quantity = "the height of the horizon",
-    .low = -pi / 2,
-    .high = pi / 2,
+    .low = -right_angle,
+    .high = right_angle,
     .reason =
-        "no horizon stands more than a right angle, 1.571 rad, above or below the level; is "
-        "it in degrees?",
-    .source = "a right angle is pi / 2 radians",
-    .words = "more than pi / 2 (1.571) either way"};
+        "no horizon stands more than a right angle, pi / 2 (1.571) rad, above or below the "
+        "level; is it in degrees?",
+    .source =
+        "a right angle is pi / 2 radians, 1.571; the bound leaves room for a value rounded up",
+    .words = "more than 1.6 either way"};
 const Bound segment_orientation{.quantity = "the orientation of the segment",
                                 .low = -full_turn,
                                 .high = full_turn,
                                 .reason =
-                                    "an angle in radians lies within a turn, 2 pi, of 0; is "
-                                    "it in degrees?",
-                                .source = "a turn is 2 pi radians",
-                                .words = "more than 2 pi (6.283) either way"};
+                                    "an angle in radians lies within a turn, 2 pi (6.283), of "
+                                    "0; is it in degrees?",
+                                .source = turn_source,
+                                .words = "more than 6.3 either way"};
 const Bound latitude{.quantity = "the latitude",
                      .low = -90.0,
                      .high = 90.0,

@@ -161,16 +161,16 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "records read at start, the first of them here; are the two columns in each other's "
        "place? The records hold up to 6 values after the day, where 5 are read: a column put in "
        "front of them moves each later one onto the wrong quantity\nmeteorological_1.npt, line 8, "
-       "columns 33-40, wind_direction = \"    6.54\": the wind direction is more than 2 pi "
-       "(6.283) either way in 20 of the 241 records read at start, the first of them here; an "
-       "angle in radians lies within a turn, 2 pi, of 0; is it in degrees? The records hold up "
+       "columns 33-40, wind_direction = \"    6.54\": the wind direction is more than 6.3 "
+       "either way in 20 of the 241 records read at start, the first of them here; an angle in "
+       "radians lies within a turn, 2 pi (6.283), of 0; is it in degrees? The records hold up "
        "to 6 values",
        2},
       {"a wind direction in degrees",
        [](const EditedCase& c) { edit_records(c, "meteorological_1.npt", scaled(33, 57.2958)); },
        "meteorological_1.npt, line 4, columns 33-40, wind_direction = \" 189.076\": the wind "
-       "direction is more than 2 pi (6.283) either way in 241 of the 241 records read at start, "
-       "the first of them here; an angle in radians lies within a turn, 2 pi, of 0; is it in "
+       "direction is more than 6.3 either way in 241 of the 241 records read at start, the first "
+       "of them here; an angle in radians lies within a turn, 2 pi (6.283), of 0; is it in "
        "degrees?"},
       {"wind sheltering in percent",
        [](const EditedCase& c) { edit_records(c, "wind_sheltering.npt", in_percent); },
@@ -195,17 +195,18 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "the foliage is outside 0 to 1 in 1 of the 24 densities of the segments whose shade is "
        "computed, the first of them here; it is the share of the shadow that the foliage holds "
        "back; is it in percent?\nshade.npt, line 5, columns 81-88, topographic_shade_angle = "
-       "\"    15.0\": the height of the horizon is more than pi / 2 (1.571) either way in 1 of the "
+       "\"    15.0\": the height of the horizon is more than 1.6 either way in 1 of the "
        "108 horizon angles of the segments whose shade is computed, the first of them here; no "
-       "horizon stands more than a right angle, 1.571 rad, above or below the level; is it in "
+       "horizon stands more than a right angle, pi / 2 (1.571) rad, above or below the level; is "
+       "it in "
        "degrees?",
        2},
       {"segment orientations in degrees",
        [](const EditedCase& c) { c.overwrite("geometry_1.npt", 12, 1, repeated("    68.8", 10)); },
        "geometry_1.npt, line 12, columns 9-16, segment_orientation of segment 2 = \"    68.8\": "
        "the "
-       "orientation of the segment is more than 2 pi (6.283) either way in 9 of the 10 segments "
-       "that hold water, the first of them here; an angle in radians lies within a turn, 2 pi, "
+       "orientation of the segment is more than 6.3 either way in 9 of the 10 segments that hold "
+       "water, the first of them here; an angle in radians lies within a turn, 2 pi (6.283), "
        "of 0; is it in degrees?"},
       {"a share of the control file in percent",
        [](const EditedCase& c) {
@@ -542,6 +543,10 @@ TEST(InputWarnings, SoundInputsHaveNone) {
                   line.substr(128);
          });
        }},
+      {"a wind from the north, 360 degrees, rounded up in radians",
+       [](const EditedCase& c) { c.overwrite("meteorological_1.npt", 4, 33, " 6.28319"); }},
+      {"a horizon a right angle high, rounded up, where the shade is computed",
+       [](const EditedCase& c) { c.overwrite("shade.npt", 5, 81, "  1.5708"); }},
       {"a cooling pond or a shallow tropical pond, at 35 deg C throughout",
        [](const EditedCase& c) {
          replace_line(c, "vertical_profile_1.npt", 4, "        " + repeated("    35.0", 9));
