@@ -180,8 +180,8 @@ const Bound phosphorus{
         "liquid manure and the richest soda lakes hold about 1000 g/m3 of phosphorus at most; "
         "is it in ug/l, or in another column?",
     .source =
-        "untreated domestic waste water holds 4 to 15 g/m3 of phosphorus (Metcalf & Eddy, "
-        "Wastewater Engineering: Treatment and Resource Recovery, 5th edition, 2014), the "
+        "untreated domestic waste water holds 4 to 12 g/m3 of phosphorus (Metcalf & Eddy, "
+        "Wastewater Engineering: Treatment and Reuse, 4th edition, 2003), the "
         "effluent of a manure lagoon tens to hundreds, liquid manure and the brines of the "
         "richest soda lakes about 1000; natural fresh water seldom 1 g/m3 (Hem, 1985). Phosphorus "
         "of a lake in µg/l passes the bound only where it is above 5000 µg/l"};
@@ -194,7 +194,7 @@ const Bound nitrogen{
         "urine, the richest in nitrogen of waste waters, holds about 9000 g/m3; is it in "
         "ug/l, or in another column?",
     .source =
-        "untreated domestic waste water holds 20 to 85 g/m3 of nitrogen (Metcalf & Eddy, 2014), "
+        "untreated domestic waste water holds 20 to 85 g/m3 of nitrogen (Metcalf & Eddy, 2003), "
         "the leachate of a young landfill up to some 2000 g/m3 of ammonium nitrogen (Kjeldsen "
         "and others, Critical Reviews in Environmental Science and Technology, 2002), liquid "
         "manure some thousands, and urine about 9000. Nitrogen of a lake in µg/l passes the "
@@ -231,7 +231,7 @@ const Bound organic_matter{
         "it in another unit or column?",
     .source =
         "untreated domestic waste water holds up to about 1000 g/m3 of organic matter, as its "
-        "chemical oxygen demand (Metcalf & Eddy, 2014); the leachate of a young landfill up to "
+        "chemical oxygen demand (Metcalf & Eddy, 2003); the leachate of a young landfill up to "
         "some 150,000 (Kjeldsen and others, 2002); the strongest industrial waste waters, the "
         "vinasse of distilleries and the waste water of olive mills, some 100,000 to 200,000"};
 const Bound algae{.quantity = "algae",
