@@ -198,16 +198,14 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "\"    15.0\": the height of the horizon is more than 1.6 either way in 1 of the "
        "108 horizon angles of the segments whose shade is computed, the first of them here; no "
        "horizon stands more than a right angle, pi / 2 (1.571) rad, above or below the level; is "
-       "it in "
-       "degrees?",
+       "it in degrees?",
        2},
       {"segment orientations in degrees",
        [](const EditedCase& c) { c.overwrite("geometry_1.npt", 12, 1, repeated("    68.8", 10)); },
        "geometry_1.npt, line 12, columns 9-16, segment_orientation of segment 2 = \"    68.8\": "
-       "the "
-       "orientation of the segment is more than 6.3 either way in 9 of the 10 segments that hold "
-       "water, the first of them here; an angle in radians lies within a turn, 2 pi (6.283), "
-       "of 0; is it in degrees?"},
+       "the orientation of the segment is more than 6.3 either way in 9 of the 10 segments that "
+       "hold water, the first of them here; an angle in radians lies within a turn, 2 pi "
+       "(6.283), of 0; is it in degrees?"},
       {"a share of the control file in percent",
        [](const EditedCase& c) {
          c.set({"ice_albedo", "40.0"});
