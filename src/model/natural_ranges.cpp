@@ -121,7 +121,10 @@ const Bound water_temperature{
     .high = 100.0,
     .unit = " deg C",
     .reason = "no liquid water is colder or hotter; is it in another unit or column?",
-    .source = "sea water freezes at -1.9 °C, and water boils at 100 °C at sea level"};
+    .source =
+        "sea water freezes at -1.9 °C, and water boils at 100 °C at sea level; the brines of a "
+        "few Antarctic lakes, such as Deep Lake at some -18 °C, stay liquid colder, and are "
+        "warned of too"};
 const Bound initial_water_temperature{
     .quantity = "the initial temperature",
     .low = 38.0,
