@@ -115,7 +115,8 @@ void check_heading(const TextReader& in, const Quantity& due, const std::vector<
 
 /// The initial values of one quantity in one waterbody, held to its natural range: each value of
 /// a profile file at its place, or the one value of the control file at its own. Those of the
-/// temperature are also looked at whole: water in deg F is nowhere below 32.
+/// temperature are also looked at whole: water in deg F is 32 or more, and nowhere below 38 once it
+/// is above 3.3 deg C.
 class RangeFindings {
  public:
   explicit RangeFindings(const ValueRange& range) : range_(range) {}

@@ -13,12 +13,18 @@ namespace {
 
 constexpr std::string_view air_reason =
     "no air on Earth has been measured so cold or so hot; is it in another unit or column?";
+constexpr std::string_view turn_source =
+    "a turn is 2 pi radians, 6.283; the bound leaves room for a direction of 360 degrees, "
+    "north, rounded up, such as 6.28319";
 constexpr std::string_view air_source =
     "the coldest air measured, -89.2 °C at Vostok in 1983, and the hottest, 56.7 °C in Death "
     "Valley in 1913 (World Meteorological Organization, archive of weather and climate extremes)";
 
-/// Above it an angle is more than a turn.
-constexpr double full_turn = 2.0 * pi;
+/// Above it an angle is more than a turn. A direction of 360 degrees, north, converted and rounded
+/// to a field, such as 6.28319, lies a little above 2 pi; the bound leaves room for that.
+constexpr double full_turn = 6.3;
+/// Above it an angle is more than a right angle, with room for a rounded pi / 2 such as 1.5708.
+constexpr double right_angle = 1.6;
 
 }  // namespace
 
@@ -54,10 +60,10 @@ const Bound wind_direction{.quantity = "the wind direction",
                            .low = -full_turn,
                            .high = full_turn,
                            .reason =
-                               "an angle in radians lies within a turn, 2 pi, of 0; is it "
-                               "in degrees?",
-                           .source = "a turn is 2 pi radians",
-                           .words = "more than 2 pi (6.283) either way"};
+                               "an angle in radians lies within a turn, 2 pi (6.283), of 0; "
+                               "is it in degrees?",
+                           .source = turn_source,
+                           .words = "more than 6.3 either way"};
 const Bound cloud_cover{.quantity = "the cloud cover",
                         .low = 0.0,
                         .high = 10.0,
@@ -115,37 +121,43 @@ const Bound water_temperature{
     .high = 100.0,
     .unit = " deg C",
     .reason = "no liquid water is colder or hotter; is it in another unit or column?",
-    .source = "sea water freezes at -1.9 °C, and water boils at 100 °C at sea level"};
+    .source =
+        "sea water freezes at -1.9 °C, and water boils at 100 °C at sea level; the brines of a "
+        "few Antarctic lakes, such as Deep Lake at some -18 °C, stay liquid colder, and are "
+        "warned of too"};
 const Bound initial_water_temperature{
     .quantity = "the initial temperature",
-    .low = 32.0,
+    .low = 38.0,
     .unit = " deg C",
     .reason =
-        "liquid water is 32 deg F or warmer, but no lake, river, reservoir or estuary is as "
-        "warm as 32 deg C down to its bed; is it in deg F?",
+        "no lake, river, reservoir or estuary is as warm as 38 deg C down to its bed, unless "
+        "fed by hot springs, but water in deg F is 32 or more, and 39.2 at 4 deg C; is it in "
+        "deg F?",
     .source =
         "the deep water of the warmest lakes, in the tropics, is 22 to 30 °C (Lewis, "
-        "Tropical Limnology, Annual Review of Ecology and Systematics, 1987); liquid water "
-        "in °F is 32 or more",
-    .words = "nowhere below 32 deg C"};
+        "Tropical Limnology, Annual Review of Ecology and Systematics, 1987), and a shallow "
+        "tropical pond or a cooling pond may be 32 to 36 °C throughout; water at 3.3 °C or "
+        "warmer is 38 or more in °F",
+    .words = "nowhere below 38 deg C"};
 
 namespace {
 
-// The families of constituents [g/m3]. The waste water is untreated domestic sewage, the strongest
-// that is let into a water body as a rule; an industrial effluent or a leachate may hold more, and
-// is warned of too.
+// The families of constituents [g/m3]. Each bound lies above the richest natural water and the
+// strongest waste water that a reservoir may receive: liquid manure, the leachate of a landfill,
+// the effluents of industry. So a value in ug/l passes a bound only where the water is rich.
 
 const Bound dissolved_solids{
     .quantity = "dissolved solids or salinity",
     .low = 0.0,
-    .high = 500000.0,
+    .high = 1000000.0,
     .unit = " g/m3",
-    .reason = "brines saturated with salts hold less; is a column out of place?",
+    .reason = "no brine holds so much salt; is a column out of place?",
     .source =
-        "the saltiest brines, such as the Dead Sea's at some 340,000 g/m3, are saturated "
-        "with their salts; sea water holds 35,000 (Hem, Study and Interpretation of the "
-        "Chemical Characteristics of Natural Water, U.S. Geological Survey Water-Supply Paper "
-        "2254, 1985)"};
+        "the densest brines, of calcium chloride, such as Don Juan Pond's in Antarctica, are "
+        "more than 40 % salt by weight, some 600,000 g/m3; the Dead Sea holds some 340 g in a "
+        "kg, and sea water 35,000 g/m3 (Hem, Study and Interpretation of the Chemical "
+        "Characteristics of Natural Water, U.S. Geological Survey Water-Supply Paper 2254, "
+        "1985)"};
 const Bound generic{.quantity = "a generic constituent",
                     .low = 0.0,
                     .reason = "no water holds less than none; is a column out of place?",
@@ -165,38 +177,42 @@ const Bound suspended_solids{
 const Bound phosphorus{
     .quantity = "phosphate and organic phosphorus",
     .low = 0.0,
-    .high = 20.0,
+    .high = 5000.0,
     .unit = " g/m3",
     .reason =
-        "untreated sewage holds up to about 15 g/m3 of phosphorus, natural water far less; "
-        "is it in ug/l?",
+        "liquid manure and the richest soda lakes hold about 1000 g/m3 of phosphorus at most; "
+        "is it in ug/l, or in another column?",
     .source =
-        "untreated domestic waste water holds up to about 15 g/m3 of phosphorus "
-        "(Metcalf & Eddy, Wastewater Engineering: Treatment and Resource Recovery, 5th "
-        "edition, 2014); natural water seldom 1 g/m3 (Hem, 1985); in µg/l the figures are "
-        "1000 times larger"};
+        "untreated domestic waste water holds 4 to 12 g/m3 of phosphorus (Metcalf & Eddy, "
+        "Wastewater Engineering: Treatment and Reuse, 4th edition, 2003), the "
+        "effluent of a manure lagoon tens to hundreds, liquid manure and the brines of the "
+        "richest soda lakes about 1000; natural fresh water seldom 1 g/m3 (Hem, 1985). Phosphorus "
+        "of a lake in µg/l passes the bound only where it is above 5000 µg/l"};
 const Bound nitrogen{
     .quantity = "ammonium, nitrate and organic nitrogen",
     .low = 0.0,
-    .high = 200.0,
+    .high = 20000.0,
     .unit = " g/m3",
     .reason =
-        "untreated sewage holds up to about 85 g/m3 of nitrogen, and natural water less; "
-        "is it in ug/l?",
+        "urine, the richest in nitrogen of waste waters, holds about 9000 g/m3; is it in "
+        "ug/l, or in another column?",
     .source =
-        "untreated domestic waste water holds up to about 85 g/m3 of nitrogen (Metcalf & "
-        "Eddy, 2014); ground water under farmland seldom more nitrate than 50 g/m3 of "
-        "nitrogen (Hem, 1985)"};
+        "untreated domestic waste water holds 20 to 85 g/m3 of nitrogen (Metcalf & Eddy, 2003), "
+        "the leachate of a young landfill up to some 2000 g/m3 of ammonium nitrogen (Kjeldsen "
+        "and others, Critical Reviews in Environmental Science and Technology, 2002), liquid "
+        "manure some thousands, and urine about 9000. Nitrogen of a lake in µg/l passes the "
+        "bound only where it is above 20,000 µg/l"};
 const Bound silica{.quantity = "silica",
                    .low = 0.0,
-                   .high = 500.0,
+                   .high = 5000.0,
                    .unit = " g/m3",
                    .reason =
-                       "hot springs, the richest in silica, hold less; is it in another "
-                       "unit or column?",
+                       "the alkaline brines of soda lakes, the richest in silica, hold less; is "
+                       "it in another unit or column?",
                    .source =
-                       "natural water holds mostly 1 to 30 g/m3 of silica, and hot springs "
-                       "a few hundred (Hem, 1985)"};
+                       "natural water holds mostly 1 to 30 g/m3 of silica, and hot springs a "
+                       "few hundred (Hem, 1985); the alkaline brines of soda lakes, in which "
+                       "silica dissolves the more, up to some thousands"};
 const Bound iron{.quantity = "iron",
                  .low = 0.0,
                  .high = 200000.0,
@@ -211,14 +227,16 @@ const Bound iron{.quantity = "iron",
 const Bound organic_matter{
     .quantity = "organic matter and CBOD",
     .low = 0.0,
-    .high = 10000.0,
+    .high = 300000.0,
     .unit = " g/m3",
     .reason =
-        "strong sewage holds about 1000 g/m3 of organic matter; is it in another unit or "
-        "column?",
+        "the strongest industrial waste waters hold some 200,000 g/m3 of organic matter; is "
+        "it in another unit or column?",
     .source =
-        "untreated domestic waste water holds up to about 1000 g/m3 of organic matter, as "
-        "its chemical oxygen demand (Metcalf & Eddy, 2014)"};
+        "untreated domestic waste water holds up to about 1000 g/m3 of organic matter, as its "
+        "chemical oxygen demand (Metcalf & Eddy, 2003); the leachate of a young landfill up to "
+        "some 150,000 (Kjeldsen and others, 2002); the strongest industrial waste waters, the "
+        "vinasse of distilleries and the waste water of olive mills, some 100,000 to 200,000"};
 const Bound algae{.quantity = "algae",
                   .low = 0.0,
                   .high = 5000.0,
@@ -365,21 +383,22 @@ const Bound foliage_density{.quantity = "the density of the foliage",
                             .words = "outside 0 to 1"};
 const Bound horizon_angle{
     .quantity = "the height of the horizon",
-    .low = -pi / 2,
-    .high = pi / 2,
+    .low = -right_angle,
+    .high = right_angle,
     .reason =
-        "no horizon stands more than a right angle, 1.571 rad, above or below the level; is "
-        "it in degrees?",
-    .source = "a right angle is pi / 2 radians",
-    .words = "more than pi / 2 (1.571) either way"};
+        "no horizon stands more than a right angle, pi / 2 (1.571) rad, above or below the "
+        "level; is it in degrees?",
+    .source =
+        "a right angle is pi / 2 radians, 1.571; the bound leaves room for a value rounded up",
+    .words = "more than 1.6 either way"};
 const Bound segment_orientation{.quantity = "the orientation of the segment",
                                 .low = -full_turn,
                                 .high = full_turn,
                                 .reason =
-                                    "an angle in radians lies within a turn, 2 pi, of 0; is "
-                                    "it in degrees?",
-                                .source = "a turn is 2 pi radians",
-                                .words = "more than 2 pi (6.283) either way"};
+                                    "an angle in radians lies within a turn, 2 pi (6.283), of "
+                                    "0; is it in degrees?",
+                                .source = turn_source,
+                                .words = "more than 6.3 either way"};
 const Bound latitude{.quantity = "the latitude",
                      .low = -90.0,
                      .high = 90.0,

@@ -75,8 +75,10 @@ std::span<const WeatherColumn> weather_columns(bool radiation_read);
 
 /// Liquid water: sea water freezes at -1.9 deg C, and water boils at 100 deg C at sea level.
 extern const Bound water_temperature;
-/// Liquid water is at least 32 deg F, but no lake, river, reservoir or estuary is as warm as 32
-/// deg C through all its depth.
+/// Water in deg F is 32 or more, and a lake's deep water at 4 deg C is 39.2. No lake, river,
+/// reservoir or estuary but one fed by hot springs is as warm as 38 deg C through all its depth,
+/// though a shallow tropical pond or a cooling pond may be 32 to 36: a waterbody whose initial
+/// temperature is nowhere below 38 deg C is most likely in deg F.
 extern const Bound initial_water_temperature;
 
 /// The bound of a constituent, by its family; the generic constituents, whose unit is free, are

@@ -161,16 +161,16 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "records read at start, the first of them here; are the two columns in each other's "
        "place? The records hold up to 6 values after the day, where 5 are read: a column put in "
        "front of them moves each later one onto the wrong quantity\nmeteorological_1.npt, line 8, "
-       "columns 33-40, wind_direction = \"    6.54\": the wind direction is more than 2 pi "
-       "(6.283) either way in 20 of the 241 records read at start, the first of them here; an "
-       "angle in radians lies within a turn, 2 pi, of 0; is it in degrees? The records hold up "
+       "columns 33-40, wind_direction = \"    6.54\": the wind direction is more than 6.3 "
+       "either way in 20 of the 241 records read at start, the first of them here; an angle in "
+       "radians lies within a turn, 2 pi (6.283), of 0; is it in degrees? The records hold up "
        "to 6 values",
        2},
       {"a wind direction in degrees",
        [](const EditedCase& c) { edit_records(c, "meteorological_1.npt", scaled(33, 57.2958)); },
        "meteorological_1.npt, line 4, columns 33-40, wind_direction = \" 189.076\": the wind "
-       "direction is more than 2 pi (6.283) either way in 241 of the 241 records read at start, "
-       "the first of them here; an angle in radians lies within a turn, 2 pi, of 0; is it in "
+       "direction is more than 6.3 either way in 241 of the 241 records read at start, the first "
+       "of them here; an angle in radians lies within a turn, 2 pi (6.283), of 0; is it in "
        "degrees?"},
       {"wind sheltering in percent",
        [](const EditedCase& c) { edit_records(c, "wind_sheltering.npt", in_percent); },
@@ -195,18 +195,17 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "the foliage is outside 0 to 1 in 1 of the 24 densities of the segments whose shade is "
        "computed, the first of them here; it is the share of the shadow that the foliage holds "
        "back; is it in percent?\nshade.npt, line 5, columns 81-88, topographic_shade_angle = "
-       "\"    15.0\": the height of the horizon is more than pi / 2 (1.571) either way in 1 of the "
+       "\"    15.0\": the height of the horizon is more than 1.6 either way in 1 of the "
        "108 horizon angles of the segments whose shade is computed, the first of them here; no "
-       "horizon stands more than a right angle, 1.571 rad, above or below the level; is it in "
-       "degrees?",
+       "horizon stands more than a right angle, pi / 2 (1.571) rad, above or below the level; is "
+       "it in degrees?",
        2},
       {"segment orientations in degrees",
        [](const EditedCase& c) { c.overwrite("geometry_1.npt", 12, 1, repeated("    68.8", 10)); },
        "geometry_1.npt, line 12, columns 9-16, segment_orientation of segment 2 = \"    68.8\": "
-       "the "
-       "orientation of the segment is more than 2 pi (6.283) either way in 9 of the 10 segments "
-       "that hold water, the first of them here; an angle in radians lies within a turn, 2 pi, "
-       "of 0; is it in degrees?"},
+       "the orientation of the segment is more than 6.3 either way in 9 of the 10 segments that "
+       "hold water, the first of them here; an angle in radians lies within a turn, 2 pi "
+       "(6.283), of 0; is it in degrees?"},
       {"a share of the control file in percent",
        [](const EditedCase& c) {
          c.set({"ice_albedo", "40.0"});
@@ -234,15 +233,16 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
          }
        },
        "vertical_profile_1.npt, line 4, columns 9-16, initial temperature = \" 71.3671\": the "
-       "initial temperature is nowhere below 32 deg C in the 12 values read, of which this is "
-       "the first; liquid water is 32 deg F or warmer, but no lake, river, reservoir or estuary is "
-       "as warm as 32 deg C down to its bed; is it in deg F?"},
+       "initial temperature is nowhere below 38 deg C in the 12 values read, of which this is "
+       "the first; no lake, river, reservoir or estuary is as warm as 38 deg C down to its bed, "
+       "unless fed by hot springs, but water in deg F is 32 or more, and 39.2 at 4 deg C; is it "
+       "in deg F?"},
       {"an initial temperature in deg F",
        [](const EditedCase& c) {
          c.set({"initial_temperature", "68.0"});
        },
        "hm_con.npt, line 52, columns 9-16, card \"initial state\", initial_temperature = "
-       "\"    68.0\": the initial temperature is nowhere below 32 deg C; liquid water is 32 deg F",
+       "\"    68.0\": the initial temperature is nowhere below 38 deg C; no lake, river",
        1, test_data_path("channel")},
       {"an initial temperature in kelvin",
        [](const EditedCase& c) {
@@ -251,24 +251,26 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "initial_temperature = \"   293.0\": the initial temperature is below -2 or above 100 deg "
        "C; no liquid water is colder or hotter",
        1, test_data_path("channel")},
-      {"initial nutrients in ug/l",
+      {"initial nutrients of rich water in ug/l",
        [](const EditedCase& c) {
-         c.overwrite("hm_con.npt", 457, 9, "    25.0");
-         c.overwrite("hm_con.npt", 459, 9, "   450.0");
+         c.overwrite("hm_con.npt", 457, 9, "  8000.0");
+         c.overwrite("hm_con.npt", 459, 9, " 45000.0");
        },
        "hm_con.npt, line 457, columns 9-16, card \"initial concentrations\", "
-       "initial_constituent_concentration = \"    25.0\": the initial concentration of PO4 is "
-       "below 0 or above 20 g/m3; untreated sewage holds up to about 15 g/m3 of phosphorus, "
-       "natural water far less; is it in ug/l?\nhm_con.npt, line 459, columns 9-16, card "
-       "\"initial concentrations\", initial_constituent_concentration = \"   450.0\": the initial "
-       "concentration of NO3 is below 0 or above 200 g/m3",
+       "initial_constituent_concentration = \"  8000.0\": the initial concentration of PO4 is "
+       "below 0 or above 5000 g/m3; liquid manure and the richest soda lakes hold about 1000 g/m3 "
+       "of phosphorus at most; is it in ug/l, or in another column?\nhm_con.npt, line 459, "
+       "columns 9-16, card \"initial concentrations\", initial_constituent_concentration = "
+       "\" 45000.0\": the initial concentration of NO3 is below 0 or above 20000 g/m3",
        2},
-      {"a nutrient of an inflow in ug/l",
+      {"the phosphorus of a sewage inflow in ug/l",
        [](const EditedCase& c) {
-         edit_records(c, "tributary_concentration_1.npt", scaled(41, 1000.0));
+         edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
+           return line.substr(0, 40) + "  8000.0" + line.substr(48);
+         });
        },
-       "tributary_concentration_1.npt, line 4, columns 41-48, concentration = \"      25\": the "
-       "concentration of PO4 is below 0 or above 20 g/m3 in 2 of the 2 records read at start"},
+       "tributary_concentration_1.npt, line 4, columns 41-48, concentration = \"  8000.0\": the "
+       "concentration of PO4 is below 0 or above 5000 g/m3 in 2 of the 2 records read at start"},
       {"rain in m an hour, named as the precipitation",
        [](const EditedCase& c) {
          edit_records(c, "precipitation_2.npt",
@@ -531,6 +533,23 @@ TEST(InputWarnings, SoundInputsHaveNone) {
        }},
       {"the foliage, in percent, of a segment whose shade is not computed",
        [](const EditedCase& c) { c.overwrite("shade.npt", 10, 49, "    80.0    30.0"); }},
+      {"an inflow of the effluent of a manure lagoon, a leachate or an industry",
+       [](const EditedCase& c) {
+         // Phosphate, ammonium and the first CBOD.
+         edit_records(c, "tributary_concentration_1.npt", [](const std::string& line) {
+           return line.substr(0, 40) + "   150.0  1500.0" + line.substr(56, 64) + " 30000.0" +
+                  line.substr(128);
+         });
+       }},
+      {"a wind from the north, 360 degrees, rounded up in radians",
+       [](const EditedCase& c) { c.overwrite("meteorological_1.npt", 4, 33, " 6.28319"); }},
+      {"a horizon a right angle high, rounded up, where the shade is computed",
+       [](const EditedCase& c) { c.overwrite("shade.npt", 5, 81, "  1.5708"); }},
+      {"a cooling pond or a shallow tropical pond, at 35 deg C throughout",
+       [](const EditedCase& c) {
+         replace_line(c, "vertical_profile_1.npt", 4, "        " + repeated("    35.0", 9));
+         replace_line(c, "vertical_profile_1.npt", 5, "        " + repeated("    35.0", 3));
+       }},
   };
   for (const Sound& input : inputs) {
     SCOPED_TRACE(input.what);

@@ -2,6 +2,7 @@
 
 #include "model/natural_ranges.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,15 +33,46 @@ std::string row_of(const natural::Bound& bound) {
   return "| " + bounds + " | " + std::string(bound.source) + " |";
 }
 
-TEST(NaturalRanges, TheDocumentOfTheInputsGivesEveryBoundAndItsSource) {
+/// The rows of the tables of the document's section of natural ranges, headers left out.
+std::vector<std::string> table_rows(const std::string& text) {
+  const std::size_t begin = text.find("\n## Natural ranges\n");
+  const std::size_t end = text.find("\n## ", begin + 1);
+  std::istringstream section(text.substr(begin, end - begin));
+  std::vector<std::string> rows;
+  std::string line;
+  bool header = true;
+  while (std::getline(section, line)) {
+    if (!line.starts_with('|')) {
+      header = true;
+      continue;
+    }
+    if (!header && !line.starts_with("|---")) rows.push_back(line);
+    if (line.starts_with("|---")) header = false;
+  }
+  return rows;
+}
+
+TEST(NaturalRanges, TheDocumentOfTheInputsGivesEveryBoundAndItsSourceAndNoOther) {
   const std::string text = document("../docs/input/time-series.md");
   ASSERT_FALSE(text.empty());
   std::vector<const natural::Bound*> bounds(natural::all_bounds().begin(),
                                             natural::all_bounds().end());
   for (const natural::Bound& bound : natural::constituent_bounds()) bounds.push_back(&bound);
+  // One row for each bound, so that a row left from an older bound cannot stand beside the new.
+  const std::vector<std::string> rows = table_rows(text);
+  EXPECT_EQ(rows.size(), bounds.size());
+  std::vector<bool> matched(rows.size(), false);
   for (const natural::Bound* bound : bounds) {
     SCOPED_TRACE(bound->quantity);
-    EXPECT_THAT(text, testing::HasSubstr(row_of(*bound)));
+    const std::string row = row_of(*bound);
+    const auto holds = [&](const std::string& line) { return line.ends_with(row); };
+    EXPECT_TRUE(std::ranges::any_of(rows, holds));
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+      if (holds(rows[n])) matched[n] = true;
+    }
+  }
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    EXPECT_TRUE(matched[n]) << "a row of no bound: " << rows[n];
   }
 }
 
@@ -69,16 +101,16 @@ TEST(NaturalRanges, EachConstituentIsHeldToTheBoundOfItsFamily) {
     double high;
   };
   const std::vector<Case> cases{
-      {ConstituentLayout::dissolved_solids_index, 500000},
+      {ConstituentLayout::dissolved_solids_index, 1000000},
       {layout.generic_index(2), natural::none},
-      {layout.phosphate_index, 20},
-      {layout.ldom_p_index, 20},
-      {layout.cbod_phosphorus_index(1), 20},
-      {layout.ammonium_index, 200},
-      {layout.nitrate_index, 200},
-      {layout.rpom_n_index, 200},
-      {layout.dissolved_silica_index, 500},
-      {layout.cbod_index(1), 10000},
+      {layout.phosphate_index, 5000},
+      {layout.ldom_p_index, 5000},
+      {layout.cbod_phosphorus_index(1), 5000},
+      {layout.ammonium_index, 20000},
+      {layout.nitrate_index, 20000},
+      {layout.rpom_n_index, 20000},
+      {layout.dissolved_silica_index, 5000},
+      {layout.cbod_index(1), 300000},
       {layout.algal_index(1), 5000},
       {layout.dissolved_oxygen_index, 29.25},
       {layout.alkalinity_index, 500000},
