@@ -6,8 +6,8 @@
 
 namespace pelmaridon {
 
-void Warnings::write(const std::string& topic, double day, std::string lines, WarningKind kind,
-                     long times) {
+void Warnings::write_counted(const std::string& topic, double day, std::string lines,
+                             WarningKind kind, long times) {
   const auto [place, first] = repeats_.try_emplace(topic, Repeats{repeats_.size(), 0, day, day});
   Repeats& repeats = place->second;
   repeats.count += times;
@@ -27,8 +27,8 @@ void Warnings::write_wide_values(double day, const std::vector<WideValueNote>& n
     line.text(": ").text(value.value.empty() ? "a value" : value.value);
     line.text(" is too wide for its field, which reads as asterisks, first on day ");
     line.fixed(day, 0, 3);
-    write("Values too wide for their field in " + field.str(), day, line.str(),
-          WarningKind::wide_value, note.count);
+    write_counted("Values too wide for their field in " + field.str(), day, line.str(),
+                  WarningKind::wide_value, note.count);
   }
 }
 

@@ -60,7 +60,7 @@ void warn_once_of_surface_above_grid(Model& model, const LoopCursors& at) {
     Record warning;
     warning.text("Water surface is above the top of layer 2 in segment ").integer(I);
     warning.text(" at day ").fixed(model.time.JDAY, 0, 3);
-    model.warnings.write(warning.str());
+    model.warnings.write_once(warning.str());
     model.warnings.surface_warning_given = true;
     return;
   }
