@@ -27,7 +27,8 @@ long lines_beginning(const std::vector<std::string>& lines, std::string_view sta
 
 TEST(RunWarnings, AWarningThatComesAgainIsWrittenOnceWithItsCountAndFirstAndLastDay) {
   // An inflow that turns into a withdrawal drains the head of the river until it runs dry; the
-  // segment is low in 258 steps before the surface fails.
+  // segment is low in 260 steps before the surface fails, the last of them shortened by the
+  // friction of the thinning surface cell.
   const EditedCase files(test_data_path("channel"));
   files.overwrite("branch_inflow_1.npt", 5, 9, "   -50.0");
   std::ostringstream out;
@@ -38,7 +39,7 @@ TEST(RunWarnings, AWarningThatComesAgainIsWrittenOnceWithItsCountAndFirstAndLast
   EXPECT_EQ(lines_beginning(lines, "Low water in segment 2"), 2);
   EXPECT_THAT(lines, testing::Contains("Low water in segment 2 water surface deviation = 0.495 at "
                                        "day 2.574"));
-  EXPECT_THAT(lines, testing::Contains("Low water in segment 2: 258 times from day 2.574 to day "
+  EXPECT_THAT(lines, testing::Contains("Low water in segment 2: 260 times from day 2.574 to day "
                                        "2.632"));
   EXPECT_THAT(errors.str(), HasSubstr("3 warnings of the computation in all, each with its place, "
                                       "in hm.wrn"));

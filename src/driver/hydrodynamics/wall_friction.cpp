@@ -56,6 +56,7 @@ void WallFriction::compute(Model& model, const LoopCursors& at, int I) {
 
   const PerCell& U = model.hydro.U;
   const auto rub = [&](int K, double factor) {
+    model.hydro.friction_damping(K, I) = factor * resistance_(K, I) * std::abs(U(K, I));
     model.hydro.bottom_shear_stress(K, I) =
         factor * resistance_(K, I) * U(K, I) * std::abs(U(K, I));
   };
