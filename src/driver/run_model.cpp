@@ -140,6 +140,7 @@ class Run {
     for (; request == RunRequest::proceed && !model.time.end_of_run;
          request = observer_.request()) {
       diagnostics_.write_warnings(model.warnings);
+      stepped_ = true;
       simulation_->step();
       show_due_status(model);
     }
@@ -214,10 +215,11 @@ class Run {
           model_ ? notes_.doubts(model_->warnings.doubtful_inputs) : notes_.doubts();
     }
 
-    if (model_) {
-      const PerCell no_step_taken;
-      const PerCell& SU = simulation_ ? simulation_->start_of_step_velocity() : no_step_taken;
-      attempt([&] { write_error_dump(*model_, SU, directory_); });
+    // Before the first step the state is the one that the inputs give, and a dump of it would
+    // only take the place of that of an earlier failure.
+    if (simulation_ && stepped_) {
+      attempt(
+          [&] { write_error_dump(*model_, simulation_->start_of_step_velocity(), directory_); });
     }
     bool errors_written = false;
     attempt([&] {
@@ -249,6 +251,7 @@ class Run {
   std::optional<Simulation> simulation_;
   RunOutcome outcome_;
   bool computation_failed_ = false;
+  bool stepped_ = false;   ///< a step has begun
   std::string stop_note_;  ///< the day, who stopped the run, and the file to go on from
 };
 

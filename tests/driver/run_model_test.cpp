@@ -313,6 +313,19 @@ TEST(RunModel, AFlowInM3ADayIsNamedAmongTheCausesOfTheFailureThatItBrings) {
       << "a warning at start would fire on sound floods of short reaches";
 }
 
+// Before the first step the state is the one that the inputs give. The dump of an earlier failure
+// goes with the earlier diagnostics.
+TEST(RunModel, AnErrorFoundBeforeTheFirstStepWritesNoDump) {
+  const EditedCase files(test_data_path("still"));
+  files.files().write("HMErrordump.opt", "of an earlier failure\n");
+  files.remove("meteorological_1.npt");
+  RunObserver nobody;
+  const RunOutcome outcome = run_model(files.directory(), nobody);
+  EXPECT_EQ(outcome.ending, Ending::failed);
+  EXPECT_THAT(outcome.error_text, StartsWith("meteorological_1.npt: the file does not exist"));
+  EXPECT_FALSE(files.files().contains("HMErrordump.opt"));
+}
+
 TEST(RunModel, TheDaysOfTheSeriesAreLookedAtBeforeAnyOutputIsOpened) {
   // Every series of this case runs from day 180 to day 211.
   RunObserver nobody;
