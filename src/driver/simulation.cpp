@@ -6,8 +6,10 @@
 
 #include "boundary/boundary_flows.hpp"
 #include "boundary/boundary_inputs.hpp"
+#include "driver/failure_causes.hpp"
 #include "driver/hydrodynamics/hydrodynamics.hpp"
 #include "driver/hydrodynamics/surface_layer.hpp"
+#include "driver/possible_water.hpp"
 #include "driver/regridding/head_openings.hpp"
 #include "driver/regridding/regridding.hpp"
 #include "driver/step_control.hpp"
@@ -108,6 +110,8 @@ void Simulation::start_up(const Directory& directory) {
   }
   open_displaced_heads(model_);
   stages_ = std::make_unique<Stages>(model_, std::move(flows), std::move(inputs));
+  causes_ = std::make_unique<FailureCauses>(model_);
+  possible_water_ = std::make_unique<PossibleWater>(model_);
   if (options.restart_input_on) {
     read_restart_supplement(model_, stages_->kinetics.lasting_rates(), directory);
   }
@@ -154,9 +158,11 @@ void Simulation::step() {
     compute_boundary_flows(model_, flows, junctions);
     hydrodynamics.solve(model_, junctions);
   } while (step_control.check_time_step(model_) == StepOutcome::repeated);
+  causes_->note_step(model_);
   accept_surface(model_, step_control.rollback().saved_surface_layer_index());
 
   temperature_step(model_, transport, junctions);
+  possible_water_->require(model_);
   if (model_.options.constituents_active) constituent_step();
   const bool regridded = adjust_layers_and_segments(
       model_, kinetics,
@@ -216,6 +222,10 @@ void Simulation::write_due_outputs() {
 const Array<double, 2>* Simulation::summed_sources(bool regridded) const {
   if (regridded || !model_.options.constituents_active) return nullptr;
   return &stages_->transport.constituent_source_rates();
+}
+
+std::vector<std::string> Simulation::likely_causes(bool unstable) const {
+  return causes_->describe(model_, stages_->inputs, unstable);
 }
 
 const PerCell& Simulation::start_of_step_velocity() const {

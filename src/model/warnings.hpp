@@ -64,7 +64,6 @@ class Warnings {
   InputWarnings input;
 
   // Conditions that are reported once in a run.
-  bool surface_warning_given = false;
   bool volume_warning_given = false;
 
   /// Inputs that a failed computation names first among its likely causes, a line for each.
