@@ -17,26 +17,19 @@ Record failure(const Model& model, std::string_view what, int I, int K) {
   return message.text(" in segment ").integer(I).text(", layer ").integer(K).text(": ");
 }
 
-void require_surface_within_reach(const Model& model, const LoopCursors& at, double grid_height) {
-  for (const int I : at.segments()) {
-    const double top = model.grid.layer_top_elevation(top_layer, I);
-    const double ELWS = model.surface.ELWS(I);
-    if (!(ELWS - top > grid_height)) continue;
-    Record message = failure(model, "Water surface above the top of the grid", I, top_layer);
-    message.text("at ").fixed(ELWS, 0, 3).text(" m, ").fixed(ELWS - top, 0, 3);
-    message.text(" m above the top of the layer at ").fixed(top, 0, 3);
-    message.text(" m, more than the grid of the waterbody is high, ").fixed(grid_height, 0, 3);
-    throw ImpossibleWater(message.text(" m; the grid has no banks so high").str());
-  }
+[[noreturn]] void report_surface(const Model& model, int I, double grid_height) {
+  const double top = model.grid.layer_top_elevation(top_layer, I);
+  const double ELWS = model.surface.ELWS(I);
+  Record message = failure(model, "Water surface above the top of the grid", I, top_layer);
+  message.text("at ").fixed(ELWS, 0, 3).text(" m, ").fixed(ELWS - top, 0, 3);
+  message.text(" m above the top of the layer at ").fixed(top, 0, 3);
+  message.text(" m, more than the grid of the waterbody is high, ").fixed(grid_height, 0, 3);
+  throw ImpossibleWater(message.text(" m; the grid has no banks so high").str());
 }
 
-void require_liquid_water(const Model& model, const LoopCursors& at) {
-  const PerCell& T1 = model.heat.T1;
-  for (const int I : at.segments()) {
-    if (!(T1(at.KT, I) > boiling_point)) continue;
-    Record message = failure(model, "Water above its boiling point", I, at.KT);
-    throw ImpossibleWater(message.fixed(T1(at.KT, I), 0, 3).text(" deg C").str());
-  }
+[[noreturn]] void report_temperature(const Model& model, int K, int I) {
+  Record message = failure(model, "Water above its boiling point", I, K);
+  throw ImpossibleWater(message.fixed(model.heat.T1(K, I), 0, 3).text(" deg C").str());
 }
 
 }  // namespace
@@ -55,9 +48,16 @@ PossibleWater::PossibleWater(const Model& model) : grid_heights_(model.waterbodi
 }
 
 void PossibleWater::require(const Model& model) const {
+  const PerCell& top = model.grid.layer_top_elevation;
+  const PerCell& T1 = model.heat.T1;
   for (const LoopCursors at : each_branch(model)) {
-    require_surface_within_reach(model, at, grid_heights_[at.JW - 1]);
-    require_liquid_water(model, at);
+    const double grid_height = grid_heights_[at.JW - 1];
+    for (const int I : at.segments()) {
+      if (model.surface.ELWS(I) - top(top_layer, I) > grid_height) {
+        report_surface(model, I, grid_height);
+      }
+      if (T1(at.KT, I) > boiling_point) report_temperature(model, at.KT, I);
+    }
   }
 }
 

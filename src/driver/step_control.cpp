@@ -162,9 +162,9 @@ void compute_renewal_rates(const Model& model, const LoopCursors& at, int I, Col
 void hold_to_friction(const Model& model, const LoopCursors& at, int I, Column rate) {
   const PerCell& damping = model.hydro.friction_damping;
   const PerCell& BHR1 = model.surface.BHR1;
-  for (const int K : model.grid.face_layers(at.KT, I)) {
-    rate(K) = std::max(rate(K), damping(K, I) / BHR1(K, I));
-  }
+  // Taking the larger twice, as overlapping vectors may, changes nothing.
+  vector_loop(model.grid.face_layers(at.KT, I),
+              [&](int K) { rate(K) = std::max(rate(K), damping(K, I) / BHR1(K, I)); });
 }
 
 /// Lowers `stable_time_step` to that of the branch's least stable cell.
