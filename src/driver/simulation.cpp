@@ -74,6 +74,20 @@ struct Simulation::Analyses {
   bool begun = false;
 };
 
+/// Tells the warnings of the run of each value too wide for its field, with the day on which it
+/// is written.
+class Simulation::WideValueWarnings final : public WideValueListener {
+ public:
+  explicit WideValueWarnings(Model& model) : model_(model) {}
+
+  void wide_value(const std::string& file, const WideValue& value) override {
+    model_.warnings.write_wide_value(model_.time.JDAY, file, value);
+  }
+
+ private:
+  Model& model_;
+};
+
 /// What writes.
 struct Simulation::Outputs {
   Outputs(Model& model, const Directory& run_directory, FileSet planned)
@@ -131,11 +145,10 @@ void Simulation::start_up(const Directory& directory) {
   }
 
   add_later_outputs(model_, planned);
+  wide_values_ = std::make_unique<WideValueWarnings>(model_);
+  planned.tell_wide_values_to(*wide_values_);
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
-  if (steady_start) {
-    model_.warnings.write_wide_values(model_.time.JDAY,
-                                      write_steady_start_check(*steady_start, directory));
-  }
+  if (steady_start) write_steady_start_check(*steady_start, directory, *wide_values_);
   stages_->porosity.start(model_);
 
   // A restarted run counts on from the processor time of the runs before it.
@@ -242,8 +255,7 @@ void Simulation::write_restart(std::string_view file_name) {
 
 void Simulation::write_final_reports() {
   if (!analyses_->performance) return;
-  model_.warnings.write_wide_values(
-      model_.time.JDAY, analyses_->performance->write_reports(model_, outputs_->directory));
+  analyses_->performance->write_reports(model_, outputs_->directory, *wide_values_);
 }
 
 void Simulation::require_finite_outputs() const { outputs_->files.require_finite(); }
@@ -254,7 +266,6 @@ void Simulation::write_run_statistics(std::string_view stop_message) {
   model_.statistics.cpu_seconds = process_cpu_seconds();
   const Record block = run_statistics(model_, stop_message);
   for (const int JW : model_.waterbodies.numbers()) outputs_->files.append_to_snapshot(JW, block);
-  outputs_->files.warn_of_wide_values(model_);
 }
 
 void Simulation::close_outputs() { outputs_->files.close(); }

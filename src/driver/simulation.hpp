@@ -60,6 +60,7 @@ class Simulation {
   struct Selective;
   struct Analyses;
   struct Outputs;
+  class WideValueWarnings;
 
   void start_up(const Directory& directory);
   void selective_withdrawal_step();
@@ -72,6 +73,7 @@ class Simulation {
   std::unique_ptr<Stages> stages_;
   std::unique_ptr<Selective> selective_;  ///< none unless selective withdrawal is on
   std::unique_ptr<Analyses> analyses_;
+  std::unique_ptr<WideValueWarnings> wide_values_;  ///< before the outputs, which tell it
   std::unique_ptr<Outputs> outputs_;
   std::unique_ptr<FailureCauses> causes_;
   std::unique_ptr<PossibleWater> possible_water_;

@@ -38,7 +38,7 @@ class Warnings {
 
   /// A value too wide for its field is no number to whoever reads the file: the first of each field
   /// of a file is told with its day, and the later ones are counted.
-  void write_wide_values(double day, const std::vector<WideValueNote>& notes);
+  void write_wide_value(double day, const std::string& file, const WideValue& value);
 
   /// Adds one line for each topic given more than once: its count and its first and last day.
   void summarise_repeats();

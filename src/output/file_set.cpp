@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -62,7 +61,10 @@ void FileSet::open(const Directory& directory, bool restarted) {
     if (!restarted) give_up_shared_name(directory, entry.plan.name);
     OutputFile::append(directory, entry.plan.name).close();
   }
-  for (Entry& entry : entries_) entry.file = open_planned(entry.plan, directory, restarted);
+  for (Entry& entry : entries_) {
+    entry.file = open_planned(entry.plan, directory, restarted);
+    if (listener_ != nullptr) entry.file.tell_wide_values_to(*listener_);
+  }
 }
 
 void FileSet::flush() {
@@ -71,15 +73,6 @@ void FileSet::flush() {
 
 void FileSet::require_finite() const {
   for (const Entry& entry : entries_) entry.file.require_finite();
-}
-
-std::vector<WideValueNote> FileSet::take_wide_values() {
-  std::vector<WideValueNote> notes;
-  for (Entry& entry : entries_) {
-    if (!entry.file.is_open()) continue;
-    std::ranges::move(entry.file.take_wide_values(), std::back_inserter(notes));
-  }
-  return notes;
 }
 
 void FileSet::close() {
