@@ -68,6 +68,15 @@ void BoundaryInputs::advance_to(Model& model) {
   spread_light_extinction(model);
 }
 
+const TimeSeries* BoundaryInputs::series_feeding(const double& variable) const {
+  for (const std::vector<TimeSeries>* group : {&series_.pacing, &series_.waiting}) {
+    for (const TimeSeries& series : *group) {
+      if (series.feeds(variable)) return &series;
+    }
+  }
+  return nullptr;
+}
+
 void BoundaryInputs::read_next_boundary_records(Model& model) {
   TimeControl& time = model.time;
   for (TimeSeries& series : series_.waiting) series.read_ahead(time.JDAY);

@@ -16,6 +16,9 @@ class BoundaryInputs {
   /// Brings every input to `JDAY` and sets `next_input_day`. Call it once at the top of a step.
   void advance_to(Model& model);
 
+  /// The series that `variable` follows; none if it follows no file.
+  [[nodiscard]] const TimeSeries* series_feeding(const double& variable) const;
+
  private:
   void read_next_boundary_records(Model& model);
   void interpolate_boundary_inputs(double JDAY);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/possible_water.hpp"
 #include "driver/simulation.hpp"
 #include "endrun/diagnostic_files.hpp"
 #include "endrun/error_dump.hpp"
@@ -112,6 +113,10 @@ class Run {
       record("The machine has not enough memory for this model");
     } catch (const InputError& error) {
       record(notes_.explain(error, directory_));
+    } catch (const ImpossibleWater& error) {
+      record(error.what());
+      computation_failed_ = true;
+      water_impossible_ = true;
     } catch (const NumericalError& error) {
       record(error.what());
       computation_failed_ = true;
@@ -142,6 +147,7 @@ class Run {
     for (; request == RunRequest::proceed && !model.time.end_of_run;
          request = observer_.request()) {
       diagnostics_.write_warnings(model.warnings);
+      stepped_ = true;
       simulation_->step();
       show_due_status(model);
     }
@@ -211,15 +217,13 @@ class Run {
     }
     // The errors come after the stop that they spoiled.
     if (!stop_note_.empty()) outcome_.error_text.insert(0, stop_note_ + '\n');
-    if (computation_failed_) {
-      outcome_.error_text +=
-          model_ ? notes_.doubts(model_->warnings.doubtful_inputs) : notes_.doubts();
-    }
+    if (computation_failed_) outcome_.error_text += likely_causes();
 
-    if (model_) {
-      const PerCell no_step_taken;
-      const PerCell& SU = simulation_ ? simulation_->start_of_step_velocity() : no_step_taken;
-      attempt([&] { write_error_dump(*model_, SU, directory_); });
+    // Before the first step the state is the one that the inputs give, and a dump of it would
+    // only take the place of that of an earlier failure.
+    if (simulation_ && stepped_) {
+      attempt(
+          [&] { write_error_dump(*model_, simulation_->start_of_step_velocity(), directory_); });
     }
     bool errors_written = false;
     attempt([&] {
@@ -227,6 +231,14 @@ class Run {
       errors_written = true;
     });
     if (!errors_written) outcome_.stop_message = unwritten_error_end_text;
+  }
+
+  /// Those found at start first, then those that the state of the failed run shows.
+  std::string likely_causes() const {
+    if (!model_) return notes_.doubts();
+    const std::vector<std::string> shown =
+        simulation_ ? simulation_->likely_causes(!water_impossible_) : std::vector<std::string>{};
+    return notes_.doubts(model_->warnings.doubtful_inputs, shown);
   }
 
   /// A stop that its user did not ask for is told where errors are, though the run has not failed.
@@ -251,7 +263,9 @@ class Run {
   std::optional<Simulation> simulation_;
   RunOutcome outcome_;
   bool computation_failed_ = false;
-  std::string stop_note_;  ///< the day, who stopped the run, and the file to go on from
+  bool water_impossible_ = false;  ///< the computation ended in a state that no water can be in
+  bool stepped_ = false;           ///< a step has begun
+  std::string stop_note_;          ///< the day, who stopped the run, and the file to go on from
 };
 
 /// Every file of the run went with its directory, "hm.err" among them, though none failed to be

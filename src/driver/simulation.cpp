@@ -6,8 +6,10 @@
 
 #include "boundary/boundary_flows.hpp"
 #include "boundary/boundary_inputs.hpp"
+#include "driver/failure_causes.hpp"
 #include "driver/hydrodynamics/hydrodynamics.hpp"
 #include "driver/hydrodynamics/surface_layer.hpp"
+#include "driver/possible_water.hpp"
 #include "driver/regridding/head_openings.hpp"
 #include "driver/regridding/regridding.hpp"
 #include "driver/step_control.hpp"
@@ -72,6 +74,20 @@ struct Simulation::Analyses {
   bool begun = false;
 };
 
+/// Tells the warnings of the run of each value too wide for its field, with the day on which it
+/// is written.
+class Simulation::WideValueWarnings final : public WideValueListener {
+ public:
+  explicit WideValueWarnings(Model& model) : model_(model) {}
+
+  void wide_value(const std::string& file, const WideValue& value) override {
+    model_.warnings.write_wide_value(model_.time.JDAY, file, value);
+  }
+
+ private:
+  Model& model_;
+};
+
 /// What writes.
 struct Simulation::Outputs {
   Outputs(Model& model, const Directory& run_directory, FileSet planned)
@@ -108,6 +124,8 @@ void Simulation::start_up(const Directory& directory) {
   }
   open_displaced_heads(model_);
   stages_ = std::make_unique<Stages>(model_, std::move(flows), std::move(inputs));
+  causes_ = std::make_unique<FailureCauses>(model_);
+  possible_water_ = std::make_unique<PossibleWater>(model_);
   if (options.restart_input_on) {
     read_restart_supplement(model_, stages_->kinetics.lasting_rates(), directory);
   }
@@ -127,14 +145,13 @@ void Simulation::start_up(const Directory& directory) {
   }
 
   add_later_outputs(model_, planned);
+  wide_values_ = std::make_unique<WideValueWarnings>(model_);
+  planned.tell_wide_values_to(*wide_values_);
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
   for (const std::string& warning : outputs_->files.written_elsewhere()) {
     model_.warnings.input.add({}, warning);
   }
-  if (steady_start) {
-    model_.warnings.write_wide_values(model_.time.JDAY,
-                                      write_steady_start_check(*steady_start, directory));
-  }
+  if (steady_start) write_steady_start_check(*steady_start, directory, *wide_values_);
   stages_->porosity.start(model_);
 
   // A restarted run counts on from the processor time of the runs before it.
@@ -157,9 +174,11 @@ void Simulation::step() {
     compute_boundary_flows(model_, flows, junctions);
     hydrodynamics.solve(model_, junctions);
   } while (step_control.check_time_step(model_) == StepOutcome::repeated);
+  causes_->note_step(model_);
   accept_surface(model_, step_control.rollback().saved_surface_layer_index());
 
   temperature_step(model_, transport, junctions);
+  possible_water_->require(model_);
   if (model_.options.constituents_active) constituent_step();
   const bool regridded = adjust_layers_and_segments(
       model_, kinetics,
@@ -221,6 +240,10 @@ const Array<double, 2>* Simulation::summed_sources(bool regridded) const {
   return &stages_->transport.constituent_source_rates();
 }
 
+std::vector<std::string> Simulation::likely_causes(bool unstable) const {
+  return causes_->describe(model_, stages_->inputs, unstable);
+}
+
 const PerCell& Simulation::start_of_step_velocity() const {
   return stages_->step_control.rollback().SU();
 }
@@ -235,8 +258,7 @@ void Simulation::write_restart(std::string_view file_name) {
 
 void Simulation::write_final_reports() {
   if (!analyses_->performance) return;
-  model_.warnings.write_wide_values(
-      model_.time.JDAY, analyses_->performance->write_reports(model_, outputs_->directory));
+  analyses_->performance->write_reports(model_, outputs_->directory, *wide_values_);
 }
 
 void Simulation::require_finite_outputs() const { outputs_->files.require_finite(); }
@@ -247,7 +269,6 @@ void Simulation::write_run_statistics(std::string_view stop_message) {
   model_.statistics.cpu_seconds = process_cpu_seconds();
   const Record block = run_statistics(model_, stop_message);
   for (const int JW : model_.waterbodies.numbers()) outputs_->files.append_to_snapshot(JW, block);
-  outputs_->files.warn_of_wide_values(model_);
 }
 
 void Simulation::close_outputs() { outputs_->files.close(); }

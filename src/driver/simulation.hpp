@@ -1,12 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/model.hpp"
 #include "support/directory.hpp"
 
 namespace pelmaridon {
+
+class FailureCauses;
+class PossibleWater;
 
 /// A model on its way through time, with everything that works on it and the files that it writes.
 class Simulation {
@@ -35,6 +40,10 @@ class Simulation {
   /// restart file that holds what a scheduled one at that step would hold.
   void keep_derived_variables_current() { derived_in_every_step_ = true; }
 
+  /// What most likely drove a computation that has failed, a line for each cause; for one that
+  /// became `unstable`, also what may have made it so.
+  [[nodiscard]] std::vector<std::string> likely_causes(bool unstable) const;
+
   /// Writes a restart file, after all outputs up to this moment.
   void write_restart(std::string_view file_name);
 
@@ -51,6 +60,7 @@ class Simulation {
   struct Selective;
   struct Analyses;
   struct Outputs;
+  class WideValueWarnings;
 
   void start_up(const Directory& directory);
   void selective_withdrawal_step();
@@ -63,7 +73,10 @@ class Simulation {
   std::unique_ptr<Stages> stages_;
   std::unique_ptr<Selective> selective_;  ///< none unless selective withdrawal is on
   std::unique_ptr<Analyses> analyses_;
+  std::unique_ptr<WideValueWarnings> wide_values_;  ///< before the outputs, which tell it
   std::unique_ptr<Outputs> outputs_;
+  std::unique_ptr<FailureCauses> causes_;
+  std::unique_ptr<PossibleWater> possible_water_;
   bool derived_in_every_step_ = false;
 };
 

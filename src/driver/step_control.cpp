@@ -20,7 +20,7 @@ constexpr double largest_step_growth = 1.1;
 
 /// Warnings that a stretch of hard steps may give in step after step are told once for `topic`.
 void warn(Model& model, const std::string& topic, const Record& lines) {
-  model.warnings.write(topic, model.time.JDAY, lines.str());
+  model.warnings.write_counted(topic, model.time.JDAY, lines.str());
 }
 
 std::string at_segment(std::string_view warning, int I) {
@@ -154,12 +154,26 @@ void compute_renewal_rates(const Model& model, const LoopCursors& at, int I, Col
   }
 }
 
+/// The explicit friction of a face, f P U|U|, takes its velocity at the rate f P |U| / BHR1; at a
+/// step longer than that rate's inverse it overshoots rest and turns the flow, which then grows
+/// from step to step. Where a cell is renewed faster than that, its rate stays as it was, to the
+/// last bit: the friction limits only the steps of cells that are narrow or thin for their flow,
+/// such as a bed cell far narrower than the layer above it.
+void hold_to_friction(const Model& model, const LoopCursors& at, int I, Column rate) {
+  const PerCell& damping = model.hydro.friction_damping;
+  const PerCell& BHR1 = model.surface.BHR1;
+  // Taking the larger twice, as overlapping vectors may, changes nothing.
+  vector_loop(model.grid.face_layers(at.KT, I),
+              [&](int K) { rate(K) = std::max(rate(K), damping(K, I) / BHR1(K, I)); });
+}
+
 /// Lowers `stable_time_step` to that of the branch's least stable cell.
 void find_stable_step(Model& model, const LoopCursors& at, Column rate) {
   TimeControl& time = model.time;
   double fastest = 0;
   for (const int I : at.segments()) {
     compute_renewal_rates(model, at, I, rate);
+    hold_to_friction(model, at, I, rate);
     for (const int K : model.grid.wet_layers(at.KT, I)) {
       if (!(rate(K) > fastest)) continue;
       fastest = rate(K);

@@ -98,9 +98,10 @@ SteadyStart start_from_steady_flow(Model& model) {
   return summarise(model, qssi, elws_init);
 }
 
-std::vector<WideValueNote> write_steady_start_check(const SteadyStart& start,
-                                                    const Directory& directory) {
+void write_steady_start_check(const SteadyStart& start, const Directory& directory,
+                              WideValueListener& wide_values) {
   OutputFile file = OutputFile::create(directory, steady_level_check_file_name);
+  file.tell_wide_values_to(wide_values);
   file.write_line("       i elws_calc    qssi       u   depth elws_init");
   for (const SteadyStart::Segment& row : start.segments) {
     Record line;
@@ -108,7 +109,6 @@ std::vector<WideValueNote> write_steady_start_check(const SteadyStart& start,
     file.write(line.fixed(row.depth, 8, 2).fixed(row.elws_init, 8, 2));
   }
   file.close();
-  return file.take_wide_values();
 }
 
 }  // namespace pelmaridon

@@ -25,8 +25,8 @@ struct SteadyStart {
 /// start day pass steadily, and takes all start values anew. The boundary inputs must be in force.
 SteadyStart start_from_steady_flow(Model& model);
 
-/// Writes "init_wl_u_check.dat", and gives the values that were too wide for their fields.
-[[nodiscard]] std::vector<WideValueNote> write_steady_start_check(const SteadyStart& start,
-                                                                  const Directory& directory);
+/// Writes "init_wl_u_check.dat", and tells `wide_values` of the values too wide for their fields.
+void write_steady_start_check(const SteadyStart& start, const Directory& directory,
+                              WideValueListener& wide_values);
 
 }  // namespace pelmaridon

@@ -25,6 +25,9 @@ struct HydrodynamicVariables {
   PerCell horizontal_density_gradient{shape};    ///< with the surface at the top of KT [m3/s2]
   PerCell horizontal_pressure_gradient{shape};   ///< with the new surface [m3/s2]
   PerCell slope_gravity_term{shape};             ///< [m3/s2]
+  /// f P |U| of the friction in `bottom_shear_stress`, from the velocity at the start of the step:
+  /// over the face's area, the rate at which the friction takes the velocity [m2/s].
+  PerCell friction_damping{shape};
 
   PerCell time_step_limit_count{shape};  ///< steps for which the cell held the run's minimum
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/array.hpp"
+#include "support/error.hpp"
 
 namespace pelmaridon {
 
@@ -41,6 +42,7 @@ struct TimeStepPeriod {
   double day = 0;
   double max_time_step = 0;       ///< [s]
   double time_step_fraction = 0;  ///< at most 1 [-]
+  Place max_time_step_place;      ///< where the control file gives the longest step
 };
 
 struct TimeStepSchedule {

@@ -50,6 +50,14 @@ void TimeSeries::feed(double& variable, int value_number, Course course, double 
   feeds.push_back({&variable, value_number, factor});
 }
 
+bool TimeSeries::feeds(const double& variable) const {
+  for (const std::vector<Feed>* feeds : {&stepwise_, &linear_, &angular_}) {
+    if (std::ranges::any_of(*feeds, [&](const Feed& feed) { return feed.variable == &variable; }))
+      return true;
+  }
+  return false;
+}
+
 void TimeSeries::read_ahead(double day) {
   if (!(day >= next_.day)) return;
   try {
@@ -128,6 +136,7 @@ void TimeSeries::read_next_record() {
     begin_row();
     next_.day = file_.real("day");
     day_place_ = file_.place();
+    if (row == 0) next_.place = {.file = day_place_.file, .line = day_place_.line};
     int before_line = 0;  // values of the row on its earlier lines
     file_.list(layout_.names.back(), 1, layout_.values_per_row, wrap, [&](int n) {
       const int number = row * layout_.values_per_row + n;

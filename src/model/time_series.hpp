@@ -100,6 +100,12 @@ class TimeSeries {
   /// The day on which the next record comes into force.
   double next_day() const { return next_.day; }
 
+  /// The file and line of the record in force.
+  const Place& in_force_place() const { return in_force_.place; }
+
+  /// Whether `variable` follows this series.
+  [[nodiscard]] bool feeds(const double& variable) const;
+
   /// Where the first record gives its day, and that day.
   const Place& first_day_place() const { return first_day_place_; }
   double first_day() const { return first_day_; }
@@ -121,6 +127,7 @@ class TimeSeries {
   struct DatedValues {
     double day = 0;
     Array<double, 1> values;
+    Place place;  ///< of its first line
   };
   struct Feed {
     double* variable;

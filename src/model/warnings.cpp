@@ -6,8 +6,8 @@
 
 namespace pelmaridon {
 
-void Warnings::write(const std::string& topic, double day, std::string lines, WarningKind kind,
-                     long times) {
+void Warnings::write_counted(const std::string& topic, double day, std::string lines,
+                             WarningKind kind, long times) {
   const auto [place, first] = repeats_.try_emplace(topic, Repeats{repeats_.size(), 0, day, day});
   Repeats& repeats = place->second;
   repeats.count += times;
@@ -17,20 +17,17 @@ void Warnings::write(const std::string& topic, double day, std::string lines, Wa
   ++(kind == WarningKind::wide_value ? wide_value_count_ : computation_count_);
 }
 
-void Warnings::write_wide_values(double day, const std::vector<WideValueNote>& notes) {
-  for (const WideValueNote& note : notes) {
-    const WideValue& value = note.first;
-    Record field;
-    field.text(note.file).text(", columns ").integer(value.first_column).text("-");
-    field.integer(value.last_column);
-    if (!value.quantity.empty()) field.text(", ").text(value.quantity);
-    Record line = field;
-    line.text(": ").text(value.value.empty() ? "a value" : value.value);
-    line.text(" is too wide for its field, which reads as asterisks, first on day ");
-    line.fixed(day, 0, 3);
-    write("Values too wide for their field in " + field.str(), day, line.str(),
-          WarningKind::wide_value, note.count);
-  }
+void Warnings::write_wide_value(double day, const std::string& file, const WideValue& value) {
+  Record field;
+  field.text(file).text(", columns ").integer(value.first_column).text("-");
+  field.integer(value.last_column);
+  if (!value.quantity.empty()) field.text(", ").text(value.quantity);
+  Record line = field;
+  line.text(": ").text(value.value.empty() ? "a value" : value.value);
+  line.text(" is too wide for its field, which reads as asterisks, first on day ");
+  line.fixed(day, 0, 3);
+  write_counted("Values too wide for their field in " + field.str(), day, line.str(),
+                WarningKind::wide_value);
 }
 
 void Warnings::summarise_repeats() {

@@ -20,8 +20,9 @@ enum class WarningKind {
 /// Lines on their way to the warning file. The run collects them after every step.
 class Warnings {
  public:
-  /// A warning of one or more lines, given once.
-  void write(std::string lines) {
+  /// A warning of one or more lines, told in full however often it is given: for what is given
+  /// once in a run, or once in an attempt at a step.
+  void write_once(std::string lines) {
     pending_.push_back(std::move(lines));
     ++computation_count_;
   }
@@ -32,12 +33,12 @@ class Warnings {
   /// run is killed; the later ones are only counted, and `summarise_repeats` tells at the end of
   /// the run how many there were and on which days the first and last came. `times` counts several
   /// at once.
-  void write(const std::string& topic, double day, std::string lines,
-             WarningKind kind = WarningKind::computation, long times = 1);
+  void write_counted(const std::string& topic, double day, std::string lines,
+                     WarningKind kind = WarningKind::computation, long times = 1);
 
   /// A value too wide for its field is no number to whoever reads the file: the first of each field
   /// of a file is told with its day, and the later ones are counted.
-  void write_wide_values(double day, const std::vector<WideValueNote>& notes);
+  void write_wide_value(double day, const std::string& file, const WideValue& value);
 
   /// Adds one line for each topic given more than once: its count and its first and last day.
   void summarise_repeats();
@@ -46,7 +47,7 @@ class Warnings {
   /// not take over from its restart file.
   void write_at_start(std::string line) {
     at_start_.push_back(line);
-    write(std::move(line));
+    write_once(std::move(line));
   }
   const std::vector<std::string>& at_start() const { return at_start_; }
 
@@ -63,7 +64,6 @@ class Warnings {
   InputWarnings input;
 
   // Conditions that are reported once in a run.
-  bool surface_warning_given = false;
   bool volume_warning_given = false;
 
   /// Inputs that a failed computation names first among its likely causes, a line for each.

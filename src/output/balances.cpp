@@ -59,8 +59,8 @@ void warn_of_volume_error(Model& model, const PerCell& SU, const Waterbody& wate
   write_volume("volume error    =", volumes.VOLSBR - volumes.VOLTBR);
   warning.new_line().item("LAYER CHANGE:").item(waterbody.waterbody_layer_changed);
   // One warning of several lines, counted once.
-  model.warnings.write(warning.str() + '\n' +
-                       surface_state(model, SU, waterbody.waterbody_surface_layer).str());
+  model.warnings.write_once(warning.str() + '\n' +
+                            surface_state(model, SU, waterbody.waterbody_surface_layer).str());
   model.warnings.volume_warning_given = true;
 }
 

@@ -85,6 +85,7 @@ std::vector<std::string> FileSet::open(const Directory& directory, bool restarte
   // Only now does any name lead to another file than before: a shared one to the run's own.
   for (std::size_t n = 0; n < entries_.size(); ++n) {
     entries_[n].file = OutputFile::adopt(claims[n].take(), entries_[n].plan.name);
+    if (listener_ != nullptr) entries_[n].file.tell_wide_values_to(*listener_);
   }
   for (Entry& entry : entries_) start_planned(entry.plan, entry.file, directory, restarted);
   return elsewhere;
@@ -96,15 +97,6 @@ void FileSet::flush() {
 
 void FileSet::require_finite() const {
   for (const Entry& entry : entries_) entry.file.require_finite();
-}
-
-std::vector<WideValueNote> FileSet::take_wide_values() {
-  std::vector<WideValueNote> notes;
-  for (Entry& entry : entries_) {
-    if (!entry.file.is_open()) continue;
-    std::ranges::move(entry.file.take_wide_values(), std::back_inserter(notes));
-  }
-  return notes;
 }
 
 void FileSet::close() {

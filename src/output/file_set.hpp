@@ -56,8 +56,8 @@ class FileSet {
   /// Throws a NumericalError for the first file that was given a number that is not finite.
   void require_finite() const;
 
-  /// The numbers too wide for their fields since the last call, one note for each field of a file.
-  [[nodiscard]] std::vector<WideValueNote> take_wide_values();
+  /// Each file that `open` opens tells `listener` of the numbers too wide for their fields.
+  void tell_wide_values_to(WideValueListener& listener) { listener_ = &listener; }
 
   /// Closes every file, and then reports the first that could not be completed.
   void close();
@@ -69,6 +69,7 @@ class FileSet {
   };
   std::deque<Entry> entries_;
   std::vector<std::string> later_;
+  WideValueListener* listener_ = nullptr;
 };
 
 /// The lines that a record takes in a file.

@@ -160,10 +160,7 @@ OutputFiles::OutputFiles(const Model& model, const Directory& directory, FileSet
 
 OutputFiles::~OutputFiles() = default;
 
-void OutputFiles::write_flow_balance(Model& model) {
-  writers_->flow_balance.write_due_rows(model);
-  model.warnings.write_wide_values(model.time.JDAY, writers_->files.take_wide_values());
-}
+void OutputFiles::write_flow_balance(Model& model) { writers_->flow_balance.write_due_rows(model); }
 
 void OutputFiles::write_periodic_outputs(Model& model) {
   Writers& writers = *writers_;
@@ -184,16 +181,11 @@ void OutputFiles::write_periodic_outputs(Model& model) {
     each.write_due(model, JDAY, writers.flux_pages);
   }
   if (take_due(model.outputs.withdrawal_output, JDAY)) writers.write_outflows(model);
-  model.warnings.write_wide_values(JDAY, writers.files.take_wide_values());
 }
 
 void OutputFiles::append_to_snapshot(int JW, const Record& lines) {
   const std::optional<SnapshotOutput>& snapshot = writers_->waterbodies[JW - 1].snapshot;
   if (snapshot) snapshot->append(lines);
-}
-
-void OutputFiles::warn_of_wide_values(Model& model) {
-  model.warnings.write_wide_values(model.time.JDAY, writers_->files.take_wide_values());
 }
 
 void OutputFiles::flush() { writers_->files.flush(); }

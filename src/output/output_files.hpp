@@ -39,10 +39,6 @@ class OutputFiles {
   /// Adds lines to the snapshot file of a waterbody, if it has one.
   void append_to_snapshot(int JW, const Record& lines);
 
-  /// Tells the warnings of the values too wide for their fields that the files were given since
-  /// the outputs of the last step, such as those of the closing lines.
-  void warn_of_wide_values(Model& model);
-
   /// Hands all that has been written to the operating system.
   void flush();
 

@@ -22,11 +22,13 @@ std::string_view SetupNotes::odd_size(double value) {
   return value != 0 && std::abs(value) <= tiny ? "is very small" : "";
 }
 
-std::string SetupNotes::doubts(std::span<const std::string> first) const {
-  if (first.empty() && doubts_.empty()) return "";
+std::string SetupNotes::doubts(std::span<const std::string> first,
+                               std::span<const std::string> last) const {
+  if (first.empty() && doubts_.empty() && last.empty()) return "";
   std::string text = "Input values that may be the cause:\n";
   for (const std::string& doubt : first) text += "  " + doubt + '\n';
   for (const std::string& doubt : doubts_) text += "  " + doubt + '\n';
+  for (const std::string& doubt : last) text += "  " + doubt + '\n';
   return text;
 }
 

@@ -22,9 +22,10 @@ class SetupNotes {
   /// Why no length, rate or coefficient of a real case has such a size; empty if one may.
   static std::string_view odd_size(double value);
 
-  /// `first`, then the first few of those values, a line for each under a heading; empty if there
-  /// are none.
-  [[nodiscard]] std::string doubts(std::span<const std::string> first = {}) const;
+  /// `first`, then the first few of those values, then `last`, a line for each under a heading;
+  /// empty if there are none.
+  [[nodiscard]] std::string doubts(std::span<const std::string> first = {},
+                                   std::span<const std::string> last = {}) const;
 
   /// Notes where an input file is named, and gives the name under which to open it. For a blank
   /// name that is one which no file has, and by which `explain` knows the line.

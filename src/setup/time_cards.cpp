@@ -52,8 +52,10 @@ void read_time_cards(CardReader& cards, Model& model) {
   });
   const int used = periods_in_use(schedule, model.time.end_day);
   cards.list("longest time steps", one_to(count), [&](Row row, int number) {
-    double& step = schedule.periods(number).max_time_step;
-    row.real("max_time_steps", step).require(step > 0 || number > used, "must be above 0");
+    TimeStepPeriod& period = schedule.periods(number);
+    row.real("max_time_steps", period.max_time_step)
+        .require(period.max_time_step > 0 || number > used, "must be above 0")
+        .keep_field_place(period.max_time_step_place);
   });
   cards.list("time-step fractions", one_to(count), [&](Row row, int number) {
     double& fraction = schedule.periods(number).time_step_fraction;

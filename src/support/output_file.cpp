@@ -1,11 +1,9 @@
 #include "support/output_file.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <utility>
 
 #include "support/error.hpp"
 #include "support/own_files.hpp"
@@ -52,28 +50,10 @@ void OutputFile::start_anew() {
 
 void OutputFile::write(const Record& record) {
   finite_ = finite_ && record.finite();
-  if (!record.wide_values().empty()) note_wide_values(record.wide_values());
-  write_line(record.str());
-}
-
-/// A field is known by its columns, which the rows of a table share, and by what it holds.
-void OutputFile::note_wide_values(const std::vector<WideValue>& values) {
-  for (const WideValue& value : values) {
-    const auto same_field = [&](const WideValueNote& note) {
-      return note.first.first_column == value.first_column &&
-             note.first.last_column == value.last_column && note.first.quantity == value.quantity;
-    };
-    const auto known = std::ranges::find_if(wide_values_, same_field);
-    if (known == wide_values_.end()) {
-      wide_values_.push_back({name_, value, 1});
-    } else {
-      ++known->count;
-    }
+  if (listener_ != nullptr) {
+    for (const WideValue& value : record.wide_values()) listener_->wide_value(name_, value);
   }
-}
-
-std::vector<WideValueNote> OutputFile::take_wide_values() {
-  return std::exchange(wide_values_, {});
+  write_line(record.str());
 }
 
 void OutputFile::require_finite() const {

@@ -6,18 +6,21 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "support/directory.hpp"
 #include "support/record.hpp"
 
 namespace pelmaridon {
 
-/// The numbers too wide for one field of a file, since they were last taken.
-struct WideValueNote {
-  std::string file;
-  WideValue first;
-  long count = 0;
+/// Is told of each number too wide for its field, as a file writes it.
+class WideValueListener {
+ public:
+  WideValueListener() = default;
+  WideValueListener(const WideValueListener&) = delete;
+  WideValueListener& operator=(const WideValueListener&) = delete;
+  virtual ~WideValueListener() = default;
+
+  virtual void wide_value(const std::string& file, const WideValue& value) = 0;
 };
 
 /// A buffered output file, always one of the run's own: a symbolic link in its place, or a file
@@ -61,8 +64,9 @@ class OutputFile {
   /// Throws a NumericalError if a record has held a number that is not finite.
   void require_finite() const;
 
-  /// The numbers too wide for their fields since the last call, one note for each field.
-  [[nodiscard]] std::vector<WideValueNote> take_wide_values();
+  /// From now on each number too wide for its field is told to `listener`, which has to outlive
+  /// the file; before, none is.
+  void tell_wide_values_to(WideValueListener& listener) { listener_ = &listener; }
 
   /// Whether the file can be written to.
   [[nodiscard]] bool is_open() const { return file_ != nullptr; }
@@ -81,11 +85,10 @@ class OutputFile {
   OutputFile(int descriptor, std::string_view name);
 
   [[noreturn]] void fail(std::string_view action) const;
-  void note_wide_values(const std::vector<WideValue>& values);
 
   std::string name_;
   bool finite_ = true;
-  std::vector<WideValueNote> wide_values_;
+  WideValueListener* listener_ = nullptr;
   std::unique_ptr<std::FILE, QuietClose> file_;
 };
 

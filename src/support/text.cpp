@@ -1,6 +1,8 @@
 #include "support/text.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <iomanip>
 #include <sstream>
 
 namespace pelmaridon {
@@ -47,6 +49,18 @@ std::string number_text(double value) {
   std::ostringstream text;
   text.precision(10);
   text << value;
+  return text.str();
+}
+
+std::string three_figures_text(double value) {
+  std::ostringstream text;
+  if (!(std::abs(value) >= 100)) {
+    text.precision(3);
+    text << value;
+    return text.str();
+  }
+  const double unit = std::pow(10.0, std::floor(std::log10(std::abs(value))) - 2);
+  text << std::fixed << std::setprecision(0) << std::round(value / unit) * unit;
   return text.str();
 }
 

@@ -32,4 +32,7 @@ namespace pelmaridon {
 /// A number for a message: ten significant digits, without trailing zeros.
 [[nodiscard]] std::string number_text(double value);
 
+/// A size for a message, to three figures: for example "27.8" or "58900".
+[[nodiscard]] std::string three_figures_text(double value);
+
 }  // namespace pelmaridon

@@ -152,7 +152,8 @@ TEST(Console, AnErrorInMidRunEndsTheOutputsAndDumpsTheState) {
 
   EXPECT_EQ(program.wait(), 1);
   EXPECT_THAT(program.output(), EndsWith(end_line("Runtime error - see hm.err")));
-  EXPECT_THAT(files.read("hm.err"), StartsWith("Unstable water surface elevation on day 1.4"));
+  EXPECT_THAT(files.read("hm.err"),
+              StartsWith("Water surface above the top of the grid on day 1.4"));
   EXPECT_THAT(files.read("snapshot_1.opt"),
               AllOf(HasSubstr("\n\nRuntime error - see hm.err\n\nRuntime statistics\n"),
                     EndsWith(" min\n")));

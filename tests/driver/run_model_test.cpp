@@ -242,7 +242,7 @@ TEST(RunModel, WarningsAreKeptAndEveryEndingClosesAllFiles) {
   struct Warned : User {
     using User::User;
     void run_started(const Model& model) override {
-      const_cast<Model&>(model).warnings.write("take care");
+      const_cast<Model&>(model).warnings.write_once("take care");
     }
   };
   const StillCase files;
@@ -313,6 +313,19 @@ TEST(RunModel, AFlowInM3ADayIsNamedAmongTheCausesOfTheFailureThatItBrings) {
   EXPECT_FALSE(flooded.files().contains("hm.wrn") &&
                flooded.files().read("hm.wrn").find("branch_inflow_1.npt") != std::string::npos)
       << "a warning at start would fire on sound floods of short reaches";
+}
+
+// Before the first step the state is the one that the inputs give. The dump of an earlier failure
+// goes with the earlier diagnostics.
+TEST(RunModel, AnErrorFoundBeforeTheFirstStepWritesNoDump) {
+  const EditedCase files(test_data_path("still"));
+  files.files().write("HMErrordump.opt", "of an earlier failure\n");
+  files.remove("meteorological_1.npt");
+  RunObserver nobody;
+  const RunOutcome outcome = run_model(files.directory(), nobody);
+  EXPECT_EQ(outcome.ending, Ending::failed);
+  EXPECT_THAT(outcome.error_text, StartsWith("meteorological_1.npt: the file does not exist"));
+  EXPECT_FALSE(files.files().contains("HMErrordump.opt"));
 }
 
 TEST(RunModel, TheDaysOfTheSeriesAreLookedAtBeforeAnyOutputIsOpened) {

@@ -281,6 +281,27 @@ TEST(StepControl, OnlyAnExplicitVerticalViscosityLimitsTheStep) {
   }
 }
 
+// A flow of 1 m/s on a bed cell 0.1 m wide and 1 m high, under Chezy's C = 50: friction takes its
+// velocity at f P |U| / A = 9.81 / 50^2 x (0.1 + 2 x 1) x 1 / 0.1 = 0.0824 /s, so that a step of
+// 300 s would turn it to some -23 m/s. The step is cut to 0.9 / 0.0824 s, and friction only slows
+// the flow.
+TEST(StepControl, TheFrictionOfABedCellLimitsTheStep) {
+  Scenario s(Basin{.segments = 3, .layers = 3});
+  s.widths([](int K, int /*I*/) { return K == 4 ? 0.1 : 100.0; });
+  s.chezy_friction(50);
+  s.time_step(300);
+  Simulation run(s.finish(), s.directory());
+  run.model().hydro.U(4, 3) = 1.0;
+  run.step();
+
+  const Model& model = run.model();
+  const double rate = gravity_acceleration / (50.0 * 50.0) * (0.1 + 2.0) * 1.0 / 0.1;
+  EXPECT_EQ(model.time.NV, 1);
+  EXPECT_NEAR(model.time.DLTAV, 0.9 / rate, 1e-6 / rate);
+  EXPECT_GT(model.hydro.U(4, 3), 0.0);
+  EXPECT_LT(model.hydro.U(4, 3), 1.0);
+}
+
 TEST(StepControl, TheNextStepGrowsByATenthWithinStabilityAndTheSchedule) {
   struct Case {
     double day;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -16,6 +19,14 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+
+/// The values too wide for their fields, in the order in which they were written.
+struct WideValues : WideValueListener {
+  void wide_value(const std::string& file, const WideValue& value) override {
+    told.emplace_back(file, value);
+  }
+  std::vector<std::pair<std::string, WideValue>> told;
+};
 
 /// Segments 2 to 6 of two layers, all cells of one size and at 12 deg C.
 class Performance : public ::testing::Test {
@@ -38,7 +49,7 @@ class Performance : public ::testing::Test {
   }
 
   std::vector<std::string> report(std::string_view name) {
-    statistics->write_reports(model, scenario.directory());
+    statistics->write_reports(model, scenario.directory(), wide_values);
     return scenario.files().contains(name) ? scenario.files().read_lines(name)
                                            : std::vector<std::string>{};
   }
@@ -47,6 +58,7 @@ class Performance : public ::testing::Test {
   PerformanceInput input;
   Model model;
   std::optional<EnvironmentalPerformance> statistics;
+  WideValues wide_values;
 };
 
 TEST_F(Performance, ClassesIncludeTheirLowerBoundAndTheOuterOnesAreOpen) {
@@ -168,7 +180,7 @@ TEST_F(Performance, TheReportsWrittenAreThoseNamedAtTheStart) {
   scenario.simulate({{1, 50.0}});
   start();
   sample_on(1);
-  statistics->write_reports(model, scenario.directory());
+  statistics->write_reports(model, scenario.directory(), wide_values);
   EXPECT_THAT(named(), ElementsAre("envrprf_c.dat", "envrprf_cd.dat", "envrprf_depth.dat",
                                    "envrprf_t.dat", "envrprf_v.dat"));
   EXPECT_EQ(written(), named());
@@ -177,7 +189,7 @@ TEST_F(Performance, TheReportsWrittenAreThoseNamedAtTheStart) {
   input = PerformanceInput{};
   start();
   sample_on(1);
-  statistics->write_reports(model, scenario.directory());
+  statistics->write_reports(model, scenario.directory(), wide_values);
   EXPECT_THAT(named(), ElementsAre("envrprf_t.dat"));
   EXPECT_EQ(written(), named());
 }
@@ -187,19 +199,19 @@ TEST_F(Performance, ABoundTooWideForItsFieldIsGivenBackWhereItStands) {
   scenario.simulate({{1, 50.0}});
   start();
   sample_on(1);
-  const std::vector<WideValueNote> notes = statistics->write_reports(model, scenario.directory());
-  ASSERT_EQ(notes.size(), 1U);
-  const WideValueNote& note = notes.front();
-  EXPECT_EQ(note.file, "envrprf_c.dat");
-  EXPECT_EQ(note.first.value, "1000.00 (F6.2)");
+  statistics->write_reports(model, scenario.directory(), wide_values);
+  ASSERT_FALSE(wide_values.told.empty());
+  const auto& [file, value] = wide_values.told.front();
+  EXPECT_EQ(file, "envrprf_c.dat");
+  EXPECT_EQ(value.value, "1000.00 (F6.2)");
 
   const std::vector<std::string> lines = scenario.files().read_lines("envrprf_c.dat");
   const auto row = std::ranges::find_if(
       lines, [](const std::string& line) { return line.find("******") != std::string::npos; });
   ASSERT_NE(row, lines.end());
-  EXPECT_EQ(static_cast<int>(row->find("******")) + 1, note.first.first_column);
-  EXPECT_EQ(note.first.last_column - note.first.first_column + 1, 6);
-  EXPECT_EQ(note.count, std::ranges::count(lines, *row));
+  EXPECT_EQ(static_cast<int>(row->find("******")) + 1, value.first_column);
+  EXPECT_EQ(value.last_column - value.first_column + 1, 6);
+  EXPECT_EQ(std::ssize(wide_values.told), std::ranges::count(lines, *row)) << "one for each row";
 }
 
 TEST_F(Performance, ARestartedRunWeightsFromItsOwnDayAndKeepsTheWindow) {

@@ -40,6 +40,29 @@ TEST(PreparedCases, EndNormallyAndWithoutAWarning) {
   }
 }
 
+// The lowest cell of the lake is 0.1 m wide and 1 m high, and the daily gales drive a return flow
+// along it. Its explicit friction, at f P |U| / A of some 0.5 /s for each m/s, turned that flow and
+// made it grow from step to step within two days at steps of 300 s, until the step's check took
+// it into account.
+TEST(PreparedCases, TheLakeWithANarrowBedRunsItsYearAtStepsOfUpTo300s) {
+  const EditedCase copy(test_data_path("narrow-bed"));
+  Simulation run(read_model_setup(copy.directory()), copy.directory());
+  const Model& model = run.model();
+  ASSERT_EQ(model.step_schedule.periods(1).max_time_step, 300);
+  double fastest_on_bed = 0;  // [m/s]
+  while (!model.time.end_of_run) {
+    run.step();
+    for (const int I : model.branches(1).active_segments()) {
+      const int K = model.grid.right_face_bottom_layer(I);
+      fastest_on_bed = std::max(fastest_on_bed, std::abs(model.hydro.U(K, I)));
+    }
+  }
+  EXPECT_NEAR(model.time.JDAY, 366, 0.01);
+  EXPECT_LT(fastest_on_bed, 0.5);
+  EXPECT_LT(model.time.DLTAV, 300) << "the friction shortens some steps";
+  EXPECT_TRUE(model.warnings.pending().empty());
+}
+
 TEST(PreparedCases, TheStratifiedBasinStaysStill) {
   CaseRun still("still");
   still.finish();

@@ -53,15 +53,17 @@ double volume_change(const Model& model, const LoopCursors& at) {
   return change;
 }
 
-void warn_once_of_surface_above_grid(Model& model, const LoopCursors& at) {
-  if (at.KT != 2 || model.warnings.surface_warning_given) return;
+/// The first segment of the branch whose surface stands above the grid is told; the later ones,
+/// in this and later attempts, are counted.
+void warn_of_surface_above_grid(Model& model, const LoopCursors& at) {
+  if (at.KT != 2) return;
   for (const int I : at.segments()) {
     if (!(model.surface.H1(2, I) > model.waterbodies(at.JW).waterbody_layer_height(2))) continue;
     Record warning;
     warning.text("Water surface is above the top of layer 2 in segment ").integer(I);
     warning.text(" at day ").fixed(model.time.JDAY, 0, 3);
-    model.warnings.write(warning.str());
-    model.warnings.surface_warning_given = true;
+    model.warnings.write_counted("Water surface is above the top of layer 2", model.time.JDAY,
+                                 warning.str());
     return;
   }
 }
@@ -126,7 +128,7 @@ void update_surface_layer(Model& model, const LoopCursors& at) {
         model.grid.layer_top_elevation(at.KT, I) - branch.branch_slope_cosine * model.surface.Z(I);
   }
   branch.volumes.branch_volume_change = volume_change(model, at);
-  warn_once_of_surface_above_grid(model, at);
+  warn_of_surface_above_grid(model, at);
 }
 
 void accept_surface(Model& model, const SegmentArray<int>& former_KTI) {

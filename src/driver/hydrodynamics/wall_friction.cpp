@@ -55,9 +55,11 @@ void WallFriction::compute(Model& model, const LoopCursors& at, int I) {
            model.grid.single_layer_segment(I) ? floored : stepped, manning);
 
   const PerCell& U = model.hydro.U;
+  // f P |U| U has the bits of f P U |U|: the two differ only in the sign of a product.
   const auto rub = [&](int K, double factor) {
-    model.hydro.bottom_shear_stress(K, I) =
-        factor * resistance_(K, I) * U(K, I) * std::abs(U(K, I));
+    const double damping = factor * resistance_(K, I) * std::abs(U(K, I));
+    model.hydro.friction_damping(K, I) = damping;
+    model.hydro.bottom_shear_stress(K, I) = damping * U(K, I);
   };
   const Range layers = model.grid.face_layers(KT, I);
   const double coefficient = model.grid.friction_coefficient(I);

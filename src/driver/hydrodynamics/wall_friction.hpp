@@ -12,7 +12,8 @@ class WallFriction {
   /// Measures the faces under the surface cells, which change only with the grid.
   void survey(const Model& model, const LoopCursors& at);
 
-  /// Sets `bottom_shear_stress` of the right face of segment I to the friction alone.
+  /// Sets `bottom_shear_stress` of the right face of segment I to the friction alone, and
+  /// `friction_damping` to the rate at which it slows the flow.
   void compute(Model& model, const LoopCursors& at, int I);
 
  private:

@@ -46,11 +46,11 @@ constexpr std::string_view constituent_report = "envrprf_c.dat";
 constexpr std::string_view derived_report = "envrprf_cd.dat";
 
 void write_report(const Directory& directory, std::string_view name, const Record& report,
-                  std::vector<WideValueNote>& wide_values) {
+                  WideValueListener& wide_values) {
   OutputFile file = OutputFile::create(directory, name);
+  file.tell_wide_values_to(wide_values);
   file.write(report);
   file.close();
-  std::ranges::move(file.take_wide_values(), std::back_inserter(wide_values));
   file.require_finite();
 }
 
@@ -123,10 +123,9 @@ void EnvironmentalPerformance::sample_cell(const Model& model, int K, int I, dou
   add_scaled(derived_, model.constituents.derived_constituents, model.labels.derived);
 }
 
-std::vector<WideValueNote> EnvironmentalPerformance::write_reports(
-    const Model& model, const Directory& directory) const {
-  std::vector<WideValueNote> wide_values;
-  if (!has_sums_) return wide_values;
+void EnvironmentalPerformance::write_reports(const Model& model, const Directory& directory,
+                                             WideValueListener& wide_values) const {
+  if (!has_sums_) return;
 
   const auto write_one = [&](std::string_view name, const std::optional<Distribution>& quantity,
                              std::string_view header, double total_weight) {
@@ -152,7 +151,6 @@ std::vector<WideValueNote> EnvironmentalPerformance::write_reports(
   };
   write_selected(constituent_report, constituents_, model.labels.constituents);
   write_selected(derived_report, derived_, model.labels.derived);
-  return wide_values;
 }
 
 std::vector<std::string> EnvironmentalPerformance::report_names() const {

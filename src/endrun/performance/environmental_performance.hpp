@@ -27,8 +27,9 @@ class EnvironmentalPerformance {
   void sample(const Model& model);
 
   /// Writes the "envrprf_*.dat" files. A fresh run that never came to sample leaves old ones alone.
-  /// Gives the values that were too wide for their fields.
-  std::vector<WideValueNote> write_reports(const Model& model, const Directory& directory) const;
+  /// Tells `wide_values` of the values too wide for their fields.
+  void write_reports(const Model& model, const Directory& directory,
+                     WideValueListener& wide_values) const;
 
   /// The files that `write_reports` may write: they come at the end of the run, so the start has
   /// to find whether they can be made.

@@ -18,8 +18,8 @@ constexpr double convective_diffusivity = 1000.0;
 void check_surface_treatment(TurbulenceSettings& settings, Warnings& warnings) {
   if (settings.eddy_viscosity_formula != EddyViscosityFormula::tke1) return;
   if (Range{1, 3}.contains(settings.TKEBC)) return;
-  warnings.write(Record().item("UNKNOWN TKEBC OPTION CHECK HM_CON.NPT").str());
-  warnings.write(Record().item("Setting TKE calculation to TKEBC(JW)=3").str());
+  warnings.write_once(Record().item("UNKNOWN TKEBC OPTION CHECK HM_CON.NPT").str());
+  warnings.write_once(Record().item("Setting TKE calculation to TKEBC(JW)=3").str());
   settings.TKEBC = 3;
 }
 

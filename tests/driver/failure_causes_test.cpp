@@ -1,0 +1,144 @@
+#include "driver/failure_causes.hpp"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "driver/run_model.hpp"
+#include "fixtures/edited_case.hpp"
+#include "fixtures/paths.hpp"
+
+namespace pelmaridon {
+namespace {
+
+using Ending = RunOutcome::Ending;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+/// Changes values `first` to `last` of every record of a series file, each in its 8 columns after
+/// the 8 of the day. The three lines of heading stay.
+void change_values(const EditedCase& files, const std::string& file, int first, int last,
+                   const std::function<double(double)>& change) {
+  const std::vector<std::string> lines = files.files().read_lines(file);
+  for (std::size_t n = 3; n < lines.size(); ++n) {
+    for (int value = first; value <= last; ++value) {
+      const double read = std::stod(lines[n].substr(8 * value, 8));
+      char field[16];
+      std::snprintf(field, sizeof field, "%8.3f", change(read));
+      files.overwrite(file, static_cast<int>(n) + 1, 8 * value + 1, field);
+    }
+  }
+}
+
+void precipitation_per_hour(const EditedCase& files) {
+  files.set({.field = "precipitation_word", .text = "ON"});
+  const auto series = [&](const std::string& name, const std::string& values) {
+    files.files().write(name + ".npt", name + "\n\n[1] day  [2] value\n   180.0" + values +
+                                           "\n   211.0" + values + '\n');
+  };
+  // 5 mm an hour, written in m.
+  series("precipitation_1", "   0.005");
+  series("precipitation_temperature_1", "    18.0");
+  series("precipitation_concentration_1", "");
+}
+
+struct Case {
+  const char* name;
+  std::function<void(const EditedCase&)> edit;
+  const char* failure;  ///< how hm.err begins
+  const char* file;     ///< that a cause names, and where in it
+  const char* cause;    ///< what that cause says, or the end of it
+};
+
+// Each input is a sound one in another unit, or ten times too large. The everything case has one
+// branch, which holds 5.1 million m3 at the start and 6.6 million when its grid is full, and its
+// surface layer is layer 4.
+TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
+  const std::vector<Case> cases{
+      {"shade in percent",
+       [](const EditedCase& c) {
+         c.overwrite("shade.npt", 10, 9, "    85.0");
+         for (const int line : {11, 12, 13, 14, 15}) c.overwrite("shade.npt", line, 9, "   100.0");
+       },
+       "Water above its boiling point on day 180.", "shade.npt: ",
+       "  shade.npt: the shade factor of segment 7 is 85, and that of 4 others above 1 too; it is "
+       "the share of the sunlight that reaches the water, from 0 to 1: is it in percent?\n"},
+      {"air and dew point in kelvin",
+       [](const EditedCase& c) {
+         change_values(c, "meteorological_1.npt", 1, 2, [](double t) { return t + 273.15; });
+       },
+       "Water above its boiling point on day 180.", "meteorological_1.npt, line 4, columns 9-16",
+       "  meteorological_1.npt, line 4, columns 9-16, air_temperature = \" 290.690\": the air "
+       "temperature is below -90 or above 60 deg C"},
+      {"inflow in cfs",
+       [](const EditedCase& c) {
+         change_values(c, "branch_inflow_1.npt", 1, 1, [](double q) { return q * 35.3147; });
+       },
+       "Water surface above the top of the grid on day 181.", "branch_inflow_1.npt, line ",
+       " m3 in a day, more than the 6640000 m3 that it holds when full; is the largest, the "
+       "inflow, in another unit, or too large?\n"},
+      {"rain in m an hour", precipitation_per_hour,
+       "Water surface above the top of the grid on day 180.", "precipitation_1.npt, line 4: ",
+       " m3/s, would bring 432000000 m3 in a day, more than the 6640000 m3 that it holds when "
+       "full; is the largest, the precipitation, in another unit, or too large?\n"},
+      {"outflows ten times too large",
+       [](const EditedCase& c) {
+         change_values(c, "branch_outflow_1.npt", 1, 3, [](double q) { return q * 10; });
+       },
+       "Unstable water surface elevation on day 181.", "branch_outflow_1.npt, line ",
+       ": the outflows of branch 1, 30 m3/s less its inflows of 3.36 m3/s, would take 2300000 m3 "
+       "from it in a day, more than the 0 m3 that it holds now (5090000 m3 at the start); is a "
+       "flow in another unit, or too large?\n"},
+      {"wind sheltering in percent",
+       [](const EditedCase& c) {
+         for (const int line : {4, 5, 6, 7}) {
+           std::string text = c.files().read_lines("wind_sheltering.npt")[line - 1];
+           for (std::size_t at = text.find("0.8"); at != std::string::npos;
+                at = text.find("0.8", at + 4)) {
+             text.replace(at - 1, 4, "80.0");
+           }
+           c.overwrite("wind_sheltering.npt", line, 1, text);
+         }
+       },
+       "Water surface above the top of the grid on day 180.", "wind_sheltering.npt, line 4: ",
+       "  wind_sheltering.npt, line 4: the wind sheltering of segment 2 is 80, and that of 9 "
+       "others above 1 too; it is the share of the wind that reaches the water, from 0 to 1: is "
+       "it in percent?\n"},
+  };
+  for (const auto& [name, edit, failure, file, cause] : cases) {
+    SCOPED_TRACE(name);
+    const EditedCase files(test_data_path("everything"));
+    edit(files);
+    RunObserver nobody;
+    const RunOutcome outcome = run_model(files.directory(), nobody);
+    EXPECT_EQ(outcome.ending, Ending::failed);
+    EXPECT_EQ(outcome.stop_message, "Runtime error - see hm.err");
+    EXPECT_EQ(files.files().read("hm.err"), outcome.error_text);
+    EXPECT_THAT(outcome.error_text, StartsWith(failure));
+    EXPECT_THAT(outcome.error_text, HasSubstr("Input values that may be the cause:\n"));
+    EXPECT_THAT(outcome.error_text, HasSubstr(cause));
+    EXPECT_THAT(outcome.error_text, HasSubstr(std::string("\n  ") + file)) << "at a line's start";
+  }
+}
+
+// Water that boils is no sign of a step too long; a surface that empties its segment may be.
+TEST(FailureCauses, TheLongestStepIsNamedOnlyAfterAnUnstableComputation) {
+  const EditedCase drained(test_data_path("everything"));
+  change_values(drained, "branch_outflow_1.npt", 1, 3, [](double q) { return q * 10; });
+  RunObserver nobody;
+  EXPECT_THAT(run_model(drained.directory(), nobody).error_text,
+              HasSubstr("  hm_con.npt, line 37, columns 9-16, card \"longest time steps\", "
+                        "max_time_steps = \"    60.0\": the steps ran at their longest, 60 s, as "
+                        "late as day 181."));
+
+  const EditedCase boiled(test_data_path("everything"));
+  change_values(boiled, "meteorological_1.npt", 1, 2, [](double t) { return t + 273.15; });
+  EXPECT_THAT(run_model(boiled.directory(), nobody).error_text, Not(HasSubstr("max_time_steps")));
+}
+
+}  // namespace
+}  // namespace pelmaridon

@@ -1,0 +1,55 @@
+#include "driver/possible_water.hpp"
+
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "fixtures/error_message.hpp"
+#include "fixtures/scenario.hpp"
+#include "fixtures/whole_run.hpp"
+
+namespace pelmaridon {
+namespace {
+
+using testing::ElementsAre;
+using testing::StartsWith;
+
+// The basin's grid has ten layers of 1 m over a bed at 0 m, so its top is at 10 m.
+TEST(PossibleWater, ASurfaceAboveTheGridIsWarnedOfInEveryStepAndEndsTheRunAGridHigher) {
+  Scenario s(Basin{.segments = 3, .level = 10.5});
+  Simulation run(s.finish(), s.directory());
+  run_steps(run, 3);
+  Warnings& warnings = run.model().warnings;
+  warnings.summarise_repeats();
+  EXPECT_THAT(warnings.pending(),
+              ElementsAre("Water surface is above the top of layer 2 in segment 2 at day 1.000",
+                          StartsWith("Water surface is above the top of layer 2: 3 times from "
+                                     "day 1.000 to day 1.00")));
+  EXPECT_EQ(warnings.computation_count(), 1U);
+
+  // Higher above the top than the grid is high, the water would be more than the grid holds.
+  s.levels([](int /*I*/) { return 20.5; });
+  Simulation flooded(s.finish(), s.directory());
+  EXPECT_EQ(error_message([&] { flooded.step(); }),
+            "Water surface above the top of the grid on day 1.000 in segment 2, layer 2: at "
+            "20.500 m, 10.500 m above the top of the layer at 10.000 m, more than the grid of the "
+            "waterbody is high, 10.000 m; the grid has no banks so high");
+}
+
+TEST(PossibleWater, WaterAboveItsBoilingPointEndsTheRun) {
+  for (const double temperature : {99.0, 101.0}) {
+    Scenario s(Basin{.segments = 3});
+    s.temperature(temperature);
+    Simulation run(s.finish(), s.directory());
+    const std::string message = error_message([&] { run_steps(run, 2); });
+    if (temperature < boiling_point) {
+      EXPECT_EQ(message, "no error");
+    } else {
+      EXPECT_EQ(message,
+                "Water above its boiling point on day 1.000 in segment 2, layer 2: 101.000 deg C");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelmaridon
