@@ -73,7 +73,8 @@ std::vector<std::string> FileSet::open(const Directory& directory, bool restarte
   for (const Entry& entry : entries_) names.push_back(entry.plan.name);
   // A later file that has the name of one of the set would be written over it, or removed.
   names.insert(names.end(), later_.begin(), later_.end());
-  std::vector<std::string> elsewhere = check_run_files(directory, names);
+  RunFilesChecked checked = check_run_files(directory, names);
+  outside_ = std::move(checked.held);
   // Every file is claimed before any is changed, so that one that cannot be opened, for a limit on
   // open files or for what has its name, costs no other its past.
   std::vector<ClaimedOutput> claims;
@@ -88,7 +89,7 @@ std::vector<std::string> FileSet::open(const Directory& directory, bool restarte
     if (listener_ != nullptr) entries_[n].file.tell_wide_values_to(*listener_);
   }
   for (Entry& entry : entries_) start_planned(entry.plan, entry.file, directory, restarted);
-  return elsewhere;
+  return std::move(checked.warnings);
 }
 
 void FileSet::flush() {

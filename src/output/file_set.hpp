@@ -11,6 +11,7 @@
 #include "support/file_update.hpp"
 #include "support/output_file.hpp"
 #include "support/record.hpp"
+#include "support/run_file_check.hpp"
 
 namespace pelmaridon {
 
@@ -47,7 +48,8 @@ class FileSet {
   /// Starts every file anew with its header. When `restarted`, a file that has its header is
   /// instead cut where its judge says, and continued.
   ///
-  /// Gives a warning for each file that is written outside the run's directory.
+  /// Gives a warning for each file that is written outside the run's directory, whose folder the
+  /// set holds from then on (see `HeldFolders`).
   std::vector<std::string> open(const Directory& directory, bool restarted);
 
   /// Hands all that has been written to the operating system.
@@ -70,6 +72,7 @@ class FileSet {
   std::deque<Entry> entries_;
   std::vector<std::string> later_;
   WideValueListener* listener_ = nullptr;
+  HeldFolders outside_;  ///< those outside the run's directory that it writes into
 };
 
 /// The lines that a record takes in a file.

@@ -16,10 +16,6 @@
 namespace pelmaridon {
 namespace {
 
-/// How often a lock that is held is tried, and how long apart.
-constexpr int held_lock_tries = 5;
-constexpr useconds_t held_lock_wait_microseconds = 20'000;
-
 [[noreturn]] void fail(int error_number, std::string_view hint = "") {
   const std::error_code cause(error_number, std::generic_category());
   throw RunError("Could not lock the run directory with " + std::string(lock_file_name) + ": " +
@@ -141,7 +137,7 @@ DirectoryLock::DirectoryLock(const Directory& directory)
     : path_(directory.output_path(lock_file_name)) {
   const std::optional<FileIdentity> folder = identity_of(directory.path());
   if (!folder) fail(errno);
-  for (int tries_left = held_lock_tries;;) {
+  for (;;) {
     const OpenedLock opened = open_lock_file(path_);
     descriptor_ = opened.descriptor;
     writable_ = opened.writable;
@@ -171,12 +167,6 @@ DirectoryLock::DirectoryLock(const Directory& directory)
       const int error_number = errno;
       ::close(descriptor_);
       descriptor_ = -1;
-      // A run that looks whether an output of its own lies in a directory held by a run holds the
-      // lock for as long as that takes, which is much less than a wait.
-      if (error_number == EWOULDBLOCK && --tries_left > 0) {
-        ::usleep(held_lock_wait_microseconds);
-        continue;
-      }
       if (error_number == EWOULDBLOCK) {
         throw DirectoryInUse("Another run is using this directory (it holds " +
                              std::string(lock_file_name) + "); nothing has been changed");

@@ -20,7 +20,8 @@ class DirectoryInUse : public RunError {
 /// directory into it: a lock file that has another link, as in a copy of a directory made of hard
 /// links, and names another directory is that directory's, and is replaced by one of this
 /// directory's own. The file is removed when the hold ends normally, unless it is one that the run
-/// may not change, as another user's.
+/// may not change, as another user's. A run elsewhere that writes into the directory shares the
+/// system's lock on the file meanwhile (see `HeldFolders`), and so keeps the directory's runs out.
 class DirectoryLock {
  public:
   /// Takes the directory, or throws DirectoryInUse when another run holds it, and RunError when the

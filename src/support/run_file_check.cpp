@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 #include "support/error.hpp"
 #include "support/own_files.hpp"
@@ -99,26 +101,57 @@ std::optional<std::string> folder_outside(const Directory& directory, const std:
   return folder.string();
 }
 
-/// Refuses an output in a folder that another run holds, or in a folder within one: its results
-/// would be mixed with that run's. A shared lock taken and given back at once tells a held one,
-/// and a run that meets it as it starts tries again.
-void refuse_if_held(const Directory& directory, const std::string& output,
-                    const std::string& folder) {
-  for (fs::path place = folder;; place = place.parent_path()) {
-    const std::string lock = (place / lock_file_name).string();
-    const int descriptor = ::open(lock.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+/// The lock file at `lock` opened and shared, made first when `make` says so and it is missing;
+/// -1 when there is none that this run may open. Throws when another run holds it.
+int share_lock(const std::string& lock, bool make, const std::function<void()>& refuse) {
+  // Judged before it is opened, as the run's own lock is: opening a device may do what it does.
+  struct stat named {};
+  if (::lstat(lock.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) return -1;
+  // A run of the folder that ends removes the file; one taken meanwhile has no name, and is looked
+  // for again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    const int descriptor = ::open(lock.c_str(), make ? flags | O_CREAT : flags, 0644);
+    if (descriptor < 0) return -1;
     struct stat status {};
-    const bool held = descriptor >= 0 && ::fstat(descriptor, &status) == 0 &&
-                      S_ISREG(status.st_mode) && ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 &&
-                      errno == EWOULDBLOCK;
-    if (descriptor >= 0) ::close(descriptor);
-    if (held) {
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+      ::close(descriptor);
+      return -1;
+    }
+    if (::flock(descriptor, LOCK_SH | LOCK_NB) != 0) {
+      const int error_number = errno;
+      ::close(descriptor);
+      if (error_number == EWOULDBLOCK) refuse();
+      return -1;
+    }
+    struct stat now_named {};
+    if (::lstat(lock.c_str(), &now_named) == 0 && now_named.st_dev == status.st_dev &&
+        now_named.st_ino == status.st_ino) {
+      return descriptor;
+    }
+    ::close(descriptor);
+  }
+  return -1;
+}
+
+/// Refuses an output in a folder that another run holds, or in a folder within one: its results
+/// would be mixed with that run's. Otherwise holds the folder, and those above it that have a lock
+/// file, shared with other runs that write into them, so that no run of them starts meanwhile:
+/// the lock file of the output's own folder is made when it is missing, and left for that
+/// folder's runs, whom it stops no more than any that a run left.
+void hold_unless_held(const Directory& directory, const std::string& output,
+                      const std::string& folder, HeldFolders& held) {
+  for (fs::path place = folder;; place = place.parent_path()) {
+    const auto refuse = [&] {
       throw RunError("The output " + quoted(output) + " (" +
                      directory.ledger().where_named(output, FileRole::output) +
                      ") would be written into " + place.string() +
                      ", which another run is using (it holds " + std::string(lock_file_name) +
                      "): give it a name within this run's directory; no output has been opened");
-    }
+    };
+    const int descriptor =
+        share_lock((place / lock_file_name).string(), place == fs::path(folder), refuse);
+    if (descriptor >= 0) held.keep(descriptor);
     if (place == place.root_path() || place.parent_path() == place) return;
   }
 }
@@ -174,10 +207,23 @@ void check_inputs_spared(const Directory& directory, std::span<const NamedInput>
   }
 }
 
-std::vector<std::string> check_run_files(const Directory& directory,
-                                         const std::vector<std::string>& outputs) {
+HeldFolders::HeldFolders(HeldFolders&& other) noexcept
+    : descriptors_(std::exchange(other.descriptors_, {})) {}
+
+HeldFolders& HeldFolders::operator=(HeldFolders&& other) noexcept {
+  std::swap(descriptors_, other.descriptors_);
+  return *this;
+}
+
+HeldFolders::~HeldFolders() {
+  for (const int descriptor : descriptors_) ::close(descriptor);
+}
+
+RunFilesChecked check_run_files(const Directory& directory,
+                                const std::vector<std::string>& outputs) {
   const std::vector<OpenedInput>& inputs = directory.ledger().opened();
-  std::vector<std::string> elsewhere;
+  RunFilesChecked checked_files;
+  std::vector<std::string>& elsewhere = checked_files.warnings;
   std::map<std::string, std::string> by_name;   ///< the comparable names of the outputs so far
   std::map<std::string, std::string> by_place;  ///< and their places, with folders resolved
   std::vector<Output> checked;
@@ -210,7 +256,7 @@ std::vector<std::string> check_run_files(const Directory& directory,
     // is locked but not written.
     if (comparable != Directory::comparable_name(lock_file_name)) require_creatable(output);
     if (const std::optional<std::string> folder = folder_outside(directory, path)) {
-      refuse_if_held(directory, name, *folder);
+      hold_unless_held(directory, name, *folder, checked_files.held);
       elsewhere.push_back("The output " + quoted(name) + " (" +
                           directory.ledger().where_named(name, FileRole::output) +
                           ") is written outside the run's directory, in " + *folder +
@@ -218,7 +264,7 @@ std::vector<std::string> check_run_files(const Directory& directory,
     }
     checked.push_back(output);
   }
-  return elsewhere;
+  return checked_files;
 }
 
 }  // namespace pelmaridon

@@ -36,10 +36,36 @@ void check_fixed_names(const Directory& directory);
 /// that is a link, or as one file that exists), and an output that cannot
 /// be created or replaced where it belongs (a folder in its place, a folder that may not be
 /// written), and an output outside the run's directory in a folder that another run holds. It
-/// writes nothing and changes nothing, so it comes before any output is opened.
+/// writes nothing and changes nothing but the lock file of such a folder, which it may make, so it
+/// comes before any output is opened.
 ///
-/// Gives a warning for each output that lies outside the run's directory.
-[[nodiscard]] std::vector<std::string> check_run_files(const Directory& directory,
-                                                       const std::vector<std::string>& outputs);
+/// The folders outside the run's directory that its outputs are written into, held for as long as
+/// the object lives: the lock file of each, and of each folder above it that has one, is shared by
+/// the runs that write into it, and so keeps a run of that folder from starting meanwhile, as a
+/// run of it keeps them from starting.
+class HeldFolders {
+ public:
+  HeldFolders() = default;
+  HeldFolders(HeldFolders&& other) noexcept;
+  HeldFolders& operator=(HeldFolders&& other) noexcept;
+  HeldFolders(const HeldFolders&) = delete;
+  HeldFolders& operator=(const HeldFolders&) = delete;
+  ~HeldFolders();
+
+  /// Keeps the lock file open on `descriptor`, shared, until the object goes.
+  void keep(int descriptor) { descriptors_.push_back(descriptor); }
+
+ private:
+  std::vector<int> descriptors_;
+};
+
+struct RunFilesChecked {
+  std::vector<std::string> warnings;  ///< one for each output outside the run's directory
+  HeldFolders held;                   ///< the folders of those outputs
+};
+
+/// Gives a warning for each output that lies outside the run's directory, and holds its folder.
+[[nodiscard]] RunFilesChecked check_run_files(const Directory& directory,
+                                              const std::vector<std::string>& outputs);
 
 }  // namespace pelmaridon

@@ -271,5 +271,34 @@ TEST(ConsoleRefusals, AnOutputInAFolderThatAnotherRunHoldsIsRefused) {
   }
 }
 
+/// A run that writes into the directory of another case holds it as a run of its own would: a run
+/// of that case that starts meanwhile is refused, and changes nothing there.
+TEST(ConsoleRefusals, AFolderThatARunWritesIntoIsKeptFromItsOwnRuns) {
+  const StillCase other;
+  const StillCase files;
+  files.make_endless();
+  const std::string folder = fs::path(other.directory().path()).filename().string();
+  std::string control = files.read("hm_con.npt");
+  const std::size_t line = control.find('\n', control.find("\nsnapshot_file_name\n") + 1) + 1;
+  control.replace(line, control.find('\n', line) - line,
+                  "        ../" + folder + "/snapshot_1.opt");
+  files.write("hm_con.npt", control);
+
+  ChildProcess running = start_console(files);
+  ASSERT_TRUE(eventually([&] { return running.output().find("JDAY") != std::string::npos; }));
+  const std::map<std::string, std::string> theirs = contents_of(other);
+  ChildProcess refused = start_console(other);
+  EXPECT_EQ(refused.wait(), 1);
+  EXPECT_THAT(refused.errors(), StartsWith("Another run is using this directory"));
+  EXPECT_THAT(changed(theirs, contents_of(other)), testing::IsEmpty());
+  EXPECT_TRUE(running.running());
+  running.send(SIGTERM);
+  EXPECT_EQ(running.wait(), 128 + SIGTERM);
+
+  // Once it has ended, the case runs as ever.
+  ChildProcess alone = start_console(other);
+  EXPECT_EQ(alone.wait(), 0) << alone.errors();
+}
+
 }  // namespace
 }  // namespace pelmaridon

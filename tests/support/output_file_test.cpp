@@ -1,14 +1,19 @@
 #include "support/output_file.hpp"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gmock/gmock.h>
 
 #include "fixtures/error_message.hpp"
+#include "fixtures/no_unnamed_files.hpp"
 #include "fixtures/scratch_directory.hpp"
+#include "support/file_update.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -58,7 +63,9 @@ TEST(OutputFile, ALinkIsReplacedAndNeverWrittenThrough) {
         std::filesystem::is_regular_file(std::filesystem::symlink_status(scratch.path(name))))
         << name;
   }
-  EXPECT_FALSE(scratch.contains("continued.opt.tmp"));
+  // No draft is left behind.
+  EXPECT_EQ(scratch.entries(),
+            (std::vector<std::string>{"continued.opt", "dangling.opt", "first", "new.opt"}));
 
   // A finished run's results kept from writing: the copy that goes on from them is writable.
   scratch.write("first/kept.opt", "kept\n");
@@ -96,7 +103,7 @@ TEST(OutputFile, AHardLinkIsReplacedAndNeverWrittenThrough) {
   EXPECT_EQ(std::filesystem::hard_link_count(scratch.path("first/a.opt")), 1U);
   EXPECT_EQ(scratch.read("new.opt"), "variant\n");
   EXPECT_EQ(scratch.read("continued.opt"), "first run\nmore\n");
-  EXPECT_FALSE(scratch.contains("continued.opt.tmp"));
+  EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"continued.opt", "first", "new.opt"}));
 }
 
 /// The results of a finished run are often kept from writing, and so are then the links of a copy
@@ -147,7 +154,55 @@ TEST(OutputFile, AFileThatReplacesASharedOneKeepsItsReaders) {
     EXPECT_EQ(fs::status(scratch.path(name)).permissions(), group_only) << name;
     EXPECT_EQ(fs::hard_link_count(scratch.path(name)), 1U) << name;
   }
-  EXPECT_FALSE(scratch.contains("new.opt.tmp"));
+  EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"continued.opt", "first", "new.opt"}));
+}
+
+/// Where the file system cannot make a file without a name, each draft is given one that no entry
+/// had, beside the file that it replaces: it takes the place of its file when whole, and goes when
+/// it is not, so that nothing of it is left, and no other file is touched.
+TEST(OutputFile, DraftsGivenANameTakeTheirPlaceOrGo) {
+  namespace fs = std::filesystem;
+  const ScratchDirectory scratch;
+  scratch.write("first/a.opt", "first run\n");
+  scratch.write("a.opt", "old\n");
+  for (const char* name : {"new.opt", "continued.opt"}) {
+    fs::create_hard_link(scratch.path("first/a.opt"), scratch.path(name));
+  }
+  fs::create_symlink("first/a.opt", scratch.path("linked.opt"));
+  EXPECT_EXIT(
+      {
+        refuse_unnamed_files();
+        if (::open(scratch.path(".").c_str(), O_TMPFILE | O_RDWR, 0600) >= 0) std::_Exit(2);
+        std::cerr << error_message([&] {
+          const Directory& directory = scratch.directory();
+          OutputFile created = OutputFile::create(directory, "new.opt");
+          created.write_line("variant");
+          created.close();
+          OutputFile appended = OutputFile::append(directory, "continued.opt");
+          appended.write_line("more");
+          appended.close();
+          OutputFile::create(directory, "linked.opt").close();
+          const std::string interrupted = error_message([&] {
+            replace_file(directory, "a.opt", [](OutputFile& file) {
+              file.write_line("half");
+              throw RunError("interrupted");
+            });
+          });
+          if (interrupted != "interrupted") throw RunError(interrupted);
+          replace_file(directory, "a.opt", [](OutputFile& file) { file.write_line("new"); });
+        });
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "^no error$");
+  EXPECT_EQ(scratch.read("first/a.opt"), "first run\n");
+  EXPECT_EQ(fs::hard_link_count(scratch.path("first/a.opt")), 1U);
+  EXPECT_EQ(scratch.read("new.opt"), "variant\n");
+  EXPECT_EQ(scratch.read("continued.opt"), "first run\nmore\n");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(scratch.path("linked.opt"))));
+  EXPECT_EQ(scratch.read("linked.opt"), "");
+  EXPECT_EQ(scratch.read("a.opt"), "new\n");
+  EXPECT_EQ(scratch.entries(),
+            (std::vector<std::string>{"a.opt", "continued.opt", "first", "linked.opt", "new.opt"}));
 }
 
 TEST(OutputFile, AFailedOpenNamesTheFile) {
