@@ -156,8 +156,13 @@ void ConstituentSweep::advance(Model& model, const LoopCursors& at, const CellMa
       }
       interfaces_.take(Interfaces<scheme>(model, masks, at, I));
       sweep_down<scheme>(model, at, I, vertical, sources);
-      sweep_up(model.constituents.solved_concentration, model.grid.wet_layers(at.KT, I), I,
-               vertical, {from_below_.data(), from_below_.size()});
+      // The kinetics and the outputs read the solution floored at 0 from the planes. The column
+      // is still in the cache; read again later, the whole field would come back from memory.
+      ConstituentState& state = model.constituents;
+      const Range layers = model.grid.wet_layers(at.KT, I);
+      sweep_up(state.solved_concentration, layers, I, vertical,
+               {from_below_.data(), from_below_.size()});
+      state.floor_into_planes(state.solved_concentration, layers, I);
     }
   });
 }

@@ -34,7 +34,7 @@ class ConstituentSweep {
   explicit ConstituentSweep(const Model& model);
 
   /// Solves for `solved_concentration` of a branch from `start_concentration` and the external and
-  /// kinetic sources.
+  /// kinetic sources, and leaves the solution floored at 0 in `constituent_concentration`.
   void advance(Model& model, const LoopCursors& at, const CellMasks& masks,
                const VerticalSystem& vertical);
 
