@@ -87,7 +87,8 @@ ConstituentSweep::ConstituentSweep(const Model& model)
       from_left_(model.constituents.start_concentration.lanes(), model.dimensions.layer_count),
       from_above_(model.constituents.start_concentration.lanes()),
       from_below_(model.constituents.start_concentration.lanes()),
-      source_rates_(model.constituents.start_concentration.lanes(), model.branches.size()) {}
+      source_rates_(model.constituents.start_concentration.lanes(), model.branches.size()),
+      no_loads_(model.constituents.start_concentration.lanes()) {}
 
 /// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell.
 /// A loop for each of its two faces lets the weights of that face stay in registers. The sources
@@ -105,6 +106,10 @@ template <TransportScheme scheme>
   const ConstituentField& start = state.start_concentration;
   const double length = model.grid.segment_length(I);
   const double length_per_step = length / model.time.DLT;
+  // Loads reach a few cells; elsewhere the external sources are 0, which a short row of zeros
+  // gives without drawing the field's lines from memory.
+  const Range loaded = state.loaded_layers[static_cast<std::size_t>(I)];
+  const std::span<const double> no_loads(no_loads_.data(), start.lanes());
 
   from_above_.fill(0);
   for (const int K : model.grid.wet_layers(at.KT, I)) {
@@ -118,7 +123,7 @@ template <TransportScheme scheme>
     const double sinking = vertical.sinking(K, I);
 
     const auto old = start.cell(K, I);
-    const auto external = state.external_source_sink.cell(K, I);
+    const auto external = loaded.contains(K) ? state.external_source_sink.cell(K, I) : no_loads;
     const auto kinetic = state.kinetic_source_sink.cell(K, I);
     const auto solved = state.solved_concentration.cell(K, I);
     const std::span from_left(from_left_.slice(K).data(), start.lanes());
