@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "support/vector_loop.hpp"
 #include "transport/column_faces.hpp"
@@ -68,16 +69,33 @@ FaceColumn::FaceColumn(int layers) : members_(layers, sizeof(Face) / sizeof(doub
 
 template <class Faces>
 void FaceColumn::take(const Faces& faces) {
-  open_ = faces.layers();
+  const Range before = std::exchange(open_, faces.layers());
   vector_loop(open_, [&](int K) {
     Face face = faces(K);
     each_member(face, [&](int n, double member) { members_(K, n) = member; });
   });
+  clear_outside_open(before);
 }
 
+void FaceColumn::close() {
+  const Range before = std::exchange(open_, {});
+  clear_outside_open(before);
+}
+
+/// The layers of `before` that are not open now close.
+void FaceColumn::clear_outside_open(Range before) {
+  for (const int K : before) {
+    if (open_.contains(K)) continue;
+    for (const int n : one_to(members_.extent(2))) members_(K, n) = 0;
+  }
+}
+
+/// A closed face reads as zeros, which is `Face{}`. A face is copied without a test and without
+/// being cleared first, which the compiler would do cell after cell with a string instruction that
+/// costs more than the copy.
 inline Face FaceColumn::operator()(int K) const {
-  Face face{};
-  if (open_.contains(K)) each_member(face, [&](int n, double& member) { member = members_(K, n); });
+  Face face;  // NOLINT(cppcoreguidelines-pro-type-member-init): every member is set below
+  each_member(face, [&](int n, double& member) { member = members_(K, n); });
   return face;
 }
 

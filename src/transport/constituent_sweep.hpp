@@ -17,14 +17,16 @@ class FaceColumn {
   /// Takes the open faces of a segment; all others become closed.
   template <class Faces>
   void take(const Faces& faces);
-  void close() { open_ = {}; }
+  void close();
 
   /// The layers whose faces are open.
   Range open() const { return open_; }
   Face operator()(int K) const;
 
  private:
-  Array<double, 2> members_;  ///< (K, member)
+  void clear_outside_open(Range before);
+
+  Array<double, 2> members_;  ///< (K, member), zeros outside the open layers
   Range open_;
 };
 
