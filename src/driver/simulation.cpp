@@ -197,14 +197,14 @@ void Simulation::selective_withdrawal_step() {
 void Simulation::constituent_step() {
   stages_->kinetics.react(model_);
   if (model_.options.aeration_on) aeration_source(model_);
-  transport_constituents(model_, stages_->transport, stages_->junctions);
   // The first step brings the analyses and the time series due, whatever their schedule says.
-  // They come from the concentrations at the start of the step, which the time advance replaces,
+  // They come from the concentrations at the start of the step, which the transport replaces,
   // so a restart file cannot derive them afterwards.
   const bool every_step = derived_in_every_step_ && model_.options.derived_output_active;
   if (!analyses_->begun || every_step || derived_variables_wanted(model_)) {
     stages_->kinetics.compute_derived_constituents(model_);
   }
+  transport_constituents(model_, stages_->transport, stages_->junctions);
 }
 
 /// Only the time-series output moves its schedule on, so without it they are due in every step.

@@ -53,24 +53,15 @@ void keep_temperatures(Model& model, const LoopCursors& at) {
   }
 }
 
-/// The kinetics read the solution floored at 0, a plane per constituent. Only the cells that loads
-/// reached need clearing.
-void keep_concentrations(ConstituentState& state, Range layers, int I) {
-  const std::size_t lanes = state.solved_concentration.lanes();
+/// Only the cells that loads reached need clearing.
+void clear_loads(ConstituentState& state, Range layers, int I) {
   Range& loaded = state.loaded_layers[static_cast<std::size_t>(I)];
   const Range cleared{std::max(loaded.first, layers.first), std::min(loaded.last, layers.last)};
   if (!cleared.empty()) {
-    std::fill_n(state.external_source_sink.cell(cleared.first, I).data(), lanes * cleared.size(),
-                0.0);
+    std::fill_n(state.external_source_sink.cell(cleared.first, I).data(),
+                state.external_source_sink.lanes() * cleared.size(), 0.0);
   }
   loaded = {};
-
-  const double* lane = state.solved_concentration.cell(layers.first, I).data();
-  for (const int c : state.active_constituent_list) {
-    double* const column = &state.constituent_concentration(layers.first, I, c);
-    for (int n = 0; n < layers.size(); ++n) column[n] = std::max(lane[n * lanes], 0.0);
-    ++lane;
-  }
 }
 
 /// Transport goes on from the solution itself, undershoots included, and so conserves mass. The
@@ -100,12 +91,16 @@ void floor_at_zero(Column values, Range layers) {
   for (const int K : layers) values(K) = std::max(values(K), 0.0);
 }
 
-void keep_water_quality(Model& model, const LoopCursors& at) {
+void keep_water_quality(Model& model, const LoopCursors& at, bool regridded) {
   const Waterbody& waterbody = model.waterbodies(at.JW);
   SedimentCompartment& sediment = model.sediment;
   for (const int I : at.segments()) {
     const Range layers = model.grid.wet_layers(at.KT, I);
-    keep_concentrations(model.constituents, layers, I);
+    ConstituentState& state = model.constituents;
+    clear_loads(state, layers, I);
+    // The transport leaves the kinetics the solution floored at 0, but a change of the grid moves
+    // water between cells after it.
+    if (regridded) state.floor_into_planes(state.solved_concentration, layers, I);
     for (const int group : waterbody.epiphyton.numbers()) {
       if (!waterbody.epiphyton(group).epiphyton_group_active) continue;
       floor_at_zero(model.epiphyton.EPI.slice(group).slice(I), layers);
@@ -145,7 +140,7 @@ void advance_time_step(Model& model, bool regridded) {
     total_head_exchange(branch.downstream, time.DLT);
     keep_geometry(model, at, {at.KT, regridded ? model.dimensions.layer_count : at.KT});
     keep_temperatures(model, at);
-    if (model.options.constituents_active) keep_water_quality(model, at);
+    if (model.options.constituents_active) keep_water_quality(model, at, regridded);
   }
   if (model.options.constituents_active) exchange_start_and_solution(model);
   if (regridded) {

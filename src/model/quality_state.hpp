@@ -85,6 +85,7 @@ struct ConstituentState {
   ConstituentField kinetic_source_sink;   ///< as of the last update of the kinetics [g/m3/s]
 
   /// What the kinetics and the outputs read: the solution floored at 0, a plane per constituent.
+  /// The transport forms it column by column, while it solves.
   PerCellAndGroup constituent_concentration;
   PerCellAndGroup derived_constituents;
 
@@ -107,6 +108,17 @@ struct ConstituentState {
   double& external_load(int K, int I, int constituent) {
     external_loads(K, I);
     return external_source_sink(K, I, constituent);
+  }
+
+  /// Sets the planes of some layers of segment I to `field` floored at 0.
+  void floor_into_planes(const ConstituentField& field, Range layers, int I) {
+    const std::size_t lanes = field.lanes();
+    const double* lane = field.cell(layers.first, I).data();
+    for (const int c : active_constituent_list) {
+      double* const column = &constituent_concentration(layers.first, I, c);
+      for (int n = 0; n < layers.size(); ++n) column[n] = std::max(lane[n * lanes], 0.0);
+      ++lane;
+    }
   }
 };
 

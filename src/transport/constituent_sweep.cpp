@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "support/vector_loop.hpp"
 #include "transport/column_faces.hpp"
@@ -68,16 +69,33 @@ FaceColumn::FaceColumn(int layers) : members_(layers, sizeof(Face) / sizeof(doub
 
 template <class Faces>
 void FaceColumn::take(const Faces& faces) {
-  open_ = faces.layers();
+  const Range before = std::exchange(open_, faces.layers());
   vector_loop(open_, [&](int K) {
     Face face = faces(K);
     each_member(face, [&](int n, double member) { members_(K, n) = member; });
   });
+  clear_outside_open(before);
 }
 
+void FaceColumn::close() {
+  const Range before = std::exchange(open_, {});
+  clear_outside_open(before);
+}
+
+/// The layers of `before` that are not open now close.
+void FaceColumn::clear_outside_open(Range before) {
+  for (const int K : before) {
+    if (open_.contains(K)) continue;
+    for (const int n : one_to(members_.extent(2))) members_(K, n) = 0;
+  }
+}
+
+/// A closed face reads as zeros, which is `Face{}`. A face is copied without a test and without
+/// being cleared first, which the compiler would do cell after cell with a string instruction that
+/// costs more than the copy.
 inline Face FaceColumn::operator()(int K) const {
-  Face face{};
-  if (open_.contains(K)) each_member(face, [&](int n, double& member) { member = members_(K, n); });
+  Face face;  // NOLINT(cppcoreguidelines-pro-type-member-init): every member is set below
+  each_member(face, [&](int n, double& member) { member = members_(K, n); });
   return face;
 }
 
@@ -87,7 +105,8 @@ ConstituentSweep::ConstituentSweep(const Model& model)
       from_left_(model.constituents.start_concentration.lanes(), model.dimensions.layer_count),
       from_above_(model.constituents.start_concentration.lanes()),
       from_below_(model.constituents.start_concentration.lanes()),
-      source_rates_(model.constituents.start_concentration.lanes(), model.branches.size()) {}
+      source_rates_(model.constituents.start_concentration.lanes(), model.branches.size()),
+      no_loads_(model.constituents.start_concentration.lanes()) {}
 
 /// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell.
 /// A loop for each of its two faces lets the weights of that face stay in registers. The sources
@@ -105,6 +124,10 @@ template <TransportScheme scheme>
   const ConstituentField& start = state.start_concentration;
   const double length = model.grid.segment_length(I);
   const double length_per_step = length / model.time.DLT;
+  // Loads reach a few cells; elsewhere the external sources are 0, which a short row of zeros
+  // gives without drawing the field's lines from memory.
+  const Range loaded = state.loaded_layers[static_cast<std::size_t>(I)];
+  const std::span<const double> no_loads(no_loads_.data(), start.lanes());
 
   from_above_.fill(0);
   for (const int K : model.grid.wet_layers(at.KT, I)) {
@@ -118,7 +141,7 @@ template <TransportScheme scheme>
     const double sinking = vertical.sinking(K, I);
 
     const auto old = start.cell(K, I);
-    const auto external = state.external_source_sink.cell(K, I);
+    const auto external = loaded.contains(K) ? state.external_source_sink.cell(K, I) : no_loads;
     const auto kinetic = state.kinetic_source_sink.cell(K, I);
     const auto solved = state.solved_concentration.cell(K, I);
     const std::span from_left(from_left_.slice(K).data(), start.lanes());
@@ -156,8 +179,13 @@ void ConstituentSweep::advance(Model& model, const LoopCursors& at, const CellMa
       }
       interfaces_.take(Interfaces<scheme>(model, masks, at, I));
       sweep_down<scheme>(model, at, I, vertical, sources);
-      sweep_up(model.constituents.solved_concentration, model.grid.wet_layers(at.KT, I), I,
-               vertical, {from_below_.data(), from_below_.size()});
+      // The kinetics and the outputs read the solution floored at 0 from the planes. The column
+      // is still in the cache; read again later, the whole field would come back from memory.
+      ConstituentState& state = model.constituents;
+      const Range layers = model.grid.wet_layers(at.KT, I);
+      sweep_up(state.solved_concentration, layers, I, vertical,
+               {from_below_.data(), from_below_.size()});
+      state.floor_into_planes(state.solved_concentration, layers, I);
     }
   });
 }

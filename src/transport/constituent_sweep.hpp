@@ -17,14 +17,16 @@ class FaceColumn {
   /// Takes the open faces of a segment; all others become closed.
   template <class Faces>
   void take(const Faces& faces);
-  void close() { open_ = {}; }
+  void close();
 
   /// The layers whose faces are open.
   Range open() const { return open_; }
   Face operator()(int K) const;
 
  private:
-  Array<double, 2> members_;  ///< (K, member)
+  void clear_outside_open(Range before);
+
+  Array<double, 2> members_;  ///< (K, member), zeros outside the open layers
   Range open_;
 };
 
@@ -34,7 +36,7 @@ class ConstituentSweep {
   explicit ConstituentSweep(const Model& model);
 
   /// Solves for `solved_concentration` of a branch from `start_concentration` and the external and
-  /// kinetic sources.
+  /// kinetic sources, and leaves the solution floored at 0 in `constituent_concentration`.
   void advance(Model& model, const LoopCursors& at, const CellMasks& masks,
                const VerticalSystem& vertical);
 
@@ -56,6 +58,7 @@ class ConstituentSweep {
   Array<double, 1> from_above_;  ///< (lane): what the last cell passed down [g/s]
   Array<double, 1> from_below_;  ///< (lane): the solution of the cell below, going up [g/m3]
   Array<double, 2> source_rates_;
+  Array<double, 1> no_loads_;  ///< (lane): the external sources of a cell that no load reached
 };
 
 }  // namespace pelmaridon

@@ -98,6 +98,30 @@ TEST(Regridding, AMergedCellMixesByVolumeAndKeepsBothFluxIntegrals) {
   EXPECT_EQ(integral(7, 2), 7);
 }
 
+TEST(Regridding, TheRatesThatFollowAChangeSeeTheWaterOfTheStartOfTheStep) {
+  Scenario s(Basin{.segments = 2, .level = 6}, {.generic = 1});
+  const int c = s.model.layout.generic_index(1);
+  s.simulate(c);
+  MovedSurface basin(s);
+  ConstituentState& state = basin.model.constituents;
+  // As the transport leaves a step: its start in one field, and its end, floored, in the planes.
+  for (const int I : {2, 3}) {
+    for (const int K : basin.model.grid.wet_layers(basin.KT(), I)) {
+      state.start_concentration(K, I, c) = 2;
+      state.solved_concentration(K, I, c) = -1;
+      state.constituent_concentration(K, I, c) = 0;
+    }
+  }
+  basin.move_to(5.375);  // the surface cell merges with the one below
+
+  ASSERT_EQ(basin.KT(), 7);
+  for (const int I : {2, 3}) {
+    for (const int K : basin.model.grid.wet_layers(basin.KT(), I)) {
+      EXPECT_EQ(state.constituent_concentration(K, I, c), 2) << K << ' ' << I;
+    }
+  }
+}
+
 TEST(Regridding, SegmentsLeaveAndReturnWithTheWaterOfTheirNeighbour) {
   // Segment 2 is deeper than the first one that stays active, but lies behind a sill.
   Scenario s = stepped_bed({11, 6, 8, 11}, {.segments = 4, .level = 6});

@@ -260,6 +260,33 @@ TEST(Transport, EveryConstituentMovesAloneAndTakesItsOwnKinetics) {
   });
 }
 
+TEST(Transport, LeavesTheKineticsTheSolutionFlooredAtZeroInTheCellsItSolved) {
+  Flume flume = rugged_basin(ultimate);
+  ConstituentState& state = flume.model.constituents;
+  const std::vector<int> active{1, 2, 3, 4, 5};
+  activate_constituents(flume.model, active);
+  flume.fill(patchy);
+  // Every other constituent below zero, which the kinetics must not see.
+  flume.each_cell([&](int K, int I) {
+    for (const int c : active) state.start_concentration(K, I, c) = (c % 2 ? 1 : -1) * patchy(K, I);
+  });
+  constexpr double untouched = -7;
+  state.constituent_concentration.fill(untouched);
+  flume.step(1);
+
+  int floored = 0;
+  flume.each_cell([&](int K, int I) {
+    for (const int c : active) {
+      const double solved = state.solved_concentration(K, I, c);
+      ASSERT_EQ(state.constituent_concentration(K, I, c), std::max(solved, 0.0)) << K << ' ' << I;
+      floored += solved < 0 ? 1 : 0;
+    }
+  });
+  EXPECT_GT(floored, 0);
+  // The boundary segments are not solved.
+  EXPECT_EQ(state.constituent_concentration(KT, 1, 1), untouched);
+}
+
 TEST(Transport, AnUnevenGridGivesTheMirrorImageWhenItAndTheFlowAreMirrored) {
   std::vector<double> lengths;
   for (const int n : one_to(40)) lengths.push_back(100 + 40 * std::sin(n * n));

@@ -52,9 +52,11 @@ class WaterbodyRegridding {
     waterbody_.IZMIN = survey.segment;
     const int former_KT = KT();
     if (has_risen(rise_that_adds_a_layer)) {
+      show_start_of_step();
       do add_layer();
       while (has_risen(rise_that_adds_another));
     } else if (has_fallen(survey)) {
+      show_start_of_step();
       do remove_layer();
       while (has_fallen(survey));
     } else {
@@ -64,6 +66,19 @@ class WaterbodyRegridding {
   }
 
  private:
+  /// The rates that follow a change of the grid are worked out from the water at the start of the
+  /// step, but where the change fills a cell anew. The transport has already left the end of the
+  /// step in the planes that the kinetics read, so they are shown the start again.
+  void show_start_of_step() {
+    if (!model_.options.constituents_active) return;
+    ConstituentState& state = model_.constituents;
+    for (const LoopCursors at : each_branch(model_, JW_)) {
+      for (const int I : at.segments()) {
+        state.floor_into_planes(state.start_concentration, model_.grid.wet_layers(at.KT, I), I);
+      }
+    }
+  }
+
   int KT() const { return waterbody_.waterbody_surface_layer; }
   double height(int K) const { return waterbody_.waterbody_layer_height(K); }
 
