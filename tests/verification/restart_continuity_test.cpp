@@ -754,11 +754,32 @@ void run_to_row_of(Simulation& run, double day) {
   while (run.model().outputs.time_series.next_output_day <= day + 1e-9) run.step();
 }
 
-/// The restart files of these days, and the stops of these runs, fall on rows of the time series.
-/// A run that goes on from one writes what the unbroken run wrote, but for one row of its first
-/// step that the files of the time-series days may have after the rows of the restart day: never
-/// when that step ends within the restart day as printed. So does a run stopped a step before a
-/// row, which in the cascade shows the day of the stop.
+/// The outputs of a run that went on from a restart on `restart_day` are those of the unbroken run,
+/// but for one row of its first step that the files of the time-series days may have after the
+/// rows of the restart day, and only where that step ends on a later day as printed.
+void expect_outputs_of_unbroken_run(const ScratchDirectory& files, const Results& whole,
+                                    double restart_day) {
+  const Results found = text_outputs(files, [](const std::string&) { return true; });
+  EXPECT_EQ(found.size(), whole.size());
+  for (const auto& [name, contents] : found) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> lines = split_lines(contents);
+    const std::vector<std::string> expected = split_lines(whole.at(name));
+    const auto added = std::ranges::mismatch(lines, expected).in1;
+    const auto first_difference = added - lines.begin() + 1;
+    if (follows_time_series_days(name) && lines.size() == expected.size() + 1) {
+      ASSERT_NE(added, lines.begin());
+      EXPECT_GT(leading_day(*added).value_or(0), restart_day + 0.0005);
+      EXPECT_LT(leading_day(*(added - 1)).value_or(0), restart_day + 0.0005);
+      lines.erase(added);
+    }
+    EXPECT_TRUE(lines == expected) << "from line " << first_difference;
+  }
+}
+
+/// The restart files of these days, and the stops of these runs, fall on rows of the time series,
+/// whose first step after the restart, in the cascade, ends within the restart day as printed. A
+/// stop a step before a row of the cascade shows the day of that row.
 TEST(RestartContinuity, KeepsTheRowsOfTheRestartDay) {
   struct Case {
     std::string directory;
@@ -808,23 +829,55 @@ TEST(RestartContinuity, KeepsTheRowsOfTheRestartDay) {
       Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
       run_until(continued, end_day);
       continued.close_outputs();
-      const Results found = text_outputs(files.files(), every_file);
-      EXPECT_EQ(found.size(), whole.size());
-      for (const auto& [name, contents] : found) {
-        SCOPED_TRACE(name);
-        std::vector<std::string> lines = split_lines(contents);
-        const std::vector<std::string> expected = split_lines(whole.at(name));
-        const auto added = std::ranges::mismatch(lines, expected).in1;
-        const auto first_difference = added - lines.begin() + 1;
-        if (follows_time_series_days(name) && lines.size() == expected.size() + 1) {
-          ASSERT_NE(added, lines.begin());
-          EXPECT_GT(leading_day(*added).value_or(0), day + 0.0005);
-          EXPECT_LT(leading_day(*(added - 1)).value_or(0), day + 0.0005);
-          lines.erase(added);
-        }
-        EXPECT_TRUE(lines == expected) << "from line " << first_difference;
-      }
+      expect_outputs_of_unbroken_run(files.files(), whole, day);
     }
+  }
+}
+
+/// A step that adds or removes a layer splits or merges the surface cells, and the next step starts
+/// from the areas that this gave them, which the level gives again only to within their last bits.
+/// The estuary gains a layer on day 2.088 and loses it on day 2.278; it goes on from the files of
+/// every step around either to the end of the unbroken run.
+TEST(RestartContinuity, GoesOnFromTheStepsAroundALayerAddedOrRemoved) {
+  const EditedCase files(example_path("estuary"), {{"end_day", "2.29"},
+                                                   {"restart_output_switch", "ON"},
+                                                   {"restart_date_count", "3"},
+                                                   {"restart_dates", "2.085"},
+                                                   {"restart_dates", "2.092", 1, 2},
+                                                   {"restart_dates", "2.276", 1, 3},
+                                                   {"restart_frequencies", "0.0005"},
+                                                   {"restart_frequencies", "1.0", 1, 2},
+                                                   {"restart_frequencies", "0.0005", 1, 3}});
+  Simulation unbroken(read_model_setup(files.directory()), files.directory());
+  std::vector<int> changed_layers;
+  while (!unbroken.model().time.end_of_run) {
+    unbroken.step();
+    const Waterbody& estuary = unbroken.model().waterbodies(1);
+    if (estuary.waterbody_layer_changed && unbroken.model().time.JDAY > 2.0) {
+      changed_layers.push_back(estuary.waterbody_surface_layer);
+    }
+  }
+  unbroken.close_outputs();
+  ASSERT_THAT(changed_layers, ElementsAre(4, 5));
+  const Results whole = text_outputs(files.files(), [](const std::string&) { return true; });
+  Results left;
+  for (const auto& [name, contents] : whole) left[name] = files.files().read(name);
+
+  Results restart_files;
+  for (const auto& entry : std::filesystem::directory_iterator(files.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("rso")) restart_files[name] = files.files().read(name);
+  }
+  ASSERT_GT(restart_files.size(), 20U);
+  for (const auto& [restart_file, state] : restart_files) {
+    SCOPED_TRACE(restart_file);
+    for (const auto& [name, contents] : left) files.files().write(name, contents);
+    files.files().write("rso.opt", state);
+    Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+    const double restart_day = continued.model().time.JDAY;
+    while (!continued.model().time.end_of_run) continued.step();
+    continued.close_outputs();
+    expect_outputs_of_unbroken_run(files.files(), whole, restart_day);
   }
 }
 
