@@ -105,6 +105,9 @@ void init_grid_geometry(Model& model) {
   for (const LoopCursors at : each_branch(model)) derive_cells(model, at);
   if (model.options.restart_input_on) {
     keep_dry_segments(model, restored_width, restored_face_thickness);
+    if (!model.geometry.restored_surface_area.empty()) {
+      keep_restored_surface_cells(model, restored_width);
+    }
   }
   model.surface.H2 = model.surface.H1;
   CellGeometry& geometry = model.geometry;

@@ -93,7 +93,11 @@ void MacrophytePorosity::start(Model& model) {
   if (!model.options.macrophytes_active) return;
   // The budgets of a restart file already allow for the plants.
   if (!model.macrophytes.restored) narrow_cells(model);
+  const PerSegment restored_width = model.geometry.surface_layer_width;
   follow_widths(model);
+  if (!model.geometry.restored_surface_area.empty()) {
+    keep_restored_surface_cells(model, restored_width);
+  }
 }
 
 void MacrophytePorosity::apply(Model& model) {

@@ -194,4 +194,24 @@ void derive_boundary_areas(Model& model, const LoopCursors& at, int boundary) {
   if (boundary > at.DS) derive_outer_face(model, at.KT, boundary);
 }
 
+void keep_restored_surface_cells(Model& model, const PerSegment& width) {
+  const PerSegment& area = model.geometry.restored_surface_area;
+  CellGeometry& geometry = model.geometry;
+  WaterSurface& surface = model.surface;
+  for (const LoopCursors at : each_branch(model)) {
+    if (!model.waterbodies(at.JW).waterbody_layer_changed) continue;
+    const Range cells = model.branches(at.JB).all_segments_and_boundaries();
+    for (const int I : cells) {
+      geometry.cell_area_1(at.KT, I) = geometry.cell_area_2(at.KT, I) = area(I);
+      geometry.cell_volume(at.KT, I) = area(I) * model.grid.segment_length(I);
+      geometry.surface_layer_width(I) = width(I);
+    }
+    for (const int I : Range{cells.first, at.DS}) {
+      surface.BHR1(at.KT, I) = surface.BHR2(at.KT, I) =
+          model.grid.at_right_face(I, area(I), area(I + 1));
+    }
+    surface.BHR1(at.KT, at.DS + 1) = surface.BHR2(at.KT, at.DS + 1) = area(at.DS + 1);
+  }
+}
+
 }  // namespace pelmaridon

@@ -64,4 +64,11 @@ void derive_cell_areas(Model& model, const LoopCursors& at);
 /// The same for one of its two boundary segments, and the face that this turns to the branch.
 void derive_boundary_areas(Model& model, const LoopCursors& at, int boundary);
 
+/// A layer added or removed in the last step split or merged the surface cells, which keep the
+/// areas that this gave them until the next step brings them to the new level: derived from the
+/// level they would differ in the last bits. Puts back those that a restart file gave
+/// (`restored_surface_area`) in the waterbodies that changed, with the faces and volumes that
+/// follow from them, and the surface widths `width`.
+void keep_restored_surface_cells(Model& model, const PerSegment& width);
+
 }  // namespace pelmaridon

@@ -75,6 +75,10 @@ struct CellGeometry {
   PerCell right_face_layer_thickness{shape};  ///< [m]
   PerCell layer_bottom_depth{shape};          ///< under the surface [m]
   PerCell layer_middle_depth{shape};          ///< under the surface [m]
+
+  /// The areas of the surface cells as a restart file gives them when it was written just after a
+  /// layer was added or removed; empty otherwise [m2].
+  PerSegment restored_surface_area;
 };
 
 /// The free surface, and the thicknesses and face areas that move with it.

@@ -43,6 +43,8 @@ struct OutputSchedule {
   double next_date() const {
     return cursor < dates.size() ? dates(cursor + 1) : std::numeric_limits<double>::infinity();
   }
+  /// The day from which the next output is due.
+  double next_due_day() const { return std::min(next_output_day, next_date()); }
   double frequency() const { return cursor <= frequencies.size() ? frequencies(cursor) : 0.0; }
   Place frequency_place() const {
     return cursor <= frequency_places.size() ? frequency_places(cursor) : Place{};

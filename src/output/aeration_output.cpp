@@ -22,9 +22,10 @@ Record header(int aerator_count) {
 }  // namespace
 
 AerationOutput::AerationOutput(const Model& model, FileSet& files)
-    : file_(files.add({.name = model.aeration.aeration_output_name,
-                       .header = header(model.aeration.aerators.size()),
-                       .judge = day_field.cut_from(model.time)})) {}
+    : file_(files.add(
+          {.name = model.aeration.aeration_output_name,
+           .header = header(model.aeration.aerators.size()),
+           .judge = day_field.cut_after_restart(model.time, model.outputs.time_series)})) {}
 
 void AerationOutput::write(const Model& model) const {
   const Aeration& aeration = model.aeration;

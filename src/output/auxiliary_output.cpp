@@ -92,10 +92,12 @@ AuxiliaryOutput::AuxiliaryOutput(const Model& model, int number, FileSet& files)
   water_column_file_ =
       &files.add({.name = family_file_name(model.outputs.aux_output_file_name, tag),
                   .header = water_column_header(model),
-                  .judge = water_column_day.cut_after(model.time.JDAY)});
+                  .judge = water_column_day.cut_after_restart(
+                      model.time, model.outputs.aux_output.next_output_day)});
   weight_file_ = &files.add({.name = family_file_name("weight.opt", tag),
                              .header = weight_header(model),
-                             .judge = weight_day.cut_after(model.time.JDAY)});
+                             .judge = weight_day.cut_after_restart(
+                                 model.time, model.outputs.aux_output.next_output_day)});
 }
 
 void AuxiliaryOutput::write(const Model& model) const {

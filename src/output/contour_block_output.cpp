@@ -145,7 +145,9 @@ ContourBlockOutput::ContourBlockOutput(const Model& model, int JW, FileSet& file
       file_(files.add({
           .name = model.waterbodies(JW).outputs.contour.file_name,
           .header = header(model, JW),
-          .judge = judge_lines_beginning(date_label, day_field.cut_after(model.time.JDAY)),
+          .judge = judge_lines_beginning(
+              date_label,
+              day_field.cut_after_restart(model.time, model.waterbodies(JW).outputs.contour)),
       })) {}
 
 void ContourBlockOutput::write(const Model& model) const {

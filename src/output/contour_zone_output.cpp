@@ -105,7 +105,9 @@ ContourZoneOutput::ContourZoneOutput(const Model& model, int JW, FileSet& files)
       file_(files.add({
           .name = model.waterbodies(JW).outputs.contour.file_name,
           .header = header(model),
-          .judge = judge_lines_beginning(zone_label, day_field.cut_after(model.time.JDAY)),
+          .judge = judge_lines_beginning(
+              zone_label,
+              day_field.cut_after_restart(model.time, model.waterbodies(JW).outputs.contour)),
       })) {}
 
 void ContourZoneOutput::write(const Model& model) {

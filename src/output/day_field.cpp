@@ -38,6 +38,24 @@ LineJudge DayField::cut_from(const TimeControl& restart) const {
   };
 }
 
+LineJudge DayField::cut_after_restart(const TimeControl& restart, double next_due_day) const {
+  if (restart.end_of_run || restart.NIT == 0) return cut_from(restart);
+  // A schedule that is still behind the clock wrote a row in the step that ended on the restart
+  // day, which stays. One that is not has its next row at the first step that reaches its day, and
+  // not before the end of the first step, as the file proposes it unless an input record or a
+  // repetition cuts it short. Rows that showed the restart day before the restart and after it
+  // could then only both be where the interval is within a step of the printed day's last digit.
+  if (next_due_day <= restart.JDAY) return cut_after(restart.JDAY);
+  const double first_step_end = restart.JDAY + restart.DLT / seconds_per_day;
+  const bool written_again =
+      as_printed(std::max(first_step_end, next_due_day)) <= as_printed(restart.JDAY);
+  return written_again ? cut_from(restart) : cut_after(restart.JDAY);
+}
+
+bool DayField::shows_later_day(const TimeControl& restart, double day) const {
+  return restart.NIT == 0 || as_printed(day) > as_printed(restart.JDAY);
+}
+
 LineJudge judge_lines_beginning(std::string_view lead, LineJudge judge) {
   return [lead = std::string(lead), judge = std::move(judge)](std::string_view line) {
     return line.starts_with(lead) ? judge(line) : LineFate::keep;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/output_settings.hpp"
 #include "model/time_control.hpp"
 #include "output/file_set.hpp"
 #include "support/record.hpp"
@@ -32,6 +33,22 @@ struct DayField {
   /// that shows the restart day or a later one. A run that goes on from a file of its end day takes
   /// no step, and keeps the rows of that day.
   [[nodiscard]] LineJudge cut_from(const TimeControl& restart) const;
+
+  /// For rows on the days of a schedule, whose first row after the restart is due at
+  /// `next_due_day`: keeps the rows that show the restart day, as the run before the restart left
+  /// them, unless that first row may show the day too, as it can in steps shorter than the printed
+  /// day's last digit; it is then written again. A restart from before the first step keeps no row
+  /// of its day, and one from the end day all.
+  [[nodiscard]] LineJudge cut_after_restart(const TimeControl& restart, double next_due_day) const;
+  [[nodiscard]] LineJudge cut_after_restart(const TimeControl& restart,
+                                            const OutputSchedule& schedule) const {
+    return cut_after_restart(restart, schedule.next_due_day());
+  }
+
+  /// Whether the first step of a restarted run, which ends on `day`, shows a later day than the
+  /// restart: only then does it add a row of its own. The rows that show the restart day are those
+  /// of the run before the restart, or those that the schedule writes again.
+  [[nodiscard]] bool shows_later_day(const TimeControl& restart, double day) const;
 };
 
 /// Lets `judge` see only the lines that begin with `lead`, and keeps the others.

@@ -9,6 +9,7 @@
 #include "output/balances.hpp"
 #include "output/contour_block_output.hpp"
 #include "output/contour_zone_output.hpp"
+#include "output/day_field.hpp"
 #include "output/flow_balance_output.hpp"
 #include "output/kinetic_flux_output.hpp"
 #include "output/outflow/segment_outflow_output.hpp"
@@ -21,6 +22,9 @@
 
 namespace pelmaridon {
 namespace {
+
+/// As the time series and "wl.opt" show it.
+constexpr DayField time_series_day{.width = 10, .decimals = 3};
 
 /// Whether an output is due, in which case its schedule moves on.
 bool take_due(OutputSchedule& schedule, double JDAY) {
@@ -116,13 +120,13 @@ struct OutputFiles::Writers {
   std::vector<TimeSeriesOutput> time_series;
   std::vector<AuxiliaryOutput> auxiliary;
   std::map<int, SegmentOutflowOutput> outflows;  ///< by segment, however often it is listed
-  /// Until the first step of a run that goes on from a restart file.
-  bool going_on;
+  /// The clock of the restart file, until the first step of a run that goes on from one.
+  std::optional<TimeControl> restart;
 
   Writers(const Model& model, FileSet planned)
       : files(std::move(planned)),
         flow_balance(model, files),
-        going_on(model.options.restart_input_on) {
+        restart(model.options.restart_input_on ? std::optional(model.time) : std::nullopt) {
     const GlobalOutputSchedules& wanted = model.outputs;
     for (const int JW : model.waterbodies.numbers()) waterbodies.emplace_back(model, JW, files);
     if (wanted.time_series.on) {
@@ -168,11 +172,13 @@ void OutputFiles::write_periodic_outputs(Model& model) {
   if (take_auxiliary_due(model.outputs.aux_output, JDAY)) {
     for (const AuxiliaryOutput& segment : writers.auxiliary) segment.write(model);
   }
-  // A run that goes on shows its first step in the time series, whatever their schedule says. The
+  // A run that goes on shows its first step in the time series, whatever their schedule says,
+  // unless that step ends within the restart day as printed, whose rows the files have. The
   // schedule does not count that row: it goes on from the day that it had saved, so that every
   // later row falls on a day of the unbroken run.
-  const bool going_on = std::exchange(writers.going_on, false);
-  if (writers.water_levels && (take_due(model.outputs.time_series, JDAY) || going_on)) {
+  const std::optional<TimeControl> restart = std::exchange(writers.restart, std::nullopt);
+  const bool extra_row = restart && time_series_day.shows_later_day(*restart, model.time.JDAY);
+  if (writers.water_levels && (take_due(model.outputs.time_series, JDAY) || extra_row)) {
     writers.water_levels->write(model);
     for (const TimeSeriesOutput& point : writers.time_series) point.write(model);
   }

@@ -45,7 +45,7 @@ SpreadsheetOutput::SpreadsheetOutput(const Model& model, int JW, FileSet& files)
   const WaterbodyOutput& settings = model.waterbodies(JW).outputs.spreadsheet;
   file_ = &files.add({.name = settings.file_name,
                       .header = header(settings.segments),
-                      .judge = day_field.cut_after(model.time.JDAY)});
+                      .judge = day_field.cut_after_restart(model.time, settings)});
 }
 
 void SpreadsheetOutput::write(const Model& model) {

@@ -86,7 +86,7 @@ TimeSeriesOutput::TimeSeriesOutput(const Model& model, int number, FileSet& file
   const std::string tag = '_' + std::to_string(number) + "_seg" + std::to_string(I_);
   file_ = &files.add({.name = family_file_name(model.outputs.time_series_file_name, tag),
                       .header = header(model, JW_, I_),
-                      .judge = day_field.cut_from(model.time)});
+                      .judge = day_field.cut_after_restart(model.time, model.outputs.time_series)});
 }
 
 std::optional<int> TimeSeriesOutput::layer(const Model& model) const {

@@ -21,8 +21,9 @@ Record header(Range segments) {
 WaterLevelOutput::WaterLevelOutput(const Model& model, FileSet& files)
     : file_(files.add({.name = "wl.opt",
                        .header = header(printed_segments(model)),
-                       .judge = judge_wrapped_rows(printed_segments(model).size(), wrap,
-                                                   day_field.cut_from(model.time))})) {}
+                       .judge = judge_wrapped_rows(
+                           printed_segments(model).size(), wrap,
+                           day_field.cut_after_restart(model.time, model.outputs.time_series))})) {}
 
 void WaterLevelOutput::write(const Model& model) const {
   const Range segments = printed_segments(model);

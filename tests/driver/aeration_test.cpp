@@ -137,6 +137,7 @@ TEST(Aeration, WritesItsFileAndGoesOnAfterARestart) {
           "JDAY,InstMassRate#1(kgO2/d),CumMass#1(kgO2),DOProbe#1(mg/l),"
           "InstMassRate#2(kgO2/d),CumMass#2(kgO2),DOProbe#2(mg/l)",
           "    1.003    0.864E+02    0.300E+00    2.020    0.000E+00    0.000E+00    2.000",
+          "    1.007    0.864E+02    0.600E+00    2.040    0.000E+00    0.000E+00    2.000",
           "    1.010    0.864E+02    0.900E+00    2.060    0.000E+00    0.000E+00    2.000"));
 }
 

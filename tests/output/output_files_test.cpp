@@ -132,13 +132,11 @@ class RestartedFiles : public testing::TestWithParam<bool> {
     start_with_every_file(lake, GetParam());
     headers = results(lake);
     lake.step_to(1.5);
-    const Contents before = results(lake);
     report_layer_change();
     lake.step_to(1.9996);
     state = lake.model;
+    // The row of the restart day stays in every file, that of the time series too.
     kept = results(lake);
-    // A restarted run writes the rows of its first step in their place.
-    for (const char* name : {"time_series_1_seg3.opt", "wl.opt"}) kept[name] = before.at(name);
   }
 
   void report_layer_change() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/error_message.hpp"
+#include "fixtures/restart_records.hpp"
 #include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
 #include "model/cell_geometry.hpp"
@@ -226,6 +228,64 @@ INSTANTIATE_TEST_SUITE_P(
         Valley{.name = "WithABranchThatLeaves", .side_branch = leaves},
         Valley{.name = "WithASideRiver", .side_branch = enters, .side_slope = gentle_slope},
         Valley{.name = "WithASideWaterbody", .side_branch = enters, .own_waterbody = true}),
+    testing::PrintToStringParamName());
+
+/// The state of a restart file but for the processor times.
+std::string restart_state(const ScratchDirectory& files) {
+  std::vector<std::string> records = split_records(files.read("rso.opt"));
+  records.at(0).replace(records[0].size() - 16, 16, 16, '\0');
+  return join_records(records);
+}
+
+/// A step that adds or removes a layer leaves surface cells whose areas the level gives again only
+/// to within their last bits, and the next step starts from them. With the kinetics updated every
+/// third step, the plants too leave the cells as they are in the steps between. (Where the upstream
+/// end falls dry under a head, in a river that falls dry, and in a side waterbody, a restart at a
+/// step that moves the segments or the heads does not yet go on exactly.)
+class RestartAtALayerChange : public testing::TestWithParam<Valley> {};
+
+TEST_P(RestartAtALayerChange, GoesOnAsTheUnbrokenRun) {
+  constexpr int steps_after = 40;
+  Scenario s = make_scenario(GetParam());
+  s.model.time.kinetics_update_interval = 3;
+  Simulation unbroken(s.finish(), s.directory());
+  const Model& model = unbroken.model();
+  std::map<int, std::string> at_change;  ///< by the step
+  std::map<int, std::string> later;
+  while (model.time.JDAY < 3) {
+    unbroken.step();
+    const int NIT = model.time.NIT;
+    const auto changed = [](const Waterbody& each) { return each.waterbody_layer_changed; };
+    if (std::ranges::any_of(model.waterbodies, changed) || at_change.contains(NIT - steps_after)) {
+      unbroken.write_restart("rso.opt");
+      (at_change.contains(NIT - steps_after) ? later : at_change)[NIT] = restart_state(s.files());
+    }
+  }
+  ASSERT_GT(at_change.size(), 10U);
+
+  for (const auto& [NIT, state] : at_change) {
+    if (!later.contains(NIT + steps_after)) continue;
+    SCOPED_TRACE("step " + std::to_string(NIT));
+    s.files().write("rso.opt", state);
+    Model restarting = s.finish();
+    restarting.options.restart_input_on = true;
+    restarting.files.restart_file_name = "rso.opt";
+    Simulation continued(std::move(restarting), s.directory());
+    run_steps(continued, steps_after);
+    continued.write_restart("rso.opt");
+    EXPECT_TRUE(restart_state(s.files()) == later.at(NIT + steps_after));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valleys, RestartAtALayerChange,
+    testing::Values(
+        Valley{.name = "BehindADam"},
+        Valley{.name = "UnderADownstreamHead", .forcing = downstream_head, .minimum_layers = 2},
+        Valley{.name = "RiverThatBorrowsLayers", .forcing = downstream_head, .slope = gentle_slope},
+        Valley{.name = "PlantedWithASideBranch", .side_branch = enters, .plants = true},
+        Valley{.name = "WithABranchThatLeaves", .side_branch = leaves},
+        Valley{.name = "WithASideRiver", .side_branch = enters, .side_slope = gentle_slope}),
     testing::PrintToStringParamName());
 
 // Between sloping sides the level is corrected only to second order in its change, so the volume is

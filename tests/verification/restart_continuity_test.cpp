@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -238,6 +239,23 @@ TEST(RestartContinuity, TheConsoleSaysAtStartWhatStartsAnew) {
 /// Contents by file name.
 using Results = std::map<std::string, std::string>;
 
+/// The text outputs whose names `wanted` takes, without the lines that the clock stamps: the title
+/// of a continued file, the end of the run and its processor time.
+Results text_outputs(const ScratchDirectory& files, auto wanted) {
+  Results found;
+  for (const auto& entry : std::filesystem::directory_iterator(files.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".opt") || name.starts_with("rso") || !wanted(name)) continue;
+    std::string& kept = found[name];
+    for (const std::string& line : files.read_lines(name)) {
+      const bool clock = (line.find(" at ") != line.npos && line.find(':') != line.npos) ||
+                         line.find("CPU runtime") != line.npos;
+      if (!clock) kept += line + '\n';
+    }
+  }
+  return found;
+}
+
 /// Asks for a stop once a number of steps have been taken, as a signal or the window's Stop does.
 struct StopAfter : RunObserver {
   explicit StopAfter(int steps) : steps_left(steps) {}
@@ -267,28 +285,11 @@ class StoppedCascade : public testing::Test {
     return run_model(files.directory(), nobody, start);
   }
 
-  /// The text outputs whose names `wanted` takes, without the lines that the clock stamps: the
-  /// title of a continued file, the end of the run and its processor time.
-  static Results text_outputs(const EditedCase& files, auto wanted) {
-    Results found;
-    for (const auto& entry : std::filesystem::directory_iterator(files.directory().path())) {
-      const std::string name = entry.path().filename().string();
-      if (!name.ends_with(".opt") || name.starts_with("rso") || !wanted(name)) continue;
-      std::string& kept = found[name];
-      for (const std::string& line : files.files().read_lines(name)) {
-        const bool clock = (line.find(" at ") != line.npos && line.find(':') != line.npos) ||
-                           line.find("CPU runtime") != line.npos;
-        if (!clock) kept += line + '\n';
-      }
-    }
-    return found;
-  }
-
   /// What carries the state: the releases of the outlets, their temperatures and concentrations,
   /// the snapshots' values, and the state of the restart file of the end day. Not the rows on the
   /// time series' schedule, which a restart begins at its first step.
   static Results state_outputs(const EditedCase& files) {
-    Results found = text_outputs(files, [](const std::string& name) {
+    Results found = text_outputs(files.files(), [](const std::string& name) {
       return name.starts_with("two_") || name.starts_with("cwo_") || name.starts_with("qwo_") ||
              name.starts_with("snapshot_") || name == "flowbal.opt";
     });
@@ -337,10 +338,10 @@ TEST_F(StoppedCascade, GoesOnFromAStopAtAnyStepToTheUnbrokenEnd) {
 TEST_F(StoppedCascade, GoesOnFromItsEndDayWithoutAStep) {
   ASSERT_EQ(run(unbroken).ending, RunOutcome::Ending::completed);
   const auto every_file = [](const std::string&) { return true; };
-  const Results expected = text_outputs(unbroken, every_file);
+  const Results expected = text_outputs(unbroken.files(), every_file);
   unbroken.files().write("rso.opt", unbroken.files().read(end_file));
   ASSERT_EQ(run(unbroken, RunStart::from_last_stop).ending, RunOutcome::Ending::completed);
-  for (const auto& [name, contents] : text_outputs(unbroken, every_file)) {
+  for (const auto& [name, contents] : text_outputs(unbroken.files(), every_file)) {
     EXPECT_TRUE(contents == expected.at(name)) << name;
   }
 }
@@ -584,13 +585,14 @@ TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
     SCOPED_TRACE(name);
     const std::vector<std::string> found = files.read_lines(name);
     std::vector<double> days = days_of_rows(expected);
-    if (follows_time_series_days(name)) {
-      // The row of the restart day, which the cut removes, comes back after the first step.
-      for (double& day : days) day += day == restart_day ? 0.001 : 0.0;
+    const bool first_step_row = follows_time_series_days(name);
+    if (first_step_row) {
+      // The row of the restart day stays, and the first step adds one of its own after it.
+      days.insert(std::ranges::upper_bound(days, restart_day), restart_day + 0.001);
     }
     EXPECT_THAT(days_of_rows(found), testing::Pointwise(testing::DoubleNear(1e-9), days));
     const std::size_t repeated_title = name == "kinetic_flux_1.opt" ? 12 : 0;
-    EXPECT_EQ(found.size(), expected.size() + repeated_title);
+    EXPECT_EQ(found.size(), expected.size() + repeated_title + (first_step_row ? 1 : 0));
   }
 }
 
@@ -731,6 +733,151 @@ TEST_F(InterruptedPool, KeepsItsResultsWhenTheRestartFileIsUnusable) {
     EXPECT_THAT(files.read("hm.err"), HasSubstr("rso.opt, record "));
     for (const auto& [name, contents] : earlier) EXPECT_TRUE(files.read(name) == contents) << name;
     EXPECT_EQ(files.read("envrprf_t.dat"), report);
+  }
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+/// The day with which a line begins, if it begins with a number.
+std::optional<double> leading_day(const std::string& line) {
+  const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+  return parse_real(line.substr(start, line.find_first_of(" ,", start) - start));
+}
+
+/// Steps until the time series have written their row of `day`.
+void run_to_row_of(Simulation& run, double day) {
+  while (run.model().outputs.time_series.next_output_day <= day + 1e-9) run.step();
+}
+
+/// The outputs of a run that went on from a restart on `restart_day` are those of the unbroken run,
+/// but for one row of its first step that the files of the time-series days may have after the
+/// rows of the restart day, and only where that step ends on a later day as printed.
+void expect_outputs_of_unbroken_run(const ScratchDirectory& files, const Results& whole,
+                                    double restart_day) {
+  const Results found = text_outputs(files, [](const std::string&) { return true; });
+  EXPECT_EQ(found.size(), whole.size());
+  for (const auto& [name, contents] : found) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> lines = split_lines(contents);
+    const std::vector<std::string> expected = split_lines(whole.at(name));
+    const auto added = std::ranges::mismatch(lines, expected).in1;
+    const auto first_difference = added - lines.begin() + 1;
+    if (follows_time_series_days(name) && lines.size() == expected.size() + 1) {
+      ASSERT_NE(added, lines.begin());
+      EXPECT_GT(leading_day(*added).value_or(0), restart_day + 0.0005);
+      EXPECT_LT(leading_day(*(added - 1)).value_or(0), restart_day + 0.0005);
+      lines.erase(added);
+    }
+    EXPECT_TRUE(lines == expected) << "from line " << first_difference;
+  }
+}
+
+/// The restart files of these days, and the stops of these runs, fall on rows of the time series,
+/// whose first step after the restart, in the cascade, ends within the restart day as printed. A
+/// stop a step before a row of the cascade shows the day of that row.
+TEST(RestartContinuity, KeepsTheRowsOfTheRestartDay) {
+  struct Case {
+    std::string directory;
+    std::string start;
+    double restart_day;  ///< of the scheduled restart file
+    double stop_day;
+    double end_day;
+    const char* restart_file;
+  };
+  for (const auto& [directory, start, restart_day, stop_day, end_day, restart_file] : {
+           Case{example_path("reservoir"), "91.0", 92.0, 92.5, 92.6, "rso92.opt"},
+           Case{example_path("estuary"), "4.5", 5.0, 5.2, 5.25, "rso5.opt"},
+           // Its steps of 20 s end within the printed day of the restart.
+           Case{test_data_path("cascade"), "155.875", 156.0, 156.125, 156.15, "rso156.opt"},
+       }) {
+    SCOPED_TRACE(directory);
+    const std::string restart_date = Record().fixed(restart_day, 0, 1).str();
+    const EditedCase files(directory, {{"start_day", start},
+                                       {"end_day", Record().fixed(end_day, 0, 3).str()},
+                                       {"restart_output_switch", "ON"},
+                                       {"restart_date_count", "1"},
+                                       {"restart_dates", restart_date},
+                                       {"restart_frequencies", "10.0"}});
+    Simulation unbroken(read_model_setup(files.directory()), files.directory());
+    const TimeControl& time = unbroken.model().time;
+    // Where the next step writes the row of the stop day, as the step of the file proposes.
+    while (time.JDAY + time.DLT / seconds_per_day < stop_day) unbroken.step();
+    unbroken.write_restart("rso.opt");
+    const std::pair before_row{files.files().read("rso.opt"), time.JDAY};
+    run_to_row_of(unbroken, stop_day);
+    unbroken.write_restart("rso.opt");
+    const std::pair after_row{files.files().read("rso.opt"), time.JDAY};
+    run_until(unbroken, end_day);
+    unbroken.close_outputs();
+    const auto every_file = [](const std::string&) { return true; };
+    const Results whole = text_outputs(files.files(), every_file);
+    Results left;
+    for (const auto& [name, contents] : whole) left[name] = files.files().read(name);
+    ASSERT_TRUE(whole.at("wl.opt").find(Record().fixed(restart_day, 10, 3).str() + ",") !=
+                std::string::npos);
+
+    const std::pair scheduled{files.files().read(restart_file), restart_day};
+    for (const auto& [state, day] : {scheduled, after_row, before_row}) {
+      SCOPED_TRACE(day);
+      for (const auto& [name, contents] : left) files.files().write(name, contents);
+      files.files().write("rso.opt", state);
+      Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+      run_until(continued, end_day);
+      continued.close_outputs();
+      expect_outputs_of_unbroken_run(files.files(), whole, day);
+    }
+  }
+}
+
+/// A step that adds or removes a layer splits or merges the surface cells, and the next step starts
+/// from the areas that this gave them, which the level gives again only to within their last bits.
+/// The estuary gains a layer on day 2.088 and loses it on day 2.278; it goes on from the files of
+/// every step around either to the end of the unbroken run.
+TEST(RestartContinuity, GoesOnFromTheStepsAroundALayerAddedOrRemoved) {
+  const EditedCase files(example_path("estuary"), {{"end_day", "2.29"},
+                                                   {"restart_output_switch", "ON"},
+                                                   {"restart_date_count", "3"},
+                                                   {"restart_dates", "2.085"},
+                                                   {"restart_dates", "2.092", 1, 2},
+                                                   {"restart_dates", "2.276", 1, 3},
+                                                   {"restart_frequencies", "0.0005"},
+                                                   {"restart_frequencies", "1.0", 1, 2},
+                                                   {"restart_frequencies", "0.0005", 1, 3}});
+  Simulation unbroken(read_model_setup(files.directory()), files.directory());
+  std::vector<int> changed_layers;
+  while (!unbroken.model().time.end_of_run) {
+    unbroken.step();
+    const Waterbody& estuary = unbroken.model().waterbodies(1);
+    if (estuary.waterbody_layer_changed && unbroken.model().time.JDAY > 2.0) {
+      changed_layers.push_back(estuary.waterbody_surface_layer);
+    }
+  }
+  unbroken.close_outputs();
+  ASSERT_THAT(changed_layers, ElementsAre(4, 5));
+  const Results whole = text_outputs(files.files(), [](const std::string&) { return true; });
+  Results left;
+  for (const auto& [name, contents] : whole) left[name] = files.files().read(name);
+
+  Results restart_files;
+  for (const auto& entry : std::filesystem::directory_iterator(files.directory().path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("rso")) restart_files[name] = files.files().read(name);
+  }
+  ASSERT_GT(restart_files.size(), 20U);
+  for (const auto& [restart_file, state] : restart_files) {
+    SCOPED_TRACE(restart_file);
+    for (const auto& [name, contents] : left) files.files().write(name, contents);
+    files.files().write("rso.opt", state);
+    Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
+    const double restart_day = continued.model().time.JDAY;
+    while (!continued.model().time.end_of_run) continued.step();
+    continued.close_outputs();
+    expect_outputs_of_unbroken_run(files.files(), whole, restart_day);
   }
 }
 

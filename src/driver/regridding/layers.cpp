@@ -132,6 +132,14 @@ void interpolate_faces(Model& model, Range layers, Range faces) {
   }
 }
 
+/// The face past the branch's end has the last cell's own thickness and area, as the surface update
+/// of every step leaves it; the rows of the old surface layer would otherwise stay there.
+void close_end_face(Model& model, const LoopCursors& at) {
+  const int I = at.DS + 1;
+  model.geometry.right_face_layer_thickness(at.KT, I) = model.surface.H1(at.KT, I);
+  model.surface.BHR1(at.KT, I) = model.geometry.cell_area_1(at.KT, I);
+}
+
 void split_surface_cells(Model& model, const LoopCursors& at) {
   const int KT = at.KT;
   const Range faces{at.CUS - 1, at.DS};
@@ -141,6 +149,7 @@ void split_surface_cells(Model& model, const LoopCursors& at) {
     split_epiphyton(model, KT, I);
   }
   interpolate_faces(model, {KT, KT + 1}, faces);
+  close_end_face(model, at);
   for (const int I : faces) model.hydro.U(KT, I) = model.hydro.U(KT + 1, I);
   for (const int I : at.segments()) {
     model.hydro.W(KT, I) = new_interface_velocity(model, KT, I);
@@ -163,6 +172,7 @@ void merge_surface_cells(Model& model, const LoopCursors& at) {
   }
   for (const int I : at.segments()) merge_macrophytes(model, at, I);
   interpolate_faces(model, {KT - 1, KT}, {at.CUS - 1, at.DS});
+  close_end_face(model, at);
 
   Branch& branch = model.branches(at.JB);
   merge_head_records(model, branch.upstream, KT);

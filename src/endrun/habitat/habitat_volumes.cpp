@@ -48,7 +48,8 @@ HabitatVolumes::HabitatVolumes(const Model& model, const HabitatSettings& settin
   const auto plan = [&](std::string name, const Record& region_line) {
     return Region{.file = &files.add({.name = std::move(name),
                                       .header = header(species_, region_line),
-                                      .judge = day_field.cut_from(model.time)}),
+                                      .judge = day_field.cut_after_restart(
+                                          model.time, model.outputs.time_series)}),
                   .habitat_volume = Array<double, 1>(species_.size())};
   };
   whole_model_ = plan(settings.habitat_summary_name, Record());

@@ -93,11 +93,12 @@ QualityAverages::QualityAverages(const Model& model, const HabitatSettings& sett
       habitat_column_file_(
           files.add({.name = settings.habitat_column_name,
                      .header = header(Record(), model, quality_segments_, column_quantities),
-                     .judge = day_field.cut_from(model.time)})),
-      habitat_surface_file_(files.add({.name = settings.habitat_surface_name,
-                                       .header = header(surface_title(surface_layer_count_), model,
-                                                        quality_segments_, surface_quantities),
-                                       .judge = day_field.cut_from(model.time)})) {}
+                     .judge = day_field.cut_after_restart(model.time, model.outputs.time_series)})),
+      habitat_surface_file_(files.add(
+          {.name = settings.habitat_surface_name,
+           .header = header(surface_title(surface_layer_count_), model, quality_segments_,
+                            surface_quantities),
+           .judge = day_field.cut_after_restart(model.time, model.outputs.time_series)})) {}
 
 void QualityAverages::write(const Model& model) const {
   Record column_row = day_field.line(model.time.JDAY).text(",");

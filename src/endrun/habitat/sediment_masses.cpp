@@ -44,7 +44,9 @@ SedimentMasses::SedimentMasses(const Model& model, const HabitatSettings& settin
       habitat_sediment_file_(files.add({
           .name = settings.habitat_sediment_name,
           .header = header(segments_),
-          .judge = judge_wrapped_rows(segments_.size(), wrap, day_field.cut_from(model.time)),
+          .judge = judge_wrapped_rows(
+              segments_.size(), wrap,
+              day_field.cut_after_restart(model.time, model.outputs.time_series)),
       })) {}
 
 void SedimentMasses::write(const Model& model) const {

@@ -35,9 +35,10 @@ ReleaseFiles plan_release_files(const Model& model, int JW, std::string_view tag
                                 FileSet& files) {
   const auto plan = [&](std::string prefix, const Record& heading,
                         const std::vector<std::string>& labels) {
-    return &files.add({.name = prefix.append(tag).append(".opt"),
-                       .header = header(heading, labels),
-                       .judge = day_field.cut_after(model.time.JDAY)});
+    return &files.add(
+        {.name = prefix.append(tag).append(".opt"),
+         .header = header(heading, labels),
+         .judge = day_field.cut_after_restart(model.time, model.outputs.withdrawal_output)});
   };
   ReleaseFiles planned{.flow = plan("qwo_", headings[0], {"QWD"}),
                        .temperature = plan("two_", headings[1], {"T"})};

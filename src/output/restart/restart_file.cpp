@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kinetics/flux_integrals.hpp"
+#include "output/restart/grid_change.hpp"
 #include "output/restart/items.hpp"
 #include "output/restart/records.hpp"
 #include "output/restart/supplement.hpp"
@@ -139,6 +140,7 @@ void write_restart_file(const Model& model, const LastingRates& rates, const Dir
     BinaryRecordWriter file(output);
     restart::for_each_record(model, [&file](auto list) { restart::write_record(file, list); });
     if (restart::needs_supplement(model)) restart::write_supplement(model, rates, file);
+    restart::write_grid_change(model, file);
   });
 }
 
@@ -156,6 +158,7 @@ void read_restart_file(Model& model, const Directory& directory) {
     restart::Items items(restart::Read{file});
     list(items);
   });
+  restart::read_grid_change(model, file);
   RestoredValues(model).check();
   model.time.kinetics_update_interval = std::max(model.time.kinetics_update_interval, 1);
   // Such a run would take no step, and its outputs, cut back to the day of the file, would lose

@@ -297,6 +297,41 @@ TEST_F(RestartFile, ASupplementarySectionOfTheWrongLengthIsRefused) {
             "rso.opt, record 17: the state of the macrophytes has the wrong length");
 }
 
+/// After a step that added or removed a layer the surface cells keep the areas that the change gave
+/// them, which the level gives again only to within their last bits.
+TEST_F(RestartFile, TheSurfaceCellsOfAChangedGridComeBack) {
+  const std::size_t fixed_records = write(started()).size();
+  Model changed = started();
+  changed.waterbodies(1).waterbody_layer_changed = true;
+  const int KT = changed.waterbodies(1).waterbody_surface_layer;
+  const auto made_up = [](int I) { return 1000.0 + I; };
+  for (const int JB : changed.waterbodies(1).branches()) {
+    for (const int I : changed.branches(JB).all_segments_and_boundaries()) {
+      changed.geometry.cell_area_1(KT, I) = made_up(I);
+    }
+  }
+  std::vector<std::string> records = write(changed);
+  ASSERT_EQ(records.size(), fixed_records + 1);
+
+  const Model found = restarted();
+  EXPECT_TRUE(found.waterbodies(1).waterbody_layer_changed);
+  EXPECT_FALSE(found.waterbodies(2).waterbody_layer_changed);
+  for (const LoopCursors at : each_branch(found)) {
+    for (const int I : found.branches(at.JB).all_segments_and_boundaries()) {
+      const double area = found.geometry.cell_area_1(at.KT, I);
+      EXPECT_EQ(area == made_up(I), at.JW == 1) << I;
+      EXPECT_EQ(found.geometry.cell_area_2(at.KT, I), area);
+      EXPECT_EQ(found.geometry.cell_volume(at.KT, I), area * found.grid.segment_length(I));
+    }
+  }
+
+  records.back().replace(records.back().size() - 8, 8,
+                         bytes_of(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_EQ(error_with(join_records(records)),
+            "rso.opt, record " + std::to_string(fixed_records + 1) +
+                ": gives a surface cell an area that is no finite number of square metres");
+}
+
 TEST_F(RestartFile, OneOfAnotherModelIsRefused) {
   const std::string own = join_records(write(started()));
   const auto error_in = [&](const Scenario& other) {

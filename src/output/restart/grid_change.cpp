@@ -1,0 +1,76 @@
+#include "output/restart/grid_change.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "model/loop_cursors.hpp"
+#include "output/restart/items.hpp"
+#include "support/error.hpp"
+
+namespace pelmaridon::restart {
+namespace {
+
+constexpr std::string_view tag = "PELMARIDON CELLS";
+constexpr std::int32_t version = 1;
+
+/// The items after the tag and the version.
+void list(auto& items, auto& model, auto& areas) {
+  for (auto& waterbody : model.waterbodies) items(waterbody.waterbody_layer_changed);
+  items(areas);
+}
+
+}  // namespace
+
+void write_grid_change(const Model& model, BinaryRecordWriter& file) {
+  const auto changed = [](const Waterbody& waterbody) { return waterbody.waterbody_layer_changed; };
+  if (std::ranges::none_of(model.waterbodies, changed)) return;
+  PerSegment areas(model.grid.shape);
+  for (const LoopCursors at : each_branch(model)) {
+    for (const int I : model.branches(at.JB).all_segments_and_boundaries()) {
+      areas(I) = model.geometry.cell_area_1(at.KT, I);
+    }
+  }
+  write_record(file, [&](auto& items) {
+    items(tag, version);
+    list(items, model, areas);
+  });
+}
+
+void read_grid_change(Model& model, BinaryRecordReader& file) {
+  PerSegment areas(model.grid.shape);
+  const std::size_t length = record_length([&](auto& items) {
+    items(tag, version);
+    list(items, model, areas);
+  });
+  const auto next_of_its_length = [&] {
+    try {
+      while (!file.at_end()) {
+        if (file.begin_record() == length) return true;
+      }
+    } catch (const InputError&) {
+      return false;  // records that the run does not need may be anything, as they always could
+    }
+    return false;
+  };
+  while (next_of_its_length()) {
+    std::array<char, tag.size()> found_tag{};
+    std::int32_t found_version = 0;
+    file.read(std::as_writable_bytes(std::span(found_tag)));
+    file.read(std::as_writable_bytes(std::span(&found_version, 1)));
+    if (!std::ranges::equal(found_tag, tag) || found_version != version) continue;
+    Items items(Read{file});
+    list(items, model, areas);
+    const auto is_area = [](double area) { return std::isfinite(area) && area >= 0; };
+    if (!std::ranges::all_of(areas, is_area)) {
+      file.reject("gives a surface cell an area that is no finite number of square metres");
+    }
+    model.geometry.restored_surface_area = std::move(areas);
+    return;
+  }
+}
+
+}  // namespace pelmaridon::restart

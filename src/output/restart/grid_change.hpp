@@ -1,0 +1,19 @@
+#pragma once
+
+// A record of a restart file written at the end of a step that added or removed a layer. Such a
+// step splits or merges the surface cells, and leaves areas that the level gives again only to
+// within their last bits; the next step starts from them.
+
+#include "model/model.hpp"
+#include "support/binary_records.hpp"
+
+namespace pelmaridon::restart {
+
+/// Writes the record if a waterbody's surface layer changed in the last step.
+void write_grid_change(const Model& model, BinaryRecordWriter& file);
+
+/// Looks for it among the records that follow; without it, every surface cell is derived from the
+/// level. It gives the flags of the changes, and `restored_surface_area`.
+void read_grid_change(Model& model, BinaryRecordReader& file);
+
+}  // namespace pelmaridon::restart
