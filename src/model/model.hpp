@@ -75,7 +75,7 @@ struct Model {
   /// first step, as by a stop during the start, holds the very start, and its run goes on as a
   /// fresh one would.
   [[nodiscard]] bool restarted_after_a_step() const {
-    return options.restart_input_on && time.NIT > 0;
+    return options.restart_input_on && !time.before_first_step();
   }
 };
 

@@ -35,6 +35,9 @@ struct TimeControl {
 
   int kinetics_update_interval = 1;  ///< steps between updates of the kinetic rates, at least 1
   bool kinetics_update_now = false;
+
+  /// Whether no step has been accepted yet: a restart file written then holds the very start.
+  [[nodiscard]] bool before_first_step() const { return NIT == 0; }
 };
 
 /// The limits of the time step from one day on.

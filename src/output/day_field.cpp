@@ -39,7 +39,7 @@ LineJudge DayField::cut_from(const TimeControl& restart) const {
 }
 
 LineJudge DayField::cut_after_restart(const TimeControl& restart, double next_due_day) const {
-  if (restart.end_of_run || restart.NIT == 0) return cut_from(restart);
+  if (restart.end_of_run || restart.before_first_step()) return cut_from(restart);
   // A schedule that is still behind the clock wrote a row in the step that ended on the restart
   // day, which stays. One that is not has its next row at the first step that reaches its day, and
   // not before the end of the first step, as the file proposes it unless an input record or a
@@ -53,7 +53,7 @@ LineJudge DayField::cut_after_restart(const TimeControl& restart, double next_du
 }
 
 bool DayField::shows_later_day(const TimeControl& restart, double day) const {
-  return restart.NIT == 0 || as_printed(day) > as_printed(restart.JDAY);
+  return restart.before_first_step() || as_printed(day) > as_printed(restart.JDAY);
 }
 
 LineJudge judge_lines_beginning(std::string_view lead, LineJudge judge) {
