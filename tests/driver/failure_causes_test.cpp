@@ -74,6 +74,16 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
        "Water above its boiling point on day 180.", "meteorological_1.npt, line 4, columns 9-16",
        "  meteorological_1.npt, line 4, columns 9-16, air_temperature = \" 290.690\": the air "
        "temperature is below -90 or above 60 deg C"},
+      // Water so hot is denser than cold water: the inflow sinks, and the bed boils under a
+      // surface that stays cool.
+      {"inflow temperature in kelvin",
+       [](const EditedCase& c) {
+         change_values(c, "branch_inflow_temperature_1.npt", 1, 1,
+                       [](double t) { return t + 273.15; });
+       },
+       "Water above its boiling point on day 1", "branch_inflow_temperature_1.npt, line 4, ",
+       "  branch_inflow_temperature_1.npt, line 4, columns 9-16, temperature = \" 289.640\": the "
+       "water temperature is below -2 or above 100 deg C"},
       {"inflow in cfs",
        [](const EditedCase& c) {
          change_values(c, "branch_inflow_1.npt", 1, 1, [](double q) { return q * 35.3147; });
