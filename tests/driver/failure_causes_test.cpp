@@ -64,9 +64,9 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
          c.overwrite("shade.npt", 10, 9, "    85.0");
          for (const int line : {11, 12, 13, 14, 15}) c.overwrite("shade.npt", line, 9, "   100.0");
        },
-       "Water above its boiling point on day 180.", "shade.npt: ",
-       "  shade.npt: the shade factor of segment 7 is 85, and that of 4 others above 1 too; it is "
-       "the share of the sunlight that reaches the water, from 0 to 1: is it in percent?\n"},
+       "Water above its boiling point on day 180.", "shade.npt, line 10, columns 9-16",
+       "  shade.npt, line 10, columns 9-16, static_shade_factor = \"    85.0\": the shade factor "
+       "is above 1 in 6 of the 12 segments"},
       {"air and dew point in kelvin",
        [](const EditedCase& c) {
          change_values(c, "meteorological_1.npt", 1, 2, [](double t) { return t + 273.15; });
@@ -92,9 +92,9 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
        " m3 in a day, more than the 6640000 m3 that it holds when full; is the largest, the "
        "inflow, in another unit, or too large?\n"},
       {"rain in m an hour", precipitation_per_hour,
-       "Water surface above the top of the grid on day 180.", "precipitation_1.npt, line 4: ",
-       " m3/s, would bring 432000000 m3 in a day, more than the 6640000 m3 that it holds when "
-       "full; is the largest, the precipitation, in another unit, or too large?\n"},
+       "Water surface above the top of the grid on day 180.", "precipitation_1.npt, line 4, ",
+       "  precipitation_1.npt, line 4, columns 9-16, precipitation_rate = \"   0.005\": the "
+       "precipitation is below 0 or above 0.0007 m/s"},
       {"outflows ten times too large",
        [](const EditedCase& c) {
          change_values(c, "branch_outflow_1.npt", 1, 3, [](double q) { return q * 10; });
@@ -114,10 +114,9 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
            c.overwrite("wind_sheltering.npt", line, 1, text);
          }
        },
-       "Water surface above the top of the grid on day 180.", "wind_sheltering.npt, line 4: ",
-       "  wind_sheltering.npt, line 4: the wind sheltering of segment 2 is 80, and that of 9 "
-       "others above 1 too; it is the share of the wind that reaches the water, from 0 to 1: is "
-       "it in percent?\n"},
+       "Water surface above the top of the grid on day 180.", "wind_sheltering.npt, line 4, ",
+       "  wind_sheltering.npt, line 4, columns 9-16, wind_sheltering = \"    80.0\": the wind "
+       "sheltering is outside 0 to 3"},
   };
   for (const auto& [name, edit, failure, file, cause] : cases) {
     SCOPED_TRACE(name);
@@ -132,6 +131,14 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
     EXPECT_THAT(outcome.error_text, HasSubstr("Input values that may be the cause:\n"));
     EXPECT_THAT(outcome.error_text, HasSubstr(cause));
     EXPECT_THAT(outcome.error_text, HasSubstr(std::string("\n  ") + file)) << "at a line's start";
+    // A value that the start's checks have named is not named again by the state it led to,
+    // whose causes name a file and no columns.
+    const std::string file_name =
+        std::string(file).substr(0, std::string(file).find_first_of(",:"));
+    if (std::string(cause).find(" = \"") != std::string::npos) {
+      EXPECT_THAT(outcome.error_text,
+                  Not(testing::ContainsRegex("  " + file_name + "(, line [0-9]+)?: ")));
+    }
   }
 }
 
