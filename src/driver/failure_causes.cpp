@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "model/constants.hpp"
 #include "model/loop_cursors.hpp"
@@ -12,6 +13,10 @@
 
 namespace pelmaridon {
 namespace {
+
+/// A branch left with less than this share of the water that it held at the start has been
+/// drained.
+constexpr double drained_share = 0.5;
 
 double branch_volume(const Model& model, const LoopCursors& at) {
   double volume = 0;
@@ -94,6 +99,14 @@ struct FileFlows {
     variable = &flow;
     file_name = file;
     what = kind;
+  }
+
+  void merge(const FileFlows& other) {
+    const double sum = total + other.total;
+    if (other.variable != nullptr) {
+      add(*other.variable, other.largest, other.file_name, other.what);
+    }
+    total = sum;
   }
 };
 
@@ -191,6 +204,44 @@ void name_flows_beyond_volume(const Model& model, const BoundaryInputs& inputs,
   }
 }
 
+/// Branches that the outflows of their waterbody drained, though they took less than a branch
+/// holds in a day: a drawdown that lasted, below the bed of a side arm. An outflow already named
+/// for its own branch is not named again.
+void name_drained_branches(const Model& model, const BoundaryInputs& inputs,
+                           const std::vector<double>& start_volumes,
+                           std::vector<std::string>& causes) {
+  for (const int JW : model.waterbodies.numbers()) {
+    BranchFlows flows;
+    for (const LoopCursors at : each_branch(model, JW)) {
+      const BranchFlows branch = file_flows(model, at);
+      flows.in.merge(branch.in);
+      flows.out.merge(branch.out);
+    }
+    if (flows.out.variable == nullptr || !(flows.out.total > flows.in.total)) continue;
+    const std::string place = place_of(inputs, *flows.out.variable, flows.out.file_name);
+    if (std::ranges::any_of(causes, [&](const std::string& c) { return c.starts_with(place); })) {
+      continue;
+    }
+    Record line;
+    line.text(place).text(": the outflows of waterbody ").integer(JW).text(", ");
+    line.text(three_figures_text(flows.out.total)).text(" m3/s less its inflows of ");
+    line.text(three_figures_text(flows.in.total)).text(" m3/s, have drained");
+    bool drained = false;
+    for (const LoopCursors at : each_branch(model, JW)) {
+      const double start = start_volumes[at.JB - 1];
+      const double now = std::max(branch_volume(model, at), 0.0);
+      if (!(now < drained_share * start)) continue;
+      line.text(drained ? ", and branch " : " branch ").integer(at.JB).text(" from ");
+      line.text(three_figures_text(start)).text(" m3 at the start to ");
+      line.text(three_figures_text(now)).text(" m3");
+      drained = true;
+    }
+    if (!drained) continue;
+    line.text("; is ").text(flows.out.what);
+    causes.push_back(line.text(" too large, in another unit, or on for too long?").str());
+  }
+}
+
 /// The file that a cause names, before its line and its words.
 std::string_view file_of(std::string_view cause) {
   return cause.substr(0, std::min(cause.find(", "), cause.find(": ")));
@@ -232,6 +283,7 @@ std::vector<std::string> FailureCauses::describe(const Model& model, const Bound
   std::vector<std::string> causes;
   name_shares(model, inputs, causes);
   name_flows_beyond_volume(model, inputs, start_volumes_, causes);
+  name_drained_branches(model, inputs, start_volumes_, causes);
   leave_out_named_at_start(model, causes);
   if (unstable && longest_step_ && model.time.JDAY - longest_step_->day <= 1.0) {
     const LongestStep& last = *longest_step_;

@@ -157,5 +157,26 @@ TEST(FailureCauses, TheLongestStepIsNamedOnlyAfterAnUnstableComputation) {
   EXPECT_THAT(run_model(boiled.directory(), nobody).error_text, Not(HasSubstr("max_time_steps")));
 }
 
+// The dam's outflows, ten times too large, draw the reservoir down below the bed of its side arm
+// within 12 days. No day's outflow is more than the main branch holds, and the steps were stable:
+// the outflows are what drained the arm.
+TEST(FailureCauses, ADrainedSideArmNamesTheOutflowsThatDrainedIt) {
+  const EditedCase files(test_data_path("reservoir-quality"));
+  change_values(files, "branch_outflow_1.npt", 1, 2, [](double q) { return q * 10; });
+  RunObserver nobody;
+  const RunOutcome outcome = run_model(files.directory(), nobody);
+  EXPECT_EQ(outcome.ending, Ending::failed);
+  EXPECT_THAT(outcome.error_text, StartsWith("Fatal error - insufficient segments in branch 2\n"));
+  EXPECT_THAT(
+      outcome.error_text,
+      testing::ContainsRegex(
+          R"(  branch_outflow_1\.npt, line [0-9]+: the outflows of waterbody 1, )"
+          R"(1[0-9]{2} m3/s less its inflows of [0-9.]+ m3/s, have drained branch 1 from )"
+          R"([0-9]+ m3 at the start to [0-9]+ m3, and branch 2 from [0-9]+ m3 at the start )"
+          R"(to [0-9]+ m3; is the outflow too )"
+          R"(large, in another unit, or on for too long\?)"));
+  EXPECT_THAT(outcome.error_text, Not(HasSubstr("max_time_steps"))) << "no sign of instability";
+}
+
 }  // namespace
 }  // namespace pelmaridon
