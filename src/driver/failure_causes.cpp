@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "model/constants.hpp"
 #include "model/loop_cursors.hpp"
+#include "model/natural_ranges.hpp"
 #include "support/record.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
+
+/// A branch left with less than this share of the water that it held at the start has been
+/// drained.
+constexpr double drained_share = 0.5;
 
 double branch_volume(const Model& model, const LoopCursors& at) {
   double volume = 0;
@@ -25,7 +32,7 @@ std::string place_of(const BoundaryInputs& inputs, const double& variable,
   return series != nullptr ? series->in_force_place().describe() : file_name;
 }
 
-/// A share of what reaches the water, above 1 in some of the segments.
+/// A factor on what reaches the water, above its bound in some of the segments.
 struct ShareAbove {
   int first_segment = 0;
   double value = 0;
@@ -33,11 +40,11 @@ struct ShareAbove {
 };
 
 template <class Share>
-std::optional<ShareAbove> share_above_one(const Model& model, Share share) {
+std::optional<ShareAbove> share_above(const Model& model, double high, Share share) {
   std::optional<ShareAbove> found;
   for (const LoopCursors at : each_branch(model)) {
     for (const int I : at.segments()) {
-      if (!(share(I) > 1.0)) continue;
+      if (!(share(I) > high)) continue;
       if (found) {
         ++found->more;
       } else {
@@ -48,29 +55,32 @@ std::optional<ShareAbove> share_above_one(const Model& model, Share share) {
   return found;
 }
 
-std::string share_text(const ShareAbove& found, std::string_view quantity, std::string_view of) {
+std::string share_text(const ShareAbove& found, const natural::Bound& bound) {
   Record line;
-  line.text(": ").text(quantity).text(" of segment ").integer(found.first_segment).text(" is ");
-  line.text(three_figures_text(found.value));
+  line.text(": ").text(bound.quantity).text(" of segment ").integer(found.first_segment);
+  line.text(" is ").text(three_figures_text(found.value));
   if (found.more > 0) {
     line.text(", and that of ").integer(found.more).text(found.more == 1 ? " more" : " others");
-    line.text(" above 1 too");
+    line.text(" above ").text(three_figures_text(bound.high)).text(" too");
   }
-  line.text("; it is the share of ").text(of).text(" that reaches the water, from 0 to 1: ");
-  return line.text("is it in percent?").str();
+  return line.text("; ").text(bound.reason).str();
 }
 
+/// Values above the bounds of the start's checks: a series may reach them only after the records
+/// that the start read.
 void name_shares(const Model& model, const BoundaryInputs& inputs,
                  std::vector<std::string>& causes) {
-  if (const auto shade = share_above_one(model, [&](int I) { return model.heat.SHADE(I); })) {
-    causes.push_back(model.files.shade_file_name +
-                     share_text(*shade, "the shade factor", "the sunlight"));
+  const natural::Bound& shade_bound = natural::shade_factor;
+  if (const auto shade =
+          share_above(model, shade_bound.high, [&](int I) { return model.heat.SHADE(I); })) {
+    causes.push_back(model.files.shade_file_name + share_text(*shade, shade_bound));
   }
   const PerSegment& sheltering = model.wind.wind_sheltering;
-  if (const auto wind = share_above_one(model, [&](int I) { return sheltering(I); })) {
+  const natural::Bound& wind_bound = natural::wind_sheltering;
+  if (const auto wind = share_above(model, wind_bound.high, [&](int I) { return sheltering(I); })) {
     causes.push_back(
         place_of(inputs, sheltering(wind->first_segment), model.files.wind_sheltering_file_name) +
-        share_text(*wind, "the wind sheltering", "the wind"));
+        share_text(*wind, wind_bound));
   }
 }
 
@@ -89,6 +99,14 @@ struct FileFlows {
     variable = &flow;
     file_name = file;
     what = kind;
+  }
+
+  void merge(const FileFlows& other) {
+    const double sum = total + other.total;
+    if (other.variable != nullptr) {
+      add(*other.variable, other.largest, other.file_name, other.what);
+    }
+    total = sum;
   }
 };
 
@@ -186,6 +204,58 @@ void name_flows_beyond_volume(const Model& model, const BoundaryInputs& inputs,
   }
 }
 
+/// Branches that the outflows of their waterbody drained, though they took less than a branch
+/// holds in a day: a drawdown that lasted, below the bed of a side arm. An outflow already named
+/// for its own branch is not named again.
+void name_drained_branches(const Model& model, const BoundaryInputs& inputs,
+                           const std::vector<double>& start_volumes,
+                           std::vector<std::string>& causes) {
+  for (const int JW : model.waterbodies.numbers()) {
+    BranchFlows flows;
+    for (const LoopCursors at : each_branch(model, JW)) {
+      const BranchFlows branch = file_flows(model, at);
+      flows.in.merge(branch.in);
+      flows.out.merge(branch.out);
+    }
+    if (flows.out.variable == nullptr || !(flows.out.total > flows.in.total)) continue;
+    const std::string place = place_of(inputs, *flows.out.variable, flows.out.file_name);
+    if (std::ranges::any_of(causes, [&](const std::string& c) { return c.starts_with(place); })) {
+      continue;
+    }
+    Record line;
+    line.text(place).text(": the outflows of waterbody ").integer(JW).text(", ");
+    line.text(three_figures_text(flows.out.total)).text(" m3/s less its inflows of ");
+    line.text(three_figures_text(flows.in.total)).text(" m3/s, have drained");
+    bool drained = false;
+    for (const LoopCursors at : each_branch(model, JW)) {
+      const double start = start_volumes[at.JB - 1];
+      const double now = std::max(branch_volume(model, at), 0.0);
+      if (!(now < drained_share * start)) continue;
+      line.text(drained ? ", and branch " : " branch ").integer(at.JB).text(" from ");
+      line.text(three_figures_text(start)).text(" m3 at the start to ");
+      line.text(three_figures_text(now)).text(" m3");
+      drained = true;
+    }
+    if (!drained) continue;
+    line.text("; is ").text(flows.out.what);
+    causes.push_back(line.text(" too large, in another unit, or on for too long?").str());
+  }
+}
+
+/// The file that a cause names, before its line and its words.
+std::string_view file_of(std::string_view cause) {
+  return cause.substr(0, std::min(cause.find(", "), cause.find(": ")));
+}
+
+/// Leaves out the causes whose file the start's checks have already named, with its value.
+void leave_out_named_at_start(const Model& model, std::vector<std::string>& causes) {
+  const std::vector<std::string>& doubts = model.warnings.doubtful_inputs;
+  std::erase_if(causes, [&](const std::string& cause) {
+    return std::ranges::any_of(
+        doubts, [&](const std::string& doubt) { return file_of(doubt) == file_of(cause); });
+  });
+}
+
 }  // namespace
 
 FailureCauses::FailureCauses(const Model& model) : start_volumes_(model.branches.size()) {
@@ -213,6 +283,8 @@ std::vector<std::string> FailureCauses::describe(const Model& model, const Bound
   std::vector<std::string> causes;
   name_shares(model, inputs, causes);
   name_flows_beyond_volume(model, inputs, start_volumes_, causes);
+  name_drained_branches(model, inputs, start_volumes_, causes);
+  leave_out_named_at_start(model, causes);
   if (unstable && longest_step_ && model.time.JDAY - longest_step_->day <= 1.0) {
     const LongestStep& last = *longest_step_;
     Record line;

@@ -20,11 +20,13 @@ class FailureCauses {
   /// check.
   void note_step(const Model& model);
 
-  /// A line for each likely cause, with its file, line and the figures that make it absurd: shares
-  /// of the sunlight or of the wind above 1; outflows, less the inflows, that would take more water
-  /// from a branch in a day than it holds, and inflows, less the outflows, that would bring more
-  /// than it holds when full. After an `unstable` computation, also steps at their longest in the
-  /// day before, at which an instability that the check of each step does not see may have grown.
+  /// A line for each likely cause, with its file, line and the figures that make it absurd: a shade
+  /// or a wind sheltering above its bound; outflows, less the inflows, that would take more water
+  /// from a branch in a day than it holds, or that have drained a branch to less than half of what
+  /// it held at the start; and inflows, less the outflows, that would bring more than a branch
+  /// holds when full. A file that the checks at start have named is left out: they told its value.
+  /// After an `unstable` computation, also steps at their longest in the day before, at which an
+  /// instability that the check of each step does not see may have grown.
   [[nodiscard]] std::vector<std::string> describe(const Model& model, const BoundaryInputs& inputs,
                                                   bool unstable) const;
 

@@ -56,7 +56,11 @@ void PossibleWater::require(const Model& model) const {
       if (model.surface.ELWS(I) - top(top_layer, I) > grid_height) {
         report_surface(model, I, grid_height);
       }
-      if (T1(at.KT, I) > boiling_point) report_temperature(model, at.KT, I);
+      // Water above about 110 deg C is denser than cold water by the equation of state, so that
+      // an inflow in kelvin sinks to the bed and boils there, under a surface that stays cool.
+      for (const int K : model.grid.wet_layers(at.KT, I)) {
+        if (T1(K, I) > boiling_point) report_temperature(model, K, I);
+      }
     }
   }
 }

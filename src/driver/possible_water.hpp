@@ -17,8 +17,8 @@ class ImpossibleWater : public NumericalError {
   using NumericalError::NumericalError;
 };
 
-/// Holds the surface cells to what water can be: no hotter than the boiling point, and standing no
-/// higher above the top of the grid than the grid of its waterbody is high. Above the grid, the
+/// Holds the water to what water can be: no cell hotter than the boiling point, and no surface
+/// standing higher above the top of the grid than the grid of its waterbody is high. Above the grid, the
 /// surface cell is held up by walls that the bathymetry does not have; a flood may overtop a grid
 /// by a layer or two, but where the water above the top would be deeper than all that the grid
 /// holds, the grid no longer describes the water body at all. A surface above the top, but not so
@@ -27,7 +27,7 @@ class PossibleWater {
  public:
   explicit PossibleWater(const Model& model);
 
-  /// Ends the run with ImpossibleWater at the first surface cell that is not possible.
+  /// Ends the run with ImpossibleWater at the first cell that is not possible.
   void require(const Model& model) const;
 
  private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/possible_water.hpp"
+#include "driver/regridding/regridding.hpp"
 #include "driver/simulation.hpp"
 #include "endrun/diagnostic_files.hpp"
 #include "endrun/error_dump.hpp"
@@ -116,7 +117,11 @@ class Run {
     } catch (const ImpossibleWater& error) {
       record(error.what());
       computation_failed_ = true;
-      water_impossible_ = true;
+      unstable_ = false;
+    } catch (const DriedBranch& error) {
+      record(error.what());
+      computation_failed_ = true;
+      unstable_ = false;
     } catch (const NumericalError& error) {
       record(error.what());
       computation_failed_ = true;
@@ -237,7 +242,7 @@ class Run {
   std::string likely_causes() const {
     if (!model_) return notes_.doubts();
     const std::vector<std::string> shown =
-        simulation_ ? simulation_->likely_causes(!water_impossible_) : std::vector<std::string>{};
+        simulation_ ? simulation_->likely_causes(unstable_) : std::vector<std::string>{};
     return notes_.doubts(model_->warnings.doubtful_inputs, shown);
   }
 
@@ -263,9 +268,11 @@ class Run {
   std::optional<Simulation> simulation_;
   RunOutcome outcome_;
   bool computation_failed_ = false;
-  bool water_impossible_ = false;  ///< the computation ended in a state that no water can be in
-  bool stepped_ = false;           ///< a step has begun
-  std::string stop_note_;          ///< the day, who stopped the run, and the file to go on from
+  /// The computation failed as it may when unstable, not in a state that it computed stably, such
+  /// as water that no water can be or a branch run dry.
+  bool unstable_ = true;
+  bool stepped_ = false;   ///< a step has begun
+  std::string stop_note_;  ///< the day, who stopped the run, and the file to go on from
 };
 
 /// Every file of the run went with its directory, "hm.err" among them, though none failed to be

@@ -64,9 +64,9 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
          c.overwrite("shade.npt", 10, 9, "    85.0");
          for (const int line : {11, 12, 13, 14, 15}) c.overwrite("shade.npt", line, 9, "   100.0");
        },
-       "Water above its boiling point on day 180.", "shade.npt: ",
-       "  shade.npt: the shade factor of segment 7 is 85, and that of 4 others above 1 too; it is "
-       "the share of the sunlight that reaches the water, from 0 to 1: is it in percent?\n"},
+       "Water above its boiling point on day 180.", "shade.npt, line 10, columns 9-16",
+       "  shade.npt, line 10, columns 9-16, static_shade_factor = \"    85.0\": the shade factor "
+       "is above 1 in 6 of the 12 segments"},
       {"air and dew point in kelvin",
        [](const EditedCase& c) {
          change_values(c, "meteorological_1.npt", 1, 2, [](double t) { return t + 273.15; });
@@ -74,6 +74,16 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
        "Water above its boiling point on day 180.", "meteorological_1.npt, line 4, columns 9-16",
        "  meteorological_1.npt, line 4, columns 9-16, air_temperature = \" 290.690\": the air "
        "temperature is below -90 or above 60 deg C"},
+      // Water so hot is denser than cold water: the inflow sinks, and the bed boils under a
+      // surface that stays cool.
+      {"inflow temperature in kelvin",
+       [](const EditedCase& c) {
+         change_values(c, "branch_inflow_temperature_1.npt", 1, 1,
+                       [](double t) { return t + 273.15; });
+       },
+       "Water above its boiling point on day 1", "branch_inflow_temperature_1.npt, line 4, ",
+       "  branch_inflow_temperature_1.npt, line 4, columns 9-16, temperature = \" 289.640\": the "
+       "water temperature is below -2 or above 100 deg C"},
       {"inflow in cfs",
        [](const EditedCase& c) {
          change_values(c, "branch_inflow_1.npt", 1, 1, [](double q) { return q * 35.3147; });
@@ -82,9 +92,9 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
        " m3 in a day, more than the 6640000 m3 that it holds when full; is the largest, the "
        "inflow, in another unit, or too large?\n"},
       {"rain in m an hour", precipitation_per_hour,
-       "Water surface above the top of the grid on day 180.", "precipitation_1.npt, line 4: ",
-       " m3/s, would bring 432000000 m3 in a day, more than the 6640000 m3 that it holds when "
-       "full; is the largest, the precipitation, in another unit, or too large?\n"},
+       "Water surface above the top of the grid on day 180.", "precipitation_1.npt, line 4, ",
+       "  precipitation_1.npt, line 4, columns 9-16, precipitation_rate = \"   0.005\": the "
+       "precipitation is below 0 or above 0.0007 m/s"},
       {"outflows ten times too large",
        [](const EditedCase& c) {
          change_values(c, "branch_outflow_1.npt", 1, 3, [](double q) { return q * 10; });
@@ -104,10 +114,9 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
            c.overwrite("wind_sheltering.npt", line, 1, text);
          }
        },
-       "Water surface above the top of the grid on day 180.", "wind_sheltering.npt, line 4: ",
-       "  wind_sheltering.npt, line 4: the wind sheltering of segment 2 is 80, and that of 9 "
-       "others above 1 too; it is the share of the wind that reaches the water, from 0 to 1: is "
-       "it in percent?\n"},
+       "Water surface above the top of the grid on day 180.", "wind_sheltering.npt, line 4, ",
+       "  wind_sheltering.npt, line 4, columns 9-16, wind_sheltering = \"    80.0\": the wind "
+       "sheltering is outside 0 to 3"},
   };
   for (const auto& [name, edit, failure, file, cause] : cases) {
     SCOPED_TRACE(name);
@@ -122,6 +131,14 @@ TEST(FailureCauses, AFailureNamesTheInputThatDroveTheWaterWhereNoWaterCanBe) {
     EXPECT_THAT(outcome.error_text, HasSubstr("Input values that may be the cause:\n"));
     EXPECT_THAT(outcome.error_text, HasSubstr(cause));
     EXPECT_THAT(outcome.error_text, HasSubstr(std::string("\n  ") + file)) << "at a line's start";
+    // A value that the start's checks have named is not named again by the state it led to,
+    // whose causes name a file and no columns.
+    const std::string file_name =
+        std::string(file).substr(0, std::string(file).find_first_of(",:"));
+    if (std::string(cause).find(" = \"") != std::string::npos) {
+      EXPECT_THAT(outcome.error_text,
+                  Not(testing::ContainsRegex("  " + file_name + "(, line [0-9]+)?: ")));
+    }
   }
 }
 
@@ -138,6 +155,27 @@ TEST(FailureCauses, TheLongestStepIsNamedOnlyAfterAnUnstableComputation) {
   const EditedCase boiled(test_data_path("everything"));
   change_values(boiled, "meteorological_1.npt", 1, 2, [](double t) { return t + 273.15; });
   EXPECT_THAT(run_model(boiled.directory(), nobody).error_text, Not(HasSubstr("max_time_steps")));
+}
+
+// The dam's outflows, ten times too large, draw the reservoir down below the bed of its side arm
+// within 12 days. No day's outflow is more than the main branch holds, and the steps were stable:
+// the outflows are what drained the arm.
+TEST(FailureCauses, ADrainedSideArmNamesTheOutflowsThatDrainedIt) {
+  const EditedCase files(test_data_path("reservoir-quality"));
+  change_values(files, "branch_outflow_1.npt", 1, 2, [](double q) { return q * 10; });
+  RunObserver nobody;
+  const RunOutcome outcome = run_model(files.directory(), nobody);
+  EXPECT_EQ(outcome.ending, Ending::failed);
+  EXPECT_THAT(outcome.error_text, StartsWith("Fatal error - insufficient segments in branch 2\n"));
+  EXPECT_THAT(
+      outcome.error_text,
+      testing::ContainsRegex(
+          R"(  branch_outflow_1\.npt, line [0-9]+: the outflows of waterbody 1, )"
+          R"(1[0-9]{2} m3/s less its inflows of [0-9.]+ m3/s, have drained branch 1 from )"
+          R"([0-9]+ m3 at the start to [0-9]+ m3, and branch 2 from [0-9]+ m3 at the start )"
+          R"(to [0-9]+ m3; is the outflow too )"
+          R"(large, in another unit, or on for too long\?)"));
+  EXPECT_THAT(outcome.error_text, Not(HasSubstr("max_time_steps"))) << "no sign of instability";
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ class WaterbodyRegridding {
     report.text("Minimum water surface located at segment ").integer(waterbody_.IZMIN);
     report.text(" with bottom layer at ")
         .integer(model_.grid.segment_bottom_layer(waterbody_.IZMIN));
-    throw NumericalError(report.str());
+    throw DriedBranch(report.str());
   }
 
   Model& model_;

@@ -4,12 +4,20 @@
 
 #include "kinetics/kinetics.hpp"
 #include "model/model.hpp"
+#include "support/error.hpp"
 #include "support/record.hpp"
 
 namespace pelmaridon {
 
 /// Takes the lines that tell the snapshot file of waterbody JW about a change of the grid.
 using GridChangeLog = std::function<void(int JW, const Record& lines)>;
+
+/// A branch whose every segment has run dry: the water went out of it, which the step was stable
+/// enough to compute.
+class DriedBranch : public NumericalError {
+ public:
+  using NumericalError::NumericalError;
+};
 
 /// Lets the grid follow the water level. A waterbody gains a layer when all of its surface stands
 /// well into the layer above, and loses one when any of it has sunk well into the surface layer;
