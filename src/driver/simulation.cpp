@@ -24,6 +24,7 @@
 #include "kinetics/macrophyte_porosity.hpp"
 #include "output/aeration_output.hpp"
 #include "output/balances.hpp"
+#include "output/day_field.hpp"
 #include "output/derived_demand.hpp"
 #include "output/later_outputs.hpp"
 #include "output/output_files.hpp"
@@ -66,12 +67,17 @@ struct Simulation::Selective {
   SelectiveOutput output;
 };
 
+/// As the habitat and aeration files show it.
+constexpr DayField analysis_day{.width = 10, .decimals = 3};
+
 /// What looks at the state on the time-series days.
 struct Simulation::Analyses {
   std::optional<HabitatAnalysis> habitat;
   std::optional<AerationOutput> aeration;
   std::optional<EnvironmentalPerformance> performance;
   bool begun = false;
+  /// The clock of the restart file, until the first step of a run that goes on from one.
+  std::optional<TimeControl> restart;
 };
 
 /// Tells the warnings of the run of each value too wide for its field, with the day on which it
@@ -135,6 +141,7 @@ void Simulation::start_up(const Directory& directory) {
     selective_ = std::make_unique<Selective>(model_, directory, planned);
   }
   analyses_ = std::make_unique<Analyses>();
+  if (options.restart_input_on) analyses_->restart = model_.time;
   if (options.habitat_on) analyses_->habitat.emplace(model_, directory, planned);
   if (options.aeration_on) analyses_->aeration.emplace(model_, planned);
   if (performance) {
@@ -208,17 +215,22 @@ void Simulation::constituent_step() {
 }
 
 /// Only the time-series output moves its schedule on, so without it they are due in every step.
-/// The first step of a run, fresh or going on, is always among their days.
+/// The first step of a run, fresh or going on, is always among their days. That of a run going on
+/// writes rows only when it shows a later day than the restart, as the time series do: the files
+/// have the rows of the restart day, and another at each going on from the same file would pile up.
 void Simulation::run_due_analyses() {
-  auto& [habitat, aeration, performance, begun] = *analyses_;
+  auto& [habitat, aeration, performance, begun, restart] = *analyses_;
   const OutputSchedule& time_series = model_.outputs.time_series;
   const double JDAY = schedule_day(model_.time.JDAY, model_.time.end_day);
 
   const bool first_step = !std::exchange(begun, true);
-  if (!first_step && !time_series.reached(JDAY)) return;
+  const bool due = time_series.reached(JDAY);
+  if (!first_step && !due) return;
+  const std::optional<TimeControl> restarted = std::exchange(restart, std::nullopt);
+  const bool rows = due || !restarted || analysis_day.shows_later_day(*restarted, model_.time.JDAY);
 
-  if (habitat) habitat->fish_habitat(model_);
-  if (aeration) aeration->write(model_);
+  if (habitat) habitat->fish_habitat(model_, rows);
+  if (aeration && rows) aeration->write(model_);
   if (performance) performance->sample(model_);
 }
 

@@ -596,6 +596,30 @@ TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
   }
 }
 
+/// In steps shorter than the printed day's last digit the first step ends within the restart day,
+/// and adds no row to any of the files that follow the time-series days: each holds the rows of the
+/// unbroken run, however often the run goes on from the same file, as when several operations are
+/// tried from one spun-up state.
+TEST_F(InterruptedPool, GoesOnAgainAndAgainFromOneFileInStepsWithinThePrintedDay) {
+  pool.set({"max_time_steps", "20.0"});
+  Simulation unbroken(set_up(), directory);
+  finish(unbroken, end_day);
+  Results whole;
+  for (const auto& [name, contents] : results()) {
+    if (follows_time_series_days(name)) whole[name] = contents;
+  }
+  ASSERT_GT(whole.size(), 8U);
+  ASSERT_TRUE(whole.contains("habitat.opt") && whole.contains("aeration.opt"));
+
+  for (const int time : {1, 2, 3}) {
+    SCOPED_TRACE(time);
+    Simulation continued(restarting(set_up(), restart_file), directory);
+    ASSERT_LT(continued.model().time.DLT, 0.0005 * seconds_per_day);
+    finish(continued, end_day);
+    for (const auto& [name, contents] : whole) EXPECT_TRUE(files.read(name) == contents) << name;
+  }
+}
+
 /// From the restart file of its end day the run has no step left, and no family of files loses the
 /// rows of that day.
 TEST_F(InterruptedPool, GoesOnFromItsEndDayWithoutAStep) {

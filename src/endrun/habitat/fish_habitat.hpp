@@ -17,9 +17,11 @@ class HabitatAnalysis {
   HabitatAnalysis(const Model& model, const Directory& directory, FileSet& files)
       : HabitatAnalysis(model, read_habitat_settings(model, directory), files) {}
 
-  /// Analyses the present state, and writes a row to every file.
-  void fish_habitat(Model& model) {
-    volumes_.write(model);
+  /// Analyses the present state, which marks each cell with its species, and writes a row to
+  /// every file unless `rows` is false.
+  void fish_habitat(Model& model, bool rows = true) {
+    volumes_.write(model, rows);
+    if (!rows) return;
     if (averages_) averages_->write(model);
     if (sediments_) sediments_->write(model);
   }

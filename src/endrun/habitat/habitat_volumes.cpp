@@ -63,15 +63,15 @@ HabitatVolumes::HabitatVolumes(const Model& model, const HabitatSettings& settin
   }
 }
 
-void HabitatVolumes::write(Model& model) {
+void HabitatVolumes::write(Model& model, bool rows) {
   const double JDAY = model.time.JDAY;
   model.habitat_species_index.fill(no_habitat_index);
   for (const LoopCursors at : each_branch(model)) sort_cells(model, at);
 
-  whole_model_.take_row(JDAY);
+  whole_model_.take_row(JDAY, rows);
   for (const int JW : model.waterbodies.numbers()) {
-    waterbodies_(JW).take_row(JDAY);
-    for (const int JB : model.waterbodies(JW).branches()) branches_(JB).take_row(JDAY);
+    waterbodies_(JW).take_row(JDAY, rows);
+    for (const int JB : model.waterbodies(JW).branches()) branches_(JB).take_row(JDAY, rows);
   }
 }
 
@@ -91,14 +91,16 @@ void HabitatVolumes::sort_cells(Model& model, const LoopCursors& at) {
   }
 }
 
-void HabitatVolumes::Region::take_row(double JDAY) {
-  Record row = day_field.line(JDAY);
-  row.text(",");
-  for (const double volume : habitat_volume) {
-    const double fraction = water_volume != 0 ? volume / water_volume : 0.0;
-    row.fixed(100.0 * fraction, 8, 2).text(",").exponent(volume, 12, 4).text(",");
+void HabitatVolumes::Region::take_row(double JDAY, bool write) {
+  if (write) {
+    Record row = day_field.line(JDAY);
+    row.text(",");
+    for (const double volume : habitat_volume) {
+      const double fraction = water_volume != 0 ? volume / water_volume : 0.0;
+      row.fixed(100.0 * fraction, 8, 2).text(",").exponent(volume, 12, 4).text(",");
+    }
+    file->write(row);
   }
-  file->write(row);
   habitat_volume.fill(0.0);
   water_volume = 0;
 }

@@ -12,8 +12,9 @@ class HabitatVolumes {
  public:
   HabitatVolumes(const Model& model, const HabitatSettings& settings, FileSet& files);
 
-  /// Sorts the cells as they are now, renews `habitat_species_index`, and writes the day's rows.
-  void write(Model& model);
+  /// Sorts the cells as they are now, renews `habitat_species_index`, and writes the day's rows
+  /// unless `rows` is false.
+  void write(Model& model, bool rows = true);
 
  private:
   struct Region {
@@ -21,8 +22,8 @@ class HabitatVolumes {
     Array<double, 1> habitat_volume;  ///< of each species; they may overlap [m3]
     double water_volume = 0;          ///< [m3]
 
-    /// Writes the volumes summed so far, and begins the sums anew.
-    void take_row(double JDAY);
+    /// Writes the volumes summed so far when `write` is true, and begins the sums anew.
+    void take_row(double JDAY, bool write);
   };
 
   void sort_cells(Model& model, const LoopCursors& at);

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/loop_cursors.hpp"
 #include "output/restart/items.hpp"
 #include "support/error.hpp"
+#include "support/range.hpp"
 
 namespace pelmaridon::restart {
 namespace {
@@ -64,9 +66,10 @@ void read_grid_change(Model& model, BinaryRecordReader& file) {
     if (!std::ranges::equal(found_tag, tag) || found_version != version) continue;
     Items items(Read{file});
     list(items, model, areas);
-    const auto is_area = [](double area) { return std::isfinite(area) && area >= 0; };
-    if (!std::ranges::all_of(areas, is_area)) {
-      file.reject("gives a surface cell an area that is no finite number of square metres");
+    for (const int I : one_to(model.grid.shape.segments)) {
+      if (std::isfinite(areas(I)) && areas(I) >= 0) continue;
+      file.reject("gives the surface cell of segment " + std::to_string(I) +
+                  " an area that is no finite number of square metres");
     }
     model.geometry.restored_surface_area = std::move(areas);
     return;

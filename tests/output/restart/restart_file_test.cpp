@@ -325,11 +325,15 @@ TEST_F(RestartFile, TheSurfaceCellsOfAChangedGridComeBack) {
     }
   }
 
-  records.back().replace(records.back().size() - 8, 8,
-                         bytes_of(std::numeric_limits<double>::quiet_NaN()));
-  EXPECT_EQ(error_with(join_records(records)),
-            "rso.opt, record " + std::to_string(fixed_records + 1) +
-                ": gives a surface cell an area that is no finite number of square metres");
+  const std::string record = "rso.opt, record " + std::to_string(fixed_records + 1);
+  const int last = found.grid.shape.segments;
+  for (const double wrong : {std::numeric_limits<double>::quiet_NaN(), -1.0}) {
+    std::vector<std::string> broken = records;
+    broken.back().replace(broken.back().size() - 8, 8, bytes_of(wrong));
+    EXPECT_EQ(error_with(join_records(broken)),
+              record + ": gives the surface cell of segment " + std::to_string(last) +
+                  " an area that is no finite number of square metres");
+  }
 }
 
 TEST_F(RestartFile, OneOfAnotherModelIsRefused) {
