@@ -289,9 +289,15 @@ TEST(ConsoleRefusals, GoingOnFromARestartFileLosesNoRowAfterItsDay) {
         break;
       }
       case Then::goes_on:
-        // The start day of the control file only counts the elapsed time of a run that goes on.
+        // The start day of the control file only counts the elapsed time of a run that goes on,
+        // which one after the file's day makes no elapsed time.
         EXPECT_EQ(run.wait(), 0) << run.errors();
-        EXPECT_FALSE(files.contains("hm.wrn"));
+        if (std::string(c.start_day) == "1.0") {
+          EXPECT_FALSE(files.contains("hm.wrn"));
+        } else {
+          EXPECT_THAT(files.read("hm.wrn"),
+                      StartsWith("The start day 9.500 is after day 6.000 of the restart file"));
+        }
         if (!levels_gone_on) levels_gone_on = files.read("wl.opt");
         EXPECT_EQ(files.read("wl.opt"), *levels_gone_on);
         EXPECT_THAT(files.read("wl.opt"), HasSubstr("\n     9.000,"));
