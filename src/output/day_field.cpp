@@ -66,7 +66,9 @@ LineJudge judge_wrapped_rows(int values, Wrap wrap, LineJudge judge) {
   const int lines_per_row = 1 + std::max(values - 1, 0) / wrap.per_line;
   return [lines_per_row, lines_left = 0, judge = std::move(judge)](std::string_view line) mutable {
     if (lines_left == 0) {
-      if (judge(line) == LineFate::cut) return LineFate::cut;
+      if (const LineFate fate = judge(line); fate == LineFate::cut || fate == LineFate::ending) {
+        return fate;
+      }
       lines_left = lines_per_row;
     }
     return --lines_left == 0 ? LineFate::keep : LineFate::undecided;

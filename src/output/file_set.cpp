@@ -63,6 +63,26 @@ OutputFile& FileSet::add(FilePlan plan) {
   return entries_.back().file;
 }
 
+bool FileSet::would_cut_a_line(const Directory& directory) const {
+  return std::ranges::any_of(entries_, [&directory](const Entry& entry) {
+    // A copy of the judge, whose state the look leaves, for the truncation to start afresh.
+    return entry.plan.judge &&
+           holds_line_to_cut(directory, entry.plan.name, header_lines(entry.plan),
+                             LineJudge(entry.plan.judge));
+  });
+}
+
+void FileSet::keep_every_line() {
+  for (Entry& entry : entries_) {
+    if (!entry.plan.judge) continue;
+    // The end of the earlier run still goes, as the run writes its own.
+    entry.plan.judge = [judge = std::move(entry.plan.judge)](std::string_view line) {
+      const LineFate fate = judge(line);
+      return fate == LineFate::cut ? LineFate::keep : fate;
+    };
+  }
+}
+
 void FileSet::add_later(std::string name) {
   name.resize(trim_right(name).size());
   if (std::ranges::find(later_, name) == later_.end()) later_.push_back(std::move(name));

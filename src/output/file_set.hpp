@@ -38,6 +38,13 @@ class FileSet {
   /// when the set is moved.
   OutputFile& add(FilePlan plan);
 
+  /// Whether a restarted `open` would cut a line of a file, as one that the run has gone on past.
+  [[nodiscard]] bool would_cut_a_line(const Directory& directory) const;
+
+  /// Has a restarted `open` keep every line of every file that has its header, as a run that goes
+  /// on with no step left to take writes no row that could take the place of one.
+  void keep_every_line();
+
   /// Names a file that another stage writes later, so that `open` checks it with the others.
   void add_later(std::string name);
 

@@ -14,6 +14,7 @@
 #include "output/kinetic_flux_output.hpp"
 #include "output/outflow/segment_outflow_output.hpp"
 #include "output/profile_output.hpp"
+#include "output/restart/restart_file.hpp"
 #include "output/snapshot/snapshot_output.hpp"
 #include "output/spreadsheet_output.hpp"
 #include "output/time_series_output.hpp"
@@ -22,6 +23,9 @@
 
 namespace pelmaridon {
 namespace {
+
+/// Half the last digit of a day as the outputs print it.
+constexpr double printed_day_rounding = 0.0005;  // [day]
 
 /// As the time series and "wl.opt" show it.
 constexpr DayField time_series_day{.width = 10, .decimals = 3};
@@ -159,6 +163,20 @@ struct OutputFiles::Writers {
 
 OutputFiles::OutputFiles(const Model& model, const Directory& directory, FileSet planned)
     : writers_(std::make_unique<Writers>(model, std::move(planned))) {
+  // Going on from a restart file on or past the end day, as from that of the step that reached
+  // it, takes no step: the rows after the file's day are all that the outputs will ever hold of
+  // those days. The file of that step lies past the end day by less than the step, whose rows
+  // are the last; an end day before the file's day as printed, where the outputs go on after it,
+  // is one that the run has gone past.
+  if (model.restarted_after_a_step() && model.time.end_of_run) {
+    FileSet& files = writers_->files;
+    if (model.time.JDAY - model.time.end_day >= printed_day_rounding &&
+        files.would_cut_a_line(directory)) {
+      refuse_end_before_restart(model,
+                                "and the outputs hold rows after that day, which would be lost");
+    }
+    files.keep_every_line();
+  }
   elsewhere_ = writers_->files.open(directory, model.options.restart_input_on);
 }
 

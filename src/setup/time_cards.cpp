@@ -19,8 +19,13 @@ void read_run_period(CardReader& cards, Model& model) {
       .require(std::abs(time.start_day) <= farthest_day, too_far)
       .real("end_day", time.end_day)
       .require(std::abs(time.end_day) <= farthest_day, too_far)
-      // Such a run would take no step, and leave every output with its header alone.
-      .require(time.end_day >= time.start_day, "must not be before start_day")
+      // Such a run would take no step, and leave every output with its header alone. A run that
+      // goes on from a restart file starts on the file's day instead, and its end is held to that.
+      .require_later(
+          [&model] {
+            return model.options.restart_input_on || model.time.end_day >= model.time.start_day;
+          },
+          "must not be before start_day")
       .integer("calendar_year", model.calendar.calendar_year);
 }
 

@@ -35,7 +35,7 @@ std::optional<std::uintmax_t> kept_size(std::istream& file, int header_lines,
     read += line.size() + 1;
     if (line.ends_with('\r')) line.pop_back();
     fate = header_left > 0 ? LineFate::keep : judge(line);
-    if (fate == LineFate::cut) break;
+    if (fate == LineFate::cut || fate == LineFate::ending) break;
     if (fate == LineFate::keep || fate == LineFate::header) kept = read;
     if (header_left > 0) --header_left;
   }
@@ -72,6 +72,26 @@ bool truncate_at_block(const Directory& directory, std::string_view name, int he
   fs::resize_file(path, *size, error);
   if (error) throw failure("shorten", name, error);
   return true;
+}
+
+bool holds_line_to_cut(const Directory& directory, std::string_view name, int header_lines,
+                       const std::function<LineFate(std::string_view)>& judge) {
+  const std::string path = directory.output_path(name);
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;
+  std::ifstream file(path, std::ios::binary);
+  int header_left = header_lines;
+  for (std::string line; std::getline(file, line) && !file.eof();) {
+    if (header_left > 0) {
+      --header_left;
+      continue;
+    }
+    if (line.ends_with('\r')) line.pop_back();
+    const LineFate fate = judge(line);
+    if (fate == LineFate::cut || fate == LineFate::ending) return fate == LineFate::cut;
+  }
+  if (file.bad()) throw failure("read", name, std::make_error_code(std::errc::io_error));
+  return false;
 }
 
 }  // namespace pelmaridon

@@ -21,6 +21,7 @@ enum class LineFate {
   keep,       ///< it stays, with all before it
   undecided,  ///< it shares the fate of the next decided line, and goes if there is none
   cut,        ///< it goes, with all after it
+  ending,     ///< it goes, with all after it, as the end of an earlier run that each run writes
   header,     ///< it stays, but belongs to a header that goes on after it
 };
 
@@ -31,6 +32,13 @@ enum class LineFate {
 /// Returns false, changing nothing, when the file is missing, empty or ends within its header:
 /// within its first `header_lines`, or after a line that the judge calls LineFate::header.
 [[nodiscard]] bool truncate_at_block(const Directory& directory, std::string_view name,
+                                     int header_lines,
+                                     const std::function<LineFate(std::string_view line)>& judge);
+
+/// Whether `truncate_at_block` would cut the file at a line that `judge` calls LineFate::cut, and
+/// not at the end of an earlier run. A name that is no plain file has no such line. Changes
+/// nothing but the state of the judge, which should be a copy of one that is still to truncate.
+[[nodiscard]] bool holds_line_to_cut(const Directory& directory, std::string_view name,
                                      int header_lines,
                                      const std::function<LineFate(std::string_view line)>& judge);
 

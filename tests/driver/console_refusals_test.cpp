@@ -1,10 +1,12 @@
 // What the console program refuses at its start, and that a refusal, or a run, loses no file of
 // the user's, of another user's or of another case.
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -188,43 +190,119 @@ TEST(ConsoleRefusals, TheRunsOwnNamesThatAreNoFilesAreRefusedBeforeAnythingIsOpe
   }
 }
 
-/// A fresh run whose end day is before its start, and a run that goes on from a restart file with
-/// an end day before that file's, would take no step and leave their outputs with headers alone,
-/// or cut back to the restart file's day: each is refused, and every earlier output kept.
-TEST(ConsoleRefusals, AnEndDayBeforeTheStartOrTheRestartFileIsRefusedAndTouchesNoOutput) {
-  {
-    SCOPED_TRACE("fresh start");
-    const StillCase files;
-    files.set("start_day", "3.0");
-    write_earlier_outputs(files);
-    const std::map<std::string, std::string> before = contents_of(files);
-    ChildProcess run = start_console(files);
-    EXPECT_EQ(run.wait(), 1);
-    EXPECT_THAT(run.errors(), HasSubstr("end_day = \""));
-    EXPECT_THAT(run.errors(), HasSubstr("must not be before start_day"));
-    EXPECT_THAT(changed(before, contents_of(files)), testing::IsEmpty());
+/// Puts back the files of a listing, and removes every other.
+void restore(const ScratchDirectory& files, const std::map<std::string, std::string>& contents) {
+  for (const auto& [name, text] : contents_of(files)) {
+    if (!contents.contains(name)) fs::remove_all(files.path(name));
   }
-  {
-    SCOPED_TRACE("going on from a restart file");
-    const StillCase files;
-    files.set("end_day", "9.0");
-    files.set("restart_output_switch", "ON");
-    files.set("restart_date_count", "1");
-    files.set("restart_dates", "6.0");
-    files.set("restart_frequencies", "10.0");
-    ASSERT_EQ(start_console(files).wait(), 0);
-    ASSERT_TRUE(files.contains("rso6.opt"));
-    const std::map<std::string, std::string> before = contents_of(files);
+  for (const auto& [name, text] : contents) files.write(name, text);
+}
+
+/// A fresh run whose end day is before its start would take no step and leave its outputs with
+/// headers alone: it is refused, and every earlier output kept.
+TEST(ConsoleRefusals, AFreshRunWhoseEndDayIsBeforeItsStartIsRefusedAndTouchesNoOutput) {
+  const StillCase files;
+  files.set("start_day", "3.0");
+  write_earlier_outputs(files);
+  const std::map<std::string, std::string> before = contents_of(files);
+  ChildProcess run = start_console(files);
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_THAT(run.errors(), HasSubstr("end_day = \""));
+  EXPECT_THAT(run.errors(), HasSubstr("must not be before start_day"));
+  EXPECT_THAT(changed(before, contents_of(files)), testing::IsEmpty());
+}
+
+/// A run that goes on from a restart file on or past its end day takes no step, and cuts no
+/// output: the outputs of the run that wrote the file, which went on to day 9, keep every row. An
+/// end day before the file's day as printed is refused before any output is opened, where the
+/// outputs hold rows after it; the file of the step that reached the end day holds none, and goes
+/// on to that end day as to its own. The start day of the control file is not the start of a run
+/// that goes on, which starts on the file's day.
+TEST(ConsoleRefusals, GoingOnFromARestartFileLosesNoRowAfterItsDay) {
+  const StillCase files;
+  files.set("end_day", "9.0");
+  files.set("restart_output_switch", "ON");
+  files.set("restart_date_count", "1");
+  files.set("restart_dates", "6.0");
+  files.set("restart_frequencies", "3.0");
+  ASSERT_EQ(start_console(files).wait(), 0);
+  ASSERT_TRUE(files.contains("rso6.opt"));
+  ASSERT_TRUE(files.contains("rso9.opt"));
+  files.set("restart_input_switch", "ON");
+  const std::map<std::string, std::string> earlier = contents_of(files);
+  // The statistics that end the snapshot, with the clock, are each run's own.
+  const auto without_end = [](std::map<std::string, std::string> contents) {
+    std::string& snapshot = contents.at("snapshot_1.opt");
+    snapshot.resize(std::min(snapshot.size(), snapshot.find("\nNormal termination at ")));
+    return contents;
+  };
+
+  enum class Then { refused, untouched, goes_on };
+  struct Case {
+    const char* restart_file;
+    const char* start_day;
+    const char* end_day;
+    Then then;
+    const char* refusal = "";  ///< the start of the message
+  };
+  const Case cases[] = {
+      {"rso6.opt", "1.0", "5.0", Then::refused,
+       "The end day 5.000 is before day 6.000 of the restart file rso6.opt, from which the run "
+       "goes on"},
+      {"rso6.opt", "1.0", "5.998", Then::refused,
+       "The end day 5.998 is before day 6.000 of the restart file rso6.opt, and the outputs hold "
+       "rows after that day"},
+      {"rso6.opt", "1.0", "6.0", Then::untouched},
+      {"rso9.opt", "1.0", "9.0", Then::untouched},
+      {"rso9.opt", "1.0", "8.9996", Then::untouched},
+      {"rso9.opt", "1.0", "5.0", Then::refused,
+       "The end day 5.000 is before day 9.000 of the restart file rso9.opt, from which"},
+      {"rso6.opt", "1.0", "9.0", Then::goes_on},
+      {"rso6.opt", "9.5", "9.0", Then::goes_on},
+  };
+  std::optional<std::string> levels_gone_on;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.restart_file) + " from day " + c.start_day + " to day " + c.end_day);
+    restore(files, earlier);
     std::string control = files.read("hm_con.npt");
-    control.replace(control.find("\n        rso.opt\n"), 17, "\n        rso6.opt\n");
+    control.replace(control.find("\n        rso.opt\n"), 17,
+                    std::string("\n        ") + c.restart_file + "\n");
     files.write("hm_con.npt", control);
-    files.set("restart_input_switch", "ON");
-    files.set("end_day", "5.0");
+    files.set("start_day", c.start_day);
+    files.set("end_day", c.end_day);
+    const std::map<std::string, std::string> before = contents_of(files);
     ChildProcess run = start_console(files);
-    EXPECT_EQ(run.wait(), 1);
-    EXPECT_THAT(run.errors(), StartsWith("The end day 5.000 is before day 6.0"));
-    EXPECT_THAT(run.errors(), HasSubstr(" of the restart file rso6.opt"));
-    EXPECT_THAT(changed(before, contents_of(files)), testing::ElementsAre("hm_con.npt"));
+    switch (c.then) {
+      case Then::refused:
+        EXPECT_EQ(run.wait(), 1);
+        EXPECT_THAT(run.errors(), StartsWith(c.refusal));
+        EXPECT_THAT(run.errors(), HasSubstr("no output has been opened"));
+        EXPECT_THAT(changed(before, contents_of(files)), testing::IsEmpty());
+        break;
+      case Then::untouched: {
+        EXPECT_EQ(run.wait(), 0) << run.errors();
+        EXPECT_FALSE(files.contains("hm.wrn"));
+        const std::string snapshot = files.read("snapshot_1.opt");
+        EXPECT_EQ(snapshot.find("Runtime statistics"), snapshot.rfind("Runtime statistics"));
+        EXPECT_THAT(changed(without_end(before), without_end(contents_of(files))),
+                    testing::IsEmpty());
+        break;
+      }
+      case Then::goes_on:
+        // The start day of the control file only counts the elapsed time of a run that goes on,
+        // which one after the file's day makes no elapsed time.
+        EXPECT_EQ(run.wait(), 0) << run.errors();
+        if (std::string(c.start_day) == "1.0") {
+          EXPECT_FALSE(files.contains("hm.wrn"));
+        } else {
+          EXPECT_THAT(files.read("hm.wrn"),
+                      StartsWith("The start day 9.500 is after day 6.000 of the restart file"));
+        }
+        if (!levels_gone_on) levels_gone_on = files.read("wl.opt");
+        EXPECT_EQ(files.read("wl.opt"), *levels_gone_on);
+        EXPECT_THAT(files.read("wl.opt"), HasSubstr("\n     9.000,"));
+        break;
+    }
   }
 }
 

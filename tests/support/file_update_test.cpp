@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,31 @@ TEST(TruncateAtBlock, UndecidedLinesGoWithTheirBlock) {
     EXPECT_TRUE(truncate_at_block(scratch.directory(), "a.opt", 0, judge));
     EXPECT_EQ(scratch.read("a.opt"), "title\nearly\nrow\n") << tail;
   }
+}
+
+/// Only a line after the header that the judge cuts counts, before any end of an earlier run,
+/// which every run writes again; a name that is no plain file is not even opened.
+TEST(HoldsLineToCut, FindsOnlyLinesCutAfterTheHeader) {
+  struct Case {
+    const char* contents;
+    bool found;
+  };
+  const Case cases[] = {
+      {"late\nh\n1\n", false},   {"h\nh\n1\nlate\n", true}, {"h\nh\nend\nlate\n", false},
+      {"h\nh\n1\nend\n", false}, {"h\nh\nla", false},       {"", false},
+  };
+  const auto judge = [](std::string_view line) {
+    if (line == "end") return LineFate::ending;
+    return line == "late" ? LineFate::cut : LineFate::keep;
+  };
+  const ScratchDirectory scratch;
+  EXPECT_FALSE(holds_line_to_cut(scratch.directory(), "a.opt", 2, judge));
+  for (const auto& [contents, found] : cases) {
+    scratch.write("a.opt", contents);
+    EXPECT_EQ(holds_line_to_cut(scratch.directory(), "a.opt", 2, judge), found) << contents;
+  }
+  ASSERT_EQ(::mkfifo(scratch.path("b.opt").c_str(), 0600), 0);
+  EXPECT_FALSE(holds_line_to_cut(scratch.directory(), "b.opt", 2, judge));
 }
 
 }  // namespace

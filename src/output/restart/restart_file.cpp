@@ -169,14 +169,27 @@ void read_restart_file(Model& model, const Directory& directory) {
     longest_step = std::max(longest_step, period.max_time_step);
   }
   if ((model.time.JDAY - model.time.end_day) * seconds_per_day >= longest_step) {
+    refuse_end_before_restart(model, "from which the run goes on");
+  }
+  // The elapsed time and the average step count from the start of the first run, before the file.
+  if (model.time.start_day - model.time.JDAY >= 0.0005) {
     Record message;
-    message.text("The end day ").fixed(model.time.end_day, 0, 3).text(" is before day ");
+    message.text("The start day ").fixed(model.time.start_day, 0, 3).text(" is after day ");
     message.fixed(model.time.JDAY, 0, 3).text(" of the restart file ");
     message.text(trim_right(model.files.restart_file_name));
-    throw RunError(message.str() +
-                   ", from which the run goes on: give an end day after it; no output has "
-                   "been opened");
+    model.warnings.input.add({}, message.str() +
+                                     ": the elapsed time and the average time step that the "
+                                     "outputs print, which count from it, are below 0 or too "
+                                     "small; give the start day of the first run");
   }
+}
+
+void refuse_end_before_restart(const Model& model, std::string_view reason) {
+  Record message;
+  message.text("The end day ").fixed(model.time.end_day, 0, 3).text(" is before day ");
+  message.fixed(model.time.JDAY, 0, 3).text(" of the restart file ");
+  message.text(trim_right(model.files.restart_file_name)).text(", ").text(reason);
+  throw RunError(message.str() + ": give an end day after it; no output has been opened");
 }
 
 void read_restart_supplement(Model& model, LastingRates& rates, const Directory& directory) {

@@ -26,6 +26,10 @@ void write_restart_file(const Model& model, const LastingRates& rates, const Dir
 /// is an input error.
 void read_restart_file(Model& model, const Directory& directory);
 
+/// Refuses a run whose end day lies before the day of the restart file that it goes on from, for
+/// the reason given, before any output is opened.
+[[noreturn]] void refuse_end_before_restart(const Model& model, std::string_view reason);
+
 /// Once the model is initialised, replaces the initial state of its macrophytes, pumps, selective
 /// withdrawal, aerators and wall function, and its first rates, as far as the file holds them.
 void read_restart_supplement(Model& model, LastingRates& rates, const Directory& directory);

@@ -33,7 +33,7 @@ LineJudge judge_by_step(int NIT) {
       return cut_if(parse_integer(columns(line, 32, 41)).value_or(0) > NIT);
     }
     if (const std::optional<int> step = step_of_layer_change(line)) return cut_if(*step >= NIT);
-    if (line == "Runtime statistics") return LineFate::cut;
+    if (line == "Runtime statistics") return LineFate::ending;
     // Empty lines and unindented headings, the end text among them, go with what follows.
     return line.starts_with(' ') ? LineFate::keep : LineFate::undecided;
   };
