@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iomanip>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,19 +44,6 @@ std::vector<ValueRange> weather_ranges(bool radiation_read) {
   return ranges;
 }
 
-/// To three figures, for example "27.8" or "58900".
-std::string figures_text(double value) {
-  std::ostringstream text;
-  if (std::abs(value) < 100) {
-    text.precision(3);
-    text << value;
-    return text.str();
-  }
-  const double unit = std::pow(10.0, std::floor(std::log10(std::abs(value))) - 2);
-  text << std::fixed << std::setprecision(0) << std::round(value / unit) * unit;
-  return text.str();
-}
-
 /// A flow in either direction larger than `renewals` a day of its water body allow.
 ValueRange flow_scale(int value, int waterbody, double volume, double renewals, bool cause_only) {
   const double largest = renewals * volume / seconds_per_day;
@@ -67,10 +52,10 @@ ValueRange flow_scale(int value, int waterbody, double volume, double renewals, 
           .low = -largest,
           .high = largest,
           .quantity = "the flow",
-          .bounds = "larger than " + figures_text(largest) + " m3/s either way",
-          .reason = "in a day that would pass " + figures_text(renewals) +
+          .bounds = "larger than " + three_figures_text(largest) + " m3/s either way",
+          .reason = "in a day that would pass " + three_figures_text(renewals) +
                     " times the volume of waterbody " + std::to_string(waterbody) + ", " +
-                    figures_text(volume) +
+                    three_figures_text(volume) +
                     " m3 when its grid is full; is it in m3 a day rather than m3/s?",
           .at_largest = true,
           .cause_only = cause_only};
