@@ -18,11 +18,11 @@ class ImpossibleWater : public NumericalError {
 };
 
 /// Holds the water to what water can be: no cell hotter than the boiling point, and no surface
-/// standing higher above the top of the grid than the grid of its waterbody is high. Above the grid, the
-/// surface cell is held up by walls that the bathymetry does not have; a flood may overtop a grid
-/// by a layer or two, but where the water above the top would be deeper than all that the grid
-/// holds, the grid no longer describes the water body at all. A surface above the top, but not so
-/// far, is warned of as the step is computed.
+/// standing higher above the top of the grid than the grid of its waterbody is high. Above the
+/// grid, the surface cell is held up by walls that the bathymetry does not have; a flood may
+/// overtop a grid by a layer or two, but where the water above the top would be deeper than all
+/// that the grid holds, the grid no longer describes the water body at all. A surface above the
+/// top, but not so far, is warned of as the step is computed.
 class PossibleWater {
  public:
   explicit PossibleWater(const Model& model);
