@@ -70,17 +70,22 @@ void write_earlier_outputs(const StillCase& files) {
 
 /// A run killed as root leaves its lock file, which another user may read but not write, in a
 /// directory that all may write. It stops no run of another user, and is theirs: such a run
-/// neither refuses to write it like an output nor removes it, in success or failure.
+/// neither refuses to write it like an output nor removes it, in success or failure. Run as root,
+/// the test makes the run another user; run as any other user, it makes the lock read-only, which
+/// its owner, unlike root, may not write either.
 TEST(ConsoleRefusals, AnotherUsersStaleLockStopsNoRunAndStaysTheirs) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+  const bool as_root = ::geteuid() == 0;
   const StillCase files;
   files.write("hm.lock", "");
-  ::chmod(files.path("hm.lock").c_str(), 0644);
+  ::chmod(files.path("hm.lock").c_str(), as_root ? 0644 : 0444);
   fs::permissions(files.directory().path(), fs::perms::all);
+  std::vector<std::string> command{program_path("pelmaridon")};
+  if (as_root) {
+    command.insert(command.begin(),
+                   {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
   const auto run_as_nobody = [&] {
-    ChildProcess run(
-        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program_path("pelmaridon")},
-        files.directory().path());
+    ChildProcess run(command, files.directory().path());
     return run.wait() == 0 ? std::string() : run.errors();
   };
   EXPECT_EQ(run_as_nobody(), "");
