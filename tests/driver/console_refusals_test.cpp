@@ -226,10 +226,7 @@ TEST(ConsoleRefusals, AFreshRunWhoseEndDayIsBeforeItsStartIsRefusedAndTouchesNoO
 TEST(ConsoleRefusals, GoingOnFromARestartFileLosesNoRowAfterItsDay) {
   const StillCase files;
   files.set("end_day", "9.0");
-  files.set("restart_output_switch", "ON");
-  files.set("restart_date_count", "1");
-  files.set("restart_dates", "6.0");
-  files.set("restart_frequencies", "3.0");
+  files.write_restart_files("6.0", "3.0");
   ASSERT_EQ(start_console(files).wait(), 0);
   ASSERT_TRUE(files.contains("rso6.opt"));
   ASSERT_TRUE(files.contains("rso9.opt"));

@@ -427,10 +427,7 @@ void restart_from(const StillCase& files, const std::string& restart_file) {
 void prepare_long_run(const StillCase& files) {
   files.make_endless();
   files.set("end_day", "300.0");
-  files.set("restart_output_switch", "ON");
-  files.set("restart_date_count", "1");
-  files.set("restart_dates", "1.0");
-  files.set("restart_frequencies", "10.0");
+  files.write_restart_files("1.0", "10.0");
 }
 
 /// Two copies of a run to day 300: one run unbroken to its end, the other to be broken off and
@@ -765,10 +762,7 @@ TEST(Console, AVariantMadeOfHardLinksChangesNoByteOfTheOriginal) {
   for (const bool restarted : {false, true}) {
     SCOPED_TRACE(restarted ? "going on from a restart file" : "from the start");
     const StillCase first;
-    first.set("restart_output_switch", "ON");
-    first.set("restart_date_count", "1");
-    first.set("restart_dates", "1.5");
-    first.set("restart_frequencies", "10.0");
+    first.write_restart_files("1.5", "10.0");
     ASSERT_EQ(start_console(first).wait(), 0);
     const std::map<std::string, std::string> finished = contents_of(first);
     ASSERT_TRUE(finished.contains("rso1.opt"));

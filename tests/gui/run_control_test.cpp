@@ -146,10 +146,7 @@ TEST(RunControl, ARestartedRunShowsItsStateBeforeItTakesAStep) {
   // Steps of a 128th of a day reach day 1.5 exactly, and the last of them writes a restart file.
   files.set("max_time_steps", "675.0");
   files.set("end_day", "1.5");
-  files.set("restart_output_switch", "ON");
-  files.set("restart_date_count", "1");
-  files.set("restart_dates", "1.5");
-  files.set("restart_frequencies", "10.0");
+  files.write_restart_files("1.5", "10.0");
   UnseenWindow first(files);
   ASSERT_TRUE(first.comes_to_show(field::status, "Normal termination at .*"));
   ASSERT_TRUE(files.contains("rso1.opt"));
