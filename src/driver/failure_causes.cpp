@@ -267,15 +267,13 @@ FailureCauses::FailureCauses(const Model& model) : start_volumes_(model.branches
 void FailureCauses::note_step(const Model& model) {
   const TimeControl& time = model.time;
   if (time.DLT < time.max_time_step) return;
-  const TimeStepSchedule& schedule = model.step_schedule;
   const bool limited = time.stable_time_step < time.max_time_step / time.time_step_fraction;
-  longest_step_ = LongestStep{
-      .day = time.JDAY,
-      .step = time.DLT,
-      .stable_step = time.stable_time_step,
-      .K = limited ? time.KLOC : 0,
-      .I = limited ? time.ILOC : 0,
-      .place = schedule.periods(schedule.time_step_schedule_cursor).max_time_step_place};
+  longest_step_ = LongestStep{.day = time.JDAY,
+                              .step = time.DLT,
+                              .stable_step = time.stable_time_step,
+                              .K = limited ? time.KLOC : 0,
+                              .I = limited ? time.ILOC : 0,
+                              .period = model.step_schedule.time_step_schedule_cursor};
 }
 
 std::vector<std::string> FailureCauses::describe(const Model& model, const BoundaryInputs& inputs,
@@ -288,7 +286,8 @@ std::vector<std::string> FailureCauses::describe(const Model& model, const Bound
   if (unstable && longest_step_ && model.time.JDAY - longest_step_->day <= 1.0) {
     const LongestStep& last = *longest_step_;
     Record line;
-    line.text(last.place.describe()).text(": the steps ran at their longest, ");
+    line.text(model.step_schedule.periods(last.period).max_time_step_place.describe())
+        .text(": the steps ran at their longest, ");
     line.text(three_figures_text(last.step)).text(" s, as late as day ").fixed(last.day, 0, 3);
     if (last.I > 0) {
       line.text(", when the least stable cell, layer ").integer(last.K).text(" of segment ");

@@ -38,7 +38,7 @@ class FailureCauses {
     double stable_step = 0;  ///< that the check found [s]
     int K = 0;               ///< the least stable cell, if one was less stable than the step
     int I = 0;
-    Place place;  ///< where the control file gives the longest step
+    int period = 1;  ///< of the time-step schedule, whose card gives the longest step
   };
 
   std::vector<double> start_volumes_;  ///< of each branch [m3]
