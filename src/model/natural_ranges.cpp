@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view air_reason =
     "no air on Earth has been measured so cold or so hot; is it in another unit or column?";
+constexpr std::string_view turn_reason =
+    "an angle in radians lies within a turn, 2 pi (6.283), of 0; is it in degrees?";
 constexpr std::string_view turn_source =
     "a turn is 2 pi radians, 6.283; the bound leaves room for a direction of 360 degrees, "
     "north, rounded up, such as 6.28319";
@@ -59,9 +61,7 @@ const Bound wind_speed{.quantity = "the wind speed",
 const Bound wind_direction{.quantity = "the wind direction",
                            .low = -full_turn,
                            .high = full_turn,
-                           .reason =
-                               "an angle in radians lies within a turn, 2 pi (6.283), of 0; "
-                               "is it in degrees?",
+                           .reason = turn_reason,
                            .source = turn_source,
                            .words = "more than 6.3 either way"};
 const Bound cloud_cover{.quantity = "the cloud cover",
@@ -394,9 +394,7 @@ const Bound horizon_angle{
 const Bound segment_orientation{.quantity = "the orientation of the segment",
                                 .low = -full_turn,
                                 .high = full_turn,
-                                .reason =
-                                    "an angle in radians lies within a turn, 2 pi (6.283), of "
-                                    "0; is it in degrees?",
+                                .reason = turn_reason,
                                 .source = turn_source,
                                 .words = "more than 6.3 either way"};
 const Bound latitude{.quantity = "the latitude",
