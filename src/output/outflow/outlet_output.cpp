@@ -9,7 +9,7 @@
 namespace pelmaridon {
 namespace {
 
-using Kind = OutletId::Kind;
+using Kind = ListedOutlet::Kind;
 
 constexpr DayField day_field{.width = 8, .decimals = 2};
 
@@ -47,7 +47,7 @@ OutletState state_of(const Model& model, const HydraulicStructure& structure, do
   return state;
 }
 
-OutletState state_of(const Model& model, const OutletId& outlet) {
+OutletState state_of(const Model& model, const ListedOutlet& outlet) {
   const HydraulicStructures& all = model.structures;
   const int n = outlet.number;
   switch (outlet.kind) {
@@ -89,8 +89,8 @@ Record heading(std::string_view title, int segment, double elevation) {
 
 }  // namespace
 
-std::vector<OutletId> outlets_at(const Model& model, int segment) {
-  std::vector<OutletId> outlets;
+std::vector<ListedOutlet> outlets_at(const Model& model, int segment) {
+  std::vector<ListedOutlet> outlets;
   for (const int JB : model.branches.numbers()) {
     const Branch& branch = model.branches(JB);
     if (branch.branch_downstream_segment != segment) continue;
@@ -111,7 +111,7 @@ std::vector<OutletId> outlets_at(const Model& model, int segment) {
   return outlets;
 }
 
-OutletOutput::OutletOutput(const Model& model, const OutletId& outlet, int segment, int JW,
+OutletOutput::OutletOutput(const Model& model, const ListedOutlet& outlet, int segment, int JW,
                            FileSet& files)
     : outlet_(outlet), JW_(JW) {
   const KindTexts& texts = kind_texts[static_cast<std::size_t>(outlet.kind)];

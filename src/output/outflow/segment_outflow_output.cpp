@@ -49,7 +49,7 @@ SegmentOutflowOutput::SegmentOutflowOutput(const Model& model, int segment, File
     : JW_(branch_around(model, segment).waterbody),
       combined_(plan_release_files(model, JW_, std::to_string(segment), headings(segment),
                                    day_field(model.time.JDAY), files)) {
-  for (const OutletId& outlet : outlets_at(model, segment)) {
+  for (const ListedOutlet& outlet : outlets_at(model, segment)) {
     outlets_.emplace_back(model, outlet, segment, JW_, files);
   }
 }
