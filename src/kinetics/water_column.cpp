@@ -42,8 +42,4 @@ ConstColumn WaterColumn::net_settling_or_rising(ConstColumn matter, double veloc
   return net;
 }
 
-void WaterColumn::scatter(int constituent, ConstColumn values) {
-  for (const int K : layers()) sources_(K, I, constituent) = values(K);
-}
-
 }  // namespace pelmaridon
