@@ -14,7 +14,7 @@ namespace {
 /// stored last.
 template <class Value>
 void store_upwards(Column target, Range layers, const Value& value) {
-  constexpr int width = vector_width;
+  constexpr int width = layer_vector;
   if (layers.size() < width) {
     for (int K = layers.last; K >= layers.first; --K) target(K) = value(K);
     return;

@@ -139,7 +139,7 @@ class WaterColumn {
     double* const top = &sources_(KT, I, constituent);
     const auto lanes = static_cast<std::ptrdiff_t>(sources_.lanes());
     const auto cell = [top, lanes, KT = KT](int K) -> double& { return top[(K - KT) * lanes]; };
-    vector_store(cell, layers(), rate);
+    vector_store<layer_vector>(cell, layers(), rate);
   }
 
  private:
