@@ -74,10 +74,11 @@ CarbonateColumn equilibrium_constants(WaterColumn& column) {
                               column.scratch()};
   const ConstColumn strength = ionic_strength(column);
   const auto kelvin = column.of(column.model.heat.T1) + 273.15;
-  const ConstColumn log_kelvin = column.evaluate(
-      layerwise([](double T) { return std::log(T) * std::numbers::log10e; }, kelvin));
+  // The library's logarithm takes one number at a time, which a loop in vectors would only unpack.
+  const Column log_kelvin = column.scratch();
+  for (const int K : column.layers()) log_kelvin(K) = std::log(kelvin(K)) * std::numbers::log10e;
 
-  // First the logarithms. The activity coefficients follow Debye and Hueckel.
+  // The constants from their logarithms. The activity coefficients follow Debye and Hueckel.
   column.each_layer([=](int K) {
     const double s = strength(K);
     const double r = std::sqrt(s);
@@ -88,15 +89,13 @@ CarbonateColumn equilibrium_constants(WaterColumn& column) {
         0.01205665 - 2.034 * r / (1.4765 * r + 1.0) + 0.09715745 * s - 0.02067746 * s * s;
     const double T = kelvin(K);
     const double per_T = 1.0 / T;
-    cells.water(K) = -283.971 - 0.05069842 * T + 13323.0 * per_T + 102.24447 * log_kelvin(K) -
-                     1119669.0 * per_T * per_T - monovalent;
-    cells.first(K) = 14.8435 - 3404.71 * per_T - 0.032786 * T + neutral - monovalent;
-    cells.second(K) = 6.498 - 2902.39 * per_T - 0.02379 * T + monovalent - divalent;
-    cells.hydrogen_factor(K) = -monovalent;
+    cells.water(K) =
+        power_of_ten(-283.971 - 0.05069842 * T + 13323.0 * per_T + 102.24447 * log_kelvin(K) -
+                     1119669.0 * per_T * per_T - monovalent);
+    cells.first(K) = power_of_ten(14.8435 - 3404.71 * per_T - 0.032786 * T + neutral - monovalent);
+    cells.second(K) = power_of_ten(6.498 - 2902.39 * per_T - 0.02379 * T + monovalent - divalent);
+    cells.hydrogen_factor(K) = power_of_ten(-monovalent);
   });
-  for (const Column constant : {cells.water, cells.first, cells.second, cells.hydrogen_factor}) {
-    column.store(constant, layerwise([](double x) { return power_of_ten(x); }, constant));
-  }
   return cells;
 }
 
@@ -126,8 +125,8 @@ void ph_speciation(WaterColumn& column, PerCellAndGroup& derived_constituents) {
   // In most cells the true value still lies within the step under the last pH.
   const Column hydrogen = column.scratch();
   const Column moved = column.scratch();
-  column.store(hydrogen, layerwise([](double x) { return power_of_ten(-x); }, ph));
   column.each_layer([=](int K) {
+    hydrogen(K) = power_of_ten(-ph(K));
     const bool above = cells(K).excess(hydrogen(K)) > 0;
     const bool next_under = cells(K).excess(hydrogen(K) * activity_per_step) <= 0;
     moved(K) = above && next_under ? 0.0 : 1.0;

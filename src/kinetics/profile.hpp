@@ -12,6 +12,10 @@
 
 namespace pelmaridon {
 
+/// The reals that a loop down a column takes at a time. A column is a few tens of layers, so the
+/// vectors of four that one register holds waste fewer layers past the last than vectors of eight.
+inline constexpr int layer_vector = vector_width / 2;
+
 /// A function of the layer. It holds its operands by value, so it may outlive their names.
 template <class Function>
 struct Formula {
@@ -106,7 +110,7 @@ auto greater(A a, B b) requires Operands<A, B> {
 /// Stores a term in the given layers. The term may read `target` in the same layer, but no other.
 template <Term T>
 void assign(Column target, Range layers, T term) {
-  vector_store(target, layers, [&term](int K) { return in_layer(term, K); });
+  vector_store<layer_vector>(target, layers, [&term](int K) { return in_layer(term, K); });
 }
 
 }  // namespace pelmaridon

@@ -1,11 +1,33 @@
 #include "kinetics/sediments.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "kinetics/nutrient.hpp"
 
 namespace pelmaridon {
 namespace {
+
+/// `target(K) = value(K)` for all of `layers`, where `value(K)` may read `target` in layer K and in
+/// the one above. The vectors run upwards from the bottom, so that each reads the layer above it
+/// before that is replaced; the top one, which overlaps the one under it, is computed first and
+/// stored last.
+template <class Value>
+void store_upwards(Column target, Range layers, const Value& value) {
+  constexpr int width = layer_vector;
+  if (layers.size() < width) {
+    for (int K = layers.last; K >= layers.first; --K) target(K) = value(K);
+    return;
+  }
+  std::array<double, width> top;
+  one_vector<width>(0, [&](int n) { top[n] = value(layers.first + n); });
+  for (int first = layers.last - width + 1; first > layers.first; first -= width) {
+    std::array<double, width> values;
+    one_vector<width>(0, [&](int n) { values[n] = value(first + n); });
+    one_vector<width>(0, [&](int n) { target(first + n) = values[n]; });
+  }
+  one_vector<width>(0, [&](int n) { target(layers.first + n) = top[n]; });
+}
 
 /// What feeds one compartment.
 struct Deposits {
@@ -137,13 +159,14 @@ class Bed {
     return Formula{[=](int K) { return leaving(K - 1) - leaving(K); }};
   }
 
-  /// Advances one compartment by a step.
+  /// Advances one compartment by a step. A layer gains what slides from the one above, at the mass
+  /// of the step's start.
   void advance(PerCell& compartment, const Deposits& deposits, const PerCell& loss) {
     const Column mass = column_.of(compartment);
     const auto settled =
         (deposits.algae + deposits.cbod + deposits.pom()) * column_.bed_per_volume();
     const auto gain = settled + deposits.on_bed + net_downslope(compartment) - column_.of(loss);
-    column_.store(mass, column_.evaluate(greater(mass + column_.model.time.DLT * gain, 0.0)));
+    store_upwards(mass, column_.layers(), greater(mass + column_.model.time.DLT * gain, 0.0));
   }
 
   /// The stored sediment and this step's deposits each bring their own rate, weighted by mass.

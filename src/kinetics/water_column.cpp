@@ -20,10 +20,10 @@ WaterColumn::WaterColumn(Model& whole, ScratchColumns& scratch, const LoopCursor
   const Column bed = bed_per_volume_ = scratch.take();
   const ConstColumn width = of(model.geometry.cell_width);
   const ConstColumn area = of(model.geometry.cell_area_2);
-  assign(bed, layers(), 1.0 / area);
   each_layer([=](int K) {
-    plan(K) = width(K) * bed(K);
-    bed(K) *= width(K) - width(K + 1);
+    const double per_area = 1.0 / area(K);
+    plan(K) = width(K) * per_area;
+    bed(K) = per_area * (width(K) - width(K + 1));
   });
   bed(KB) = plan(KB);
 }
@@ -40,10 +40,6 @@ ConstColumn WaterColumn::net_settling_or_rising(ConstColumn matter, double veloc
   assign(net, {KT + 1, KB - 1}, (from_below - rising) / of(geometry.cell_area_2));
   net(KB) = -rising(KB) / geometry.cell_area_2(KB, I);
   return net;
-}
-
-void WaterColumn::scatter(int constituent, ConstColumn values) {
-  for (const int K : layers()) sources_(K, I, constituent) = values(K);
 }
 
 }  // namespace pelmaridon

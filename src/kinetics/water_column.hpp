@@ -132,16 +132,17 @@ class WaterColumn {
     if (records(slot)) store(of(fluxes_(slot)), rate);
   }
 
-  /// Sets the kinetic source of a constituent, if it is simulated [g/m3/s].
+  /// Sets the kinetic source of a constituent, if it is simulated [g/m3/s]. The rate goes straight
+  /// from the vector registers into the cells, whose lanes lie a cell's width apart.
   void set_source(int constituent, Profile auto rate) {
     if (!sources_.holds(constituent)) return;
-    const ConstColumn values = evaluate(rate);
-    scatter(constituent, values);
+    double* const top = &sources_(KT, I, constituent);
+    const auto lanes = static_cast<std::ptrdiff_t>(sources_.lanes());
+    const auto cell = [top, lanes, KT = KT](int K) -> double& { return top[(K - KT) * lanes]; };
+    vector_store<layer_vector>(cell, layers(), rate);
   }
 
  private:
-  void scatter(int constituent, ConstColumn values);
-
   ScratchColumns& scratch_;
   List<PerCell>& fluxes_;
   ConstituentField& sources_;
