@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "support/vector_loop.hpp"
@@ -108,9 +109,9 @@ ConstituentSweep::ConstituentSweep(const Model& model)
       source_rates_(model.constituents.start_concentration.lanes(), model.branches.size()),
       no_loads_(model.constituents.start_concentration.lanes()) {}
 
-/// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell.
-/// A loop for each of its two faces lets the weights of that face stay in registers. The sources
-/// pass through them here, so the mass balance takes their sum here too.
+/// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell
+/// and one pass over its lanes: a lane's supply stays in a register on its way into the vertical
+/// solution. The sources pass through here, so the mass balance takes their sum here too.
 ///
 /// Where the neighbour to the right is dry or beyond the branch, the right face is closed. Its
 /// weights are all 0 and its three cells are the cell itself, so what passes it is +0 exactly for
@@ -146,23 +147,25 @@ template <TransportScheme scheme>
     const auto solved = state.solved_concentration.cell(K, I);
     const std::span from_left(from_left_.slice(K).data(), start.lanes());
     const std::span from_above(from_above_.data(), start.lanes());
-    const auto supply = [&](int lane, double to_right) {
-      const double source = external[lane] + kinetic[lane] * volume;
-      solved[lane] = old[lane] * old_volume_per_step + (from_left[lane] - to_right) + source;
-      sources[lane] += source;
-      from_left[lane] = to_right;
+    const auto solve_cell = [&](auto right_open) {
+      each_lane(start.lanes(), [&](int lane) {
+        double to_right = 0.0;
+        if constexpr (right_open) to_right = total_flux<scheme>(right, row[lane]);
+        const double source = external[lane] + kinetic[lane] * volume;
+        const double supply =
+            old[lane] * old_volume_per_step + (from_left[lane] - to_right) + source;
+        sources[lane] += source;
+        from_left[lane] = to_right;
+        const double downward = advective_flux<scheme>(lower, column[lane]);
+        solved[lane] = (supply + (from_above[lane] - downward)) * inverse_pivot;
+        from_above[lane] = downward + sinking * solved[lane];
+      });
     };
     if (right_faces_.open().contains(K)) {
-      each_lane(start.lanes(),
-                [&](int lane) { supply(lane, total_flux<scheme>(right, row[lane])); });
+      solve_cell(std::true_type{});
     } else {
-      each_lane(start.lanes(), [&](int lane) { supply(lane, 0.0); });
+      solve_cell(std::false_type{});
     }
-    each_lane(start.lanes(), [&](int lane) {
-      const double downward = advective_flux<scheme>(lower, column[lane]);
-      solved[lane] = (solved[lane] + (from_above[lane] - downward)) * inverse_pivot;
-      from_above[lane] = downward + sinking * solved[lane];
-    });
   }
 }
 
