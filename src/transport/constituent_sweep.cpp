@@ -83,11 +83,14 @@ void FaceColumn::close() {
   clear_outside_open(before);
 }
 
-/// The layers of `before` that are not open now close.
+/// The layers of `before` that are not open now close: those above the open ones and those below.
+/// With none open, the two cover all of `before`.
 void FaceColumn::clear_outside_open(Range before) {
-  for (const int K : before) {
-    if (open_.contains(K)) continue;
-    for (const int n : one_to(members_.extent(2))) members_(K, n) = 0;
+  const Range above{before.first, std::min(before.last, open_.first - 1)};
+  const Range below{std::max(before.first, open_.last + 1), before.last};
+  for (const int n : one_to(members_.extent(2))) {
+    for (const int K : above) members_(K, n) = 0;
+    for (const int K : below) members_(K, n) = 0;
   }
 }
 
