@@ -119,7 +119,8 @@ ConstituentSweep::ConstituentSweep(const Model& model)
 /// Where the neighbour to the right is dry or beyond the branch, the right face is closed. Its
 /// weights are all 0 and its three cells are the cell itself, so what passes it is +0 exactly for
 /// any finite concentration, whatever the scheme: such cells take their supply without working out
-/// the flux. A concentration that is not finite spoils the cell's own supply as well.
+/// the flux. The bed is closed too, and the bottom cell passes it what a closed face carries. A
+/// concentration that is not finite spoils the cell's own supply as well.
 template <TransportScheme scheme>
 [[gnu::flatten]] void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
                                                    const VerticalSystem& vertical,
@@ -150,7 +151,7 @@ template <TransportScheme scheme>
     const auto solved = state.solved_concentration.cell(K, I);
     const std::span from_left(from_left_.slice(K).data(), start.lanes());
     const std::span from_above(from_above_.data(), start.lanes());
-    const auto solve_cell = [&](auto right_open) {
+    const auto solve_cell = [&](auto right_open, auto lower_open) {
       each_lane(start.lanes(), [&](int lane) {
         double to_right = 0.0;
         if constexpr (right_open) to_right = total_flux<scheme>(right, row[lane]);
@@ -159,15 +160,19 @@ template <TransportScheme scheme>
             old[lane] * old_volume_per_step + (from_left[lane] - to_right) + source;
         sources[lane] += source;
         from_left[lane] = to_right;
-        const double downward = advective_flux<scheme>(lower, column[lane]);
+        const double downward = lower_open ? advective_flux<scheme>(lower, column[lane])
+                                           : closed_advective_flux<scheme>(old[lane]);
         solved[lane] = (supply + (from_above[lane] - downward)) * inverse_pivot;
         from_above[lane] = downward + sinking * solved[lane];
       });
     };
-    if (right_faces_.open().contains(K)) {
-      solve_cell(std::true_type{});
+    const bool right_open = right_faces_.open().contains(K);
+    if (interfaces_.open().contains(K)) {
+      right_open ? solve_cell(std::true_type{}, std::true_type{})
+                 : solve_cell(std::false_type{}, std::true_type{});
     } else {
-      solve_cell(std::false_type{});
+      right_open ? solve_cell(std::true_type{}, std::false_type{})
+                 : solve_cell(std::false_type{}, std::false_type{});
     }
   }
 }
