@@ -53,14 +53,18 @@ StencilCells cells_along_flow(const Face& face, const Cell& cell) {
 }
 
 /// The second half of the vertical solution, a cell at a time from the bottom up. All lanes of a
-/// cell go together, so that their chains of dependence overlap.
-void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSystem& vertical,
-              std::span<double> below) {
-  std::ranges::fill(below, 0.0);
-  for (const int K : layers.reversed()) {
+/// cell go together, so that their chains of dependence overlap. Nothing comes up through the bed.
+void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSystem& vertical) {
+  if (layers.empty()) return;
+  const auto add_from_below = [&](int K, const auto& below) {
     const double share = vertical.share_of_lower(K, I);
     const std::span<double> here = solved.cell(K, I);
-    each_lane(solved.lanes(), [&](int lane) { below[lane] = here[lane] += share * below[lane]; });
+    each_lane(solved.lanes(), [&](int lane) { here[lane] += share * below(lane); });
+  };
+  add_from_below(layers.last, [](int) { return 0.0; });
+  for (const int K : Range{layers.first, layers.last - 1}.reversed()) {
+    const std::span<const double> below = solved.cell(K + 1, I);
+    add_from_below(K, [&](int lane) { return below[lane]; });
   }
 }
 
@@ -108,7 +112,6 @@ ConstituentSweep::ConstituentSweep(const Model& model)
       interfaces_(model.dimensions.layer_count),
       from_left_(model.constituents.start_concentration.lanes(), model.dimensions.layer_count),
       from_above_(model.constituents.start_concentration.lanes()),
-      from_below_(model.constituents.start_concentration.lanes()),
       source_rates_(model.constituents.start_concentration.lanes(), model.branches.size()),
       no_loads_(model.constituents.start_concentration.lanes()) {}
 
@@ -194,8 +197,7 @@ void ConstituentSweep::advance(Model& model, const LoopCursors& at, const CellMa
       // is still in the cache; read again later, the whole field would come back from memory.
       ConstituentState& state = model.constituents;
       const Range layers = model.grid.wet_layers(at.KT, I);
-      sweep_up(state.solved_concentration, layers, I, vertical,
-               {from_below_.data(), from_below_.size()});
+      sweep_up(state.solved_concentration, layers, I, vertical);
       state.floor_into_planes(state.solved_concentration, layers, I);
     }
   });
