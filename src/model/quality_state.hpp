@@ -111,15 +111,7 @@ struct ConstituentState {
   }
 
   /// Sets the planes of some layers of segment I to `field` floored at 0.
-  void floor_into_planes(const ConstituentField& field, Range layers, int I) {
-    const std::size_t lanes = field.lanes();
-    const double* lane = field.cell(layers.first, I).data();
-    for (const int c : active_constituent_list) {
-      double* const column = &constituent_concentration(layers.first, I, c);
-      for (int n = 0; n < layers.size(); ++n) column[n] = std::max(lane[n * lanes], 0.0);
-      ++lane;
-    }
-  }
+  void floor_into_planes(const ConstituentField& field, Range layers, int I);
 };
 
 /// The processes behind the kinetic sources and sinks. A plane has storage only where an output

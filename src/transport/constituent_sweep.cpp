@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "support/vector_loop.hpp"
@@ -52,14 +53,18 @@ StencilCells cells_along_flow(const Face& face, const Cell& cell) {
 }
 
 /// The second half of the vertical solution, a cell at a time from the bottom up. All lanes of a
-/// cell go together, so that their chains of dependence overlap.
-void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSystem& vertical,
-              std::span<double> below) {
-  std::ranges::fill(below, 0.0);
-  for (const int K : layers.reversed()) {
+/// cell go together, so that their chains of dependence overlap. Nothing comes up through the bed.
+void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSystem& vertical) {
+  if (layers.empty()) return;
+  const auto add_from_below = [&](int K, const auto& below) {
     const double share = vertical.share_of_lower(K, I);
     const std::span<double> here = solved.cell(K, I);
-    each_lane(solved.lanes(), [&](int lane) { below[lane] = here[lane] += share * below[lane]; });
+    each_lane(solved.lanes(), [&](int lane) { here[lane] += share * below(lane); });
+  };
+  add_from_below(layers.last, [](int) { return 0.0; });
+  for (const int K : Range{layers.first, layers.last - 1}.reversed()) {
+    const std::span<const double> below = solved.cell(K + 1, I);
+    add_from_below(K, [&](int lane) { return below[lane]; });
   }
 }
 
@@ -82,11 +87,14 @@ void FaceColumn::close() {
   clear_outside_open(before);
 }
 
-/// The layers of `before` that are not open now close.
+/// The layers of `before` that are not open now close: those above the open ones and those below.
+/// With none open, the two cover all of `before`.
 void FaceColumn::clear_outside_open(Range before) {
-  for (const int K : before) {
-    if (open_.contains(K)) continue;
-    for (const int n : one_to(members_.extent(2))) members_(K, n) = 0;
+  const Range above{before.first, std::min(before.last, open_.first - 1)};
+  const Range below{std::max(before.first, open_.last + 1), before.last};
+  for (const int n : one_to(members_.extent(2))) {
+    for (const int K : above) members_(K, n) = 0;
+    for (const int K : below) members_(K, n) = 0;
   }
 }
 
@@ -104,18 +112,18 @@ ConstituentSweep::ConstituentSweep(const Model& model)
       interfaces_(model.dimensions.layer_count),
       from_left_(model.constituents.start_concentration.lanes(), model.dimensions.layer_count),
       from_above_(model.constituents.start_concentration.lanes()),
-      from_below_(model.constituents.start_concentration.lanes()),
       source_rates_(model.constituents.start_concentration.lanes(), model.branches.size()),
       no_loads_(model.constituents.start_concentration.lanes()) {}
 
-/// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell.
-/// A loop for each of its two faces lets the weights of that face stay in registers. The sources
-/// pass through them here, so the mass balance takes their sum here too.
+/// The fluxes, the supply and the first half of the vertical solution, in one visit to each cell
+/// and one pass over its lanes: a lane's supply stays in a register on its way into the vertical
+/// solution. The sources pass through here, so the mass balance takes their sum here too.
 ///
 /// Where the neighbour to the right is dry or beyond the branch, the right face is closed. Its
 /// weights are all 0 and its three cells are the cell itself, so what passes it is +0 exactly for
 /// any finite concentration, whatever the scheme: such cells take their supply without working out
-/// the flux. A concentration that is not finite spoils the cell's own supply as well.
+/// the flux. The bed is closed too, and the bottom cell passes it what a closed face carries. A
+/// concentration that is not finite spoils the cell's own supply as well.
 template <TransportScheme scheme>
 [[gnu::flatten]] void ConstituentSweep::sweep_down(Model& model, const LoopCursors& at, int I,
                                                    const VerticalSystem& vertical,
@@ -146,23 +154,29 @@ template <TransportScheme scheme>
     const auto solved = state.solved_concentration.cell(K, I);
     const std::span from_left(from_left_.slice(K).data(), start.lanes());
     const std::span from_above(from_above_.data(), start.lanes());
-    const auto supply = [&](int lane, double to_right) {
-      const double source = external[lane] + kinetic[lane] * volume;
-      solved[lane] = old[lane] * old_volume_per_step + (from_left[lane] - to_right) + source;
-      sources[lane] += source;
-      from_left[lane] = to_right;
+    const auto solve_cell = [&](auto right_open, auto lower_open) {
+      each_lane(start.lanes(), [&](int lane) {
+        double to_right = 0.0;
+        if constexpr (right_open) to_right = total_flux<scheme>(right, row[lane]);
+        const double source = external[lane] + kinetic[lane] * volume;
+        const double supply =
+            old[lane] * old_volume_per_step + (from_left[lane] - to_right) + source;
+        sources[lane] += source;
+        from_left[lane] = to_right;
+        const double downward = lower_open ? advective_flux<scheme>(lower, column[lane])
+                                           : closed_advective_flux<scheme>(old[lane]);
+        solved[lane] = (supply + (from_above[lane] - downward)) * inverse_pivot;
+        from_above[lane] = downward + sinking * solved[lane];
+      });
     };
-    if (right_faces_.open().contains(K)) {
-      each_lane(start.lanes(),
-                [&](int lane) { supply(lane, total_flux<scheme>(right, row[lane])); });
+    const bool right_open = right_faces_.open().contains(K);
+    if (interfaces_.open().contains(K)) {
+      right_open ? solve_cell(std::true_type{}, std::true_type{})
+                 : solve_cell(std::false_type{}, std::true_type{});
     } else {
-      each_lane(start.lanes(), [&](int lane) { supply(lane, 0.0); });
+      right_open ? solve_cell(std::true_type{}, std::false_type{})
+                 : solve_cell(std::false_type{}, std::false_type{});
     }
-    each_lane(start.lanes(), [&](int lane) {
-      const double downward = advective_flux<scheme>(lower, column[lane]);
-      solved[lane] = (solved[lane] + (from_above[lane] - downward)) * inverse_pivot;
-      from_above[lane] = downward + sinking * solved[lane];
-    });
   }
 }
 
@@ -183,8 +197,7 @@ void ConstituentSweep::advance(Model& model, const LoopCursors& at, const CellMa
       // is still in the cache; read again later, the whole field would come back from memory.
       ConstituentState& state = model.constituents;
       const Range layers = model.grid.wet_layers(at.KT, I);
-      sweep_up(state.solved_concentration, layers, I, vertical,
-               {from_below_.data(), from_below_.size()});
+      sweep_up(state.solved_concentration, layers, I, vertical);
       state.floor_into_planes(state.solved_concentration, layers, I);
     }
   });

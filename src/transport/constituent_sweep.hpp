@@ -56,7 +56,6 @@ class ConstituentSweep {
   /// of a branch are closed, so the next one finds zeros.
   Array<double, 2> from_left_;
   Array<double, 1> from_above_;  ///< (lane): what the last cell passed down [g/s]
-  Array<double, 1> from_below_;  ///< (lane): the solution of the cell below, going up [g/m3]
   Array<double, 2> source_rates_;
   Array<double, 1> no_loads_;  ///< (lane): the external sources of a cell that no load reached
 };

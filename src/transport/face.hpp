@@ -170,6 +170,19 @@ double advective_flux(const Face& face, const Stencil& values) {
   }
 }
 
+/// What the flow carries through a closed face, such as the bed, from the cell `value` before it.
+/// The face's weights are all 0 and its three cells are that one, so the differences are +0 for a
+/// finite value: the flux is +0 x (value + 0), or +0 x value upwind, and so keeps the sign of zero
+/// that the full formula gives.
+template <TransportScheme scheme>
+double closed_advective_flux(double value) {
+  if constexpr (scheme == TransportScheme::upwind) {
+    return 0.0 * value;
+  } else {
+    return 0.0 * (value + 0.0);
+  }
+}
+
 /// The same with dispersion.
 template <TransportScheme scheme>
 double total_flux(const Face& face, const Stencil& values) {
