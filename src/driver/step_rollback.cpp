@@ -1,5 +1,7 @@
 #include "driver/step_rollback.hpp"
 
+#include <algorithm>
+
 #include "model/loop_cursors.hpp"
 
 namespace pelmaridon {
@@ -28,6 +30,21 @@ void for_edge_values(Model& model, auto visit) {
   }
 }
 
+/// The planes of `turbulence_state` that an attempt may change: k and epsilon, and the third, which
+/// only the closure with a wall function writes, while a waterbody uses it.
+int changing_turbulence_planes(const Model& model) {
+  const bool wall_function = std::ranges::any_of(model.waterbodies, [](const Waterbody& waterbody) {
+    return waterbody.turbulence.eddy_viscosity_formula == EddyViscosityFormula::tke1;
+  });
+  return wall_function ? 3 : 2;
+}
+
+/// Copies the first `planes` planes of a field of planes into another of its shape.
+void copy_planes(const PerCellAndGroup& from, PerCellAndGroup& to, int planes) {
+  const std::size_t plane = from.size() / static_cast<std::size_t>(from.extent(3));
+  std::copy_n(from.begin(), plane * static_cast<std::size_t>(planes), to.begin());
+}
+
 }  // namespace
 
 void StepRollback::for_whole_copies(Model& model, auto copy) {
@@ -40,7 +57,6 @@ void StepRollback::for_whole_copies(Model& model, auto copy) {
   copy(model.flow_check, flow_check_);
   copy(model.grid.friction_coefficient, friction_coefficient_);
   copy(model.turbulence.vertical_eddy_viscosity, saved_vertical_eddy_viscosity_);
-  copy(model.turbulence.turbulence_state, turbulence_state_);
   copy(model.turbulence.shear_velocity, shear_velocity_);
   copy(model.turbulence.segment_wall_roughness_parameter, wall_roughness_);
 
@@ -57,12 +73,17 @@ void StepRollback::for_whole_copies(Model& model, auto copy) {
 
 void StepRollback::save(Model& model) {
   for_whole_copies(model, [](const auto& live, auto& saved) { saved = live; });
+  const PerCellAndGroup& turbulence = model.turbulence.turbulence_state;
+  if (turbulence_state_.size() != turbulence.size()) turbulence_state_ = turbulence;
+  turbulence_planes_ = changing_turbulence_planes(model);
+  copy_planes(turbulence, turbulence_state_, turbulence_planes_);
   edge_values_.clear();
   for_edge_values(model, [this](double value) { edge_values_.push_back(value); });
 }
 
 void StepRollback::restore_step_state(Model& model) {
   for_whole_copies(model, [](auto& live, const auto& saved) { live = saved; });
+  copy_planes(turbulence_state_, model.turbulence.turbulence_state, turbulence_planes_);
   auto next = edge_values_.cbegin();
   for_edge_values(model, [&next](double& value) { value = *next++; });
 }
