@@ -53,23 +53,26 @@ void derive_mixing_coefficients(Model& model, const LoopCursors& at, int I) {
 
   const Column k = turbulence_column(model.turbulence, I).k;
   const Column epsilon = turbulence_column(model.turbulence, I).epsilon;
+  const auto floored_k = [k](int K) { return at_least(minimum_turbulent_energy, k(K)); };
+  const auto floored_epsilon = [epsilon](int K) {
+    return at_least(minimum_dissipation_rate, epsilon(K));
+  };
+  const auto in_cell = [&](int K) { return tke_cell_viscosity(floored_k(K), floored_epsilon(K)); };
+
   const double maximum = model.waterbodies(at.JW).turbulence.maximum_vertical_viscosity;
   const Column viscosity = model.turbulence.vertical_eddy_viscosity.slice(I);
   const Column diffusivity = model.turbulence.transport_vertical_diffusivity.slice(I);
-  const Range interfaces{layers.first, layers.last - 1};
-
-  // Each cell's own viscosity once, which the interfaces above and below it share.
-  vector_loop(layers, [&](int K) {
-    k(K) = at_least(minimum_turbulent_energy, k(K));
-    epsilon(K) = at_least(minimum_dissipation_rate, epsilon(K));
-    viscosity(K) = tke_cell_viscosity(k(K), epsilon(K));
-  });
-  vector_store(viscosity, interfaces, [&](int K) {
-    const double mean = at_least(molecular_viscosity, (viscosity(K) + viscosity(K + 1)) * 0.5);
-    return mean < maximum ? mean : maximum;
+  vector_loop({layers.first, layers.last - 1}, [&](int K) {
+    const double mean = at_least(molecular_viscosity, (in_cell(K) + in_cell(K + 1)) * 0.5);
+    viscosity(K) = mean < maximum ? mean : maximum;
+    diffusivity(K) = eddy_diffusivity(viscosity(K));
   });
   viscosity(layers.last) = molecular_viscosity;
-  vector_loop(interfaces, [&](int K) { diffusivity(K) = eddy_diffusivity(viscosity(K)); });
+
+  vector_loop(layers, [&](int K) {
+    k(K) = floored_k(K);
+    epsilon(K) = floored_epsilon(K);
+  });
 }
 
 }  // namespace pelmaridon
