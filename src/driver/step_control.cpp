@@ -167,6 +167,14 @@ void hold_to_friction(const Model& model, const LoopCursors& at, int I, Column r
               [&](int K) { rate(K) = std::max(rate(K), damping(K, I) / BHR1(K, I)); });
 }
 
+/// The fastest of `rate` over `layers`, or `fastest` if none is faster; a rate that is no number
+/// is never faster.
+double fastest_of(ConstColumn rate, Range layers, double fastest) {
+#pragma omp simd reduction(max : fastest)
+  for (int K = layers.first; K <= layers.last; ++K) fastest = rate(K) > fastest ? rate(K) : fastest;
+  return fastest;
+}
+
 /// Lowers `stable_time_step` to that of the branch's least stable cell.
 void find_stable_step(Model& model, const LoopCursors& at, Column rate) {
   TimeControl& time = model.time;
@@ -174,7 +182,10 @@ void find_stable_step(Model& model, const LoopCursors& at, Column rate) {
   for (const int I : at.segments()) {
     compute_renewal_rates(model, at, I, rate);
     hold_to_friction(model, at, I, rate);
-    for (const int K : model.grid.wet_layers(at.KT, I)) {
+    // Most columns hold no cell faster than one before them, and the search leaves those alone.
+    const Range layers = model.grid.wet_layers(at.KT, I);
+    if (!(fastest_of(rate, layers, fastest) > fastest)) continue;
+    for (const int K : layers) {
       if (!(rate(K) > fastest)) continue;
       fastest = rate(K);
       const double step = 1.0 / fastest;

@@ -29,6 +29,7 @@ class StepRollback {
   PerCell saved_vertical_velocity_;
   PerCell saved_vertical_eddy_viscosity_;
   PerCellAndGroup turbulence_state_;
+  int turbulence_planes_ = 0;  ///< of `turbulence_state_` that hold the start of the step
   PerSegment shear_velocity_;
   PerSegment wall_roughness_;
   PerSegment friction_coefficient_;

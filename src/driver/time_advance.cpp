@@ -8,6 +8,7 @@
 #include "model/loop_cursors.hpp"
 #include "support/error.hpp"
 #include "support/record.hpp"
+#include "support/vector_loop.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -44,12 +45,14 @@ void keep_geometry(Model& model, const LoopCursors& at, Range layers) {
 }
 
 void keep_temperatures(Model& model, const LoopCursors& at) {
+  HeatState& heat = model.heat;
+  PerCell& flow_source = model.hydro.cell_flow_source_sink;
   for (const int I : at.segments_and_boundaries()) {
-    for (const int K : model.grid.wet_layers(at.KT, I)) {
-      model.heat.T2(K, I) = model.heat.T1(K, I);
-      model.heat.cell_heat_source_sink(K, I) = 0;
-      model.hydro.cell_flow_source_sink(K, I) = 0;
-    }
+    vector_loop(model.grid.wet_layers(at.KT, I), [&](int K) {
+      heat.T2(K, I) = heat.T1(K, I);
+      heat.cell_heat_source_sink(K, I) = 0;
+      flow_source(K, I) = 0;
+    });
   }
 }
 

@@ -1,6 +1,7 @@
 #include "transport/heat/ice.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "support/vector_loop.hpp"
@@ -118,12 +119,13 @@ int whole_vectors(int count) { return (count + vector_width - 1) / vector_width 
 
 IceCover::IceCover(int segment_count) {
   temperature_ = radiation_ = freezing_point_ = conductance_ = wind_speed_ = wind_function_ =
-      imbalance_ = Array<double, 1>(whole_vectors(segment_count));
-  vector_settled_ = Array<bool, 1>(whole_vectors(segment_count) / vector_width);
+      Array<double, 1>(whole_vectors(segment_count));
 }
 
 /// Each pass moves a surface by a small share of its imbalance, so that about a hundred are needed.
-/// All covers take them together, in whole vectors; one that is in balance stays as it is.
+/// A cover in balance keeps its temperature, and so its imbalance, in every later pass, and the
+/// covers do not depend on each other: the covers of a vector take their passes together until all
+/// of them are in balance, and the next vector starts anew.
 template <class HeatLoss>
 void IceCover::balance_surfaces(int covers, const HeatLoss& heat_loss) {
   constexpr int most_passes = 499;
@@ -131,26 +133,21 @@ void IceCover::balance_surfaces(int covers, const HeatLoss& heat_loss) {
   constexpr double relaxation = 1.0 / 500.0;  // [K m2/W]
   const auto unbalanced = [](double imbalance) { return std::abs(imbalance) > tolerance; };
 
-  // A cover in balance keeps its temperature, and so its imbalance, in every later pass: a
-  // vector of such covers is done with.
-  vector_settled_.fill(false);
-  for (int pass = 0; pass < most_passes; ++pass) {
-    bool all_settled = true;
-    for (int first = 1; first <= covers; first += vector_width) {
-      bool& settled = vector_settled_((first - 1) / vector_width + 1);
-      if (settled) continue;
+  for (int first = 1; first <= covers; first += vector_width) {
+    // The lanes past the last cover work out numbers that nobody reads.
+    const int last = std::min(covers, first + vector_width - 1);
+    for (int pass = 0; pass < most_passes; ++pass) {
+      std::array<double, vector_width> imbalances;
       one_vector(first, [&](int n) {
         const double T = temperature_(n);
         const double conducted = (freezing_point_(n) - T) * conductance_(n);
         const double imbalance = radiation_(n) + conducted - heat_loss(T, n);
         temperature_(n) = unbalanced(imbalance) ? T + imbalance * relaxation : T;
-        imbalance_(n) = imbalance;
+        imbalances[n - first] = imbalance;
       });
-      const int last = std::min(covers, first + vector_width - 1);
-      settled = std::none_of(&imbalance_(first), &imbalance_(last) + 1, unbalanced);
-      all_settled = all_settled && settled;
+      if (std::none_of(imbalances.begin(), imbalances.begin() + (last - first + 1), unbalanced))
+        break;
     }
-    if (all_settled) return;
   }
 }
 

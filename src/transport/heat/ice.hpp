@@ -26,8 +26,6 @@ class IceCover {
   Array<double, 1> conductance_;     ///< between the two [W/m2/K]
   Array<double, 1> wind_speed_;      ///< [m/s]
   Array<double, 1> wind_function_;   ///< [W/m2/mmHg]
-  Array<double, 1> imbalance_;       ///< [W/m2]
-  Array<bool, 1> vector_settled_;    ///< whether all covers of a vector are in balance
 };
 
 }  // namespace pelmaridon
