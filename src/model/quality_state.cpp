@@ -10,16 +10,20 @@ namespace {
 /// Four reals in one vector register.
 using Four = double __attribute__((vector_size(4 * sizeof(double))));
 
-Four load(const double* from) {
-  Four values;
-  std::memcpy(&values, from, sizeof values);
-  return values;
+// The vectors go by reference: by value they would be passed in memory where the processor has no
+// 256-bit registers, which a portable build warns of.
+
+/// Four cells, one row each, floored at 0 as `std::max(x, 0.0)` floors: -0 and NaN stay as they
+/// are.
+void load_floored(const double* cells, std::size_t lanes, std::array<Four, 4>& rows) {
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    Four values;
+    std::memcpy(&values, cells + n * lanes, sizeof values);
+    rows[n] = values < 0 ? Four{} : values;
+  }
 }
 
-void store(double* to, Four values) { std::memcpy(to, &values, sizeof values); }
-
-/// `std::max(x, 0.0)` of each: -0 and NaN stay as they are.
-Four floored(Four values) { return values < 0 ? Four{} : values; }
+void store(double* to, const Four& values) { std::memcpy(to, &values, sizeof values); }
 
 /// Four rows of four become four columns: row n holds the lanes of cell n, column n lane n of the
 /// four cells.
@@ -68,8 +72,8 @@ void ConstituentState::floor_into_planes(const ConstituentField& field, Range la
     for (int first = 0; first < layers.size(); first += 4) {
       const int top = std::min(first, last_start);
       const double* const cells = group + static_cast<std::size_t>(top) * lanes;
-      std::array<Four, 4> rows{floored(load(cells)), floored(load(cells + lanes)),
-                               floored(load(cells + 2 * lanes)), floored(load(cells + 3 * lanes))};
+      std::array<Four, 4> rows;
+      load_floored(cells, lanes, rows);
       transpose(rows);
       for (int n = 0; n < stored; ++n) {
         store(planes[static_cast<std::size_t>(n)] + top, rows[static_cast<std::size_t>(n)]);
