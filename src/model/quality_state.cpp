@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace pelmaridon {
 namespace {
@@ -60,9 +61,11 @@ void ConstituentState::floor_into_planes(const ConstituentField& field, Range la
     return;
   }
 
-  // `stored` planes of the group of four lanes that starts with `first_lane`.
+  // `stored` planes of the group of four lanes that starts with `first_lane`. A whole group stores
+  // its four rows one by one: in a loop over them the compiler puts the rows in memory first and
+  // copies them out half a vector at a time.
   const int last_start = layers.size() - 4;
-  const auto floor_group = [&](int first_lane, int stored) {
+  const auto floor_group = [&](int first_lane, auto stored) {
     std::array<double*, 4> planes{};
     for (int n = 0; n < stored; ++n) {
       const int c = active_constituent_list[static_cast<std::size_t>(first_lane + n)];
@@ -75,13 +78,21 @@ void ConstituentState::floor_into_planes(const ConstituentField& field, Range la
       std::array<Four, 4> rows;
       load_floored(cells, lanes, rows);
       transpose(rows);
-      for (int n = 0; n < stored; ++n) {
-        store(planes[static_cast<std::size_t>(n)] + top, rows[static_cast<std::size_t>(n)]);
+      const auto store_row = [&](std::size_t n) { store(planes[n] + top, rows[n]); };
+      if constexpr (std::is_same_v<decltype(stored), int>) {
+        for (int n = 0; n < stored; ++n) store_row(static_cast<std::size_t>(n));
+      } else {
+        store_row(0);
+        store_row(1);
+        store_row(2);
+        store_row(3);
       }
     }
   };
   const int whole_groups = count / 4 * 4;
-  for (int first_lane = 0; first_lane < whole_groups; first_lane += 4) floor_group(first_lane, 4);
+  for (int first_lane = 0; first_lane < whole_groups; first_lane += 4) {
+    floor_group(first_lane, std::integral_constant<int, 4>{});
+  }
   if (whole_groups < count) floor_group(whole_groups, count - whole_groups);
 }
 
