@@ -61,9 +61,9 @@ void ConstituentState::floor_into_planes(const ConstituentField& field, Range la
     return;
   }
 
-  // `stored` planes of the group of four lanes that starts with `first_lane`. A whole group stores
-  // its four rows one by one: in a loop over them the compiler puts the rows in memory first and
-  // copies them out half a vector at a time.
+  // `stored` planes of the group of four lanes that starts with `first_lane`, which a whole group
+  // takes as a constant. The rows are stored one by one: in a loop over them the compiler puts the
+  // rows in memory first and copies them out half a vector at a time.
   const int last_start = layers.size() - 4;
   const auto floor_group = [&](int first_lane, auto stored) {
     std::array<double*, 4> planes{};
@@ -78,15 +78,10 @@ void ConstituentState::floor_into_planes(const ConstituentField& field, Range la
       std::array<Four, 4> rows;
       load_floored(cells, lanes, rows);
       transpose(rows);
-      const auto store_row = [&](std::size_t n) { store(planes[n] + top, rows[n]); };
-      if constexpr (std::is_same_v<decltype(stored), int>) {
-        for (int n = 0; n < stored; ++n) store_row(static_cast<std::size_t>(n));
-      } else {
-        store_row(0);
-        store_row(1);
-        store_row(2);
-        store_row(3);
-      }
+      store(planes[0] + top, rows[0]);
+      if (stored > 1) store(planes[1] + top, rows[1]);
+      if (stored > 2) store(planes[2] + top, rows[2]);
+      if (stored > 3) store(planes[3] + top, rows[3]);
     }
   };
   const int whole_groups = count / 4 * 4;
