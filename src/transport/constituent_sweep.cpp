@@ -75,7 +75,7 @@ FaceColumn::FaceColumn(int layers) : members_(layers, sizeof(Face) / sizeof(doub
 template <class Faces>
 void FaceColumn::take(const Faces& faces) {
   const Range before = std::exchange(open_, faces.layers());
-  vector_loop(open_, [&](int K) {
+  vector_loop<face_vector>(open_, [&](int K) {
     Face face = faces(K);
     each_member(face, [&](int n, double member) { members_(K, n) = member; });
   });
