@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace pelmaridon {
 namespace {
@@ -60,9 +61,11 @@ void ConstituentState::floor_into_planes(const ConstituentField& field, Range la
     return;
   }
 
-  // `stored` planes of the group of four lanes that starts with `first_lane`.
+  // `stored` planes of the group of four lanes that starts with `first_lane`, which a whole group
+  // takes as a constant. The rows are stored one by one: in a loop over them the compiler puts the
+  // rows in memory first and copies them out half a vector at a time.
   const int last_start = layers.size() - 4;
-  const auto floor_group = [&](int first_lane, int stored) {
+  const auto floor_group = [&](int first_lane, auto stored) {
     std::array<double*, 4> planes{};
     for (int n = 0; n < stored; ++n) {
       const int c = active_constituent_list[static_cast<std::size_t>(first_lane + n)];
@@ -75,13 +78,16 @@ void ConstituentState::floor_into_planes(const ConstituentField& field, Range la
       std::array<Four, 4> rows;
       load_floored(cells, lanes, rows);
       transpose(rows);
-      for (int n = 0; n < stored; ++n) {
-        store(planes[static_cast<std::size_t>(n)] + top, rows[static_cast<std::size_t>(n)]);
-      }
+      store(planes[0] + top, rows[0]);
+      if (stored > 1) store(planes[1] + top, rows[1]);
+      if (stored > 2) store(planes[2] + top, rows[2]);
+      if (stored > 3) store(planes[3] + top, rows[3]);
     }
   };
   const int whole_groups = count / 4 * 4;
-  for (int first_lane = 0; first_lane < whole_groups; first_lane += 4) floor_group(first_lane, 4);
+  for (int first_lane = 0; first_lane < whole_groups; first_lane += 4) {
+    floor_group(first_lane, std::integral_constant<int, 4>{});
+  }
   if (whole_groups < count) floor_group(whole_groups, count - whole_groups);
 }
 

@@ -70,14 +70,20 @@ void sweep_up(ConstituentField& solved, Range layers, int I, const VerticalSyste
 
 }  // namespace
 
-FaceColumn::FaceColumn(int layers) : members_(layers, sizeof(Face) / sizeof(double)) {}
+FaceColumn::FaceColumn(int layers) : members_(layers, member_count) {
+  for (const int n : one_to(member_count)) {
+    columns_[static_cast<std::size_t>(n - 1)] = members_.slice(n).data();
+  }
+}
 
 template <class Faces>
 void FaceColumn::take(const Faces& faces) {
   const Range before = std::exchange(open_, faces.layers());
-  vector_loop(open_, [&](int K) {
+  vector_loop<face_vector>(open_, [&](int K) {
     Face face = faces(K);
-    each_member(face, [&](int n, double member) { members_(K, n) = member; });
+    each_member(face, [&](int n, double member) {
+      columns_[static_cast<std::size_t>(n - 1)][K - 1] = member;
+    });
   });
   clear_outside_open(before);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "model/loop_cursors.hpp"
@@ -13,6 +14,11 @@ namespace pelmaridon {
 class FaceColumn {
  public:
   explicit FaceColumn(int layers);
+  FaceColumn(const FaceColumn&) = delete;  ///< the copy's columns would lie in the original
+  FaceColumn& operator=(const FaceColumn&) = delete;
+  FaceColumn(FaceColumn&&) = default;  ///< the members keep their place in memory
+  FaceColumn& operator=(FaceColumn&&) = default;
+  ~FaceColumn() = default;
 
   /// Takes the open faces of a segment; all others become closed.
   template <class Faces>
@@ -26,7 +32,12 @@ class FaceColumn {
  private:
   void clear_outside_open(Range before);
 
+  static constexpr int member_count = sizeof(Face) / sizeof(double);
+
   Array<double, 2> members_;  ///< (K, member), zeros outside the open layers
+  /// Where each member's column starts. From the member's index alone the compiler worked out its
+  /// address afresh for every vector of faces, and kept the twelve in memory for want of registers.
+  std::array<double*, member_count> columns_{};
   Range open_;
 };
 
