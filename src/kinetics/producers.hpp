@@ -47,13 +47,24 @@ ConstColumn ammonium_preference(WaterColumn& column, const ProducerParameters& p
 template <class Parameters>
 void set_turnover(WaterColumn& column, ProducerGroup<Parameters>& group, const ProducerRates& rates,
                   ConstColumn biomass) {
-  const auto moved_by = [&](const PerCellAndGroup& rate) {
-    return column.evaluate(column.of(rate, group.number) * biomass);
-  };
-  group.growth = moved_by(rates.growth_rate);
-  group.respiration = moved_by(rates.respiration_rate);
-  group.excretion = moved_by(rates.excretion_rate);
-  group.mortality = moved_by(rates.mortality_rate);
+  const ConstColumn growth_rate = column.of(rates.growth_rate, group.number);
+  const ConstColumn respiration_rate = column.of(rates.respiration_rate, group.number);
+  const ConstColumn excretion_rate = column.of(rates.excretion_rate, group.number);
+  const ConstColumn mortality_rate = column.of(rates.mortality_rate, group.number);
+  const Column growth = column.scratch();
+  const Column respiration = column.scratch();
+  const Column excretion = column.scratch();
+  const Column mortality = column.scratch();
+  column.each_layer([=](int K) {
+    growth(K) = growth_rate(K) * biomass(K);
+    respiration(K) = respiration_rate(K) * biomass(K);
+    excretion(K) = excretion_rate(K) * biomass(K);
+    mortality(K) = mortality_rate(K) * biomass(K);
+  });
+  group.growth = growth;
+  group.respiration = respiration;
+  group.excretion = excretion;
+  group.mortality = mortality;
   group.ammonium_preference = ammonium_preference(column, group);
 }
 
