@@ -151,23 +151,33 @@ void phosphate_sorption(WaterColumn& column, Processes& processes, LastingRates&
 OrganicPools<ConstColumn> nutrient_content(WaterColumn& column, const Nutrient& nutrient,
                                            LastingRates& lasting) {
   const ConstituentLayout& layout = column.model.layout;
+  const ConstituentState& constituents = column.model.constituents;
   const double fixed = column.waterbody.kinetics.*nutrient.organic_ratio;
-  const auto ratio = [fixed](double part, double whole) {
-    return whole > vanishing_concentration ? part / whole : fixed;
-  };
-  const auto content = [&](PerCell& plane, int pool, int parent) {
-    if (!column.model.constituents.is_active(pool)) return column.store(column.of(plane), fixed);
-    return column.store(column.of(plane),
-                        layerwise(ratio, column.concentration(pool), column.concentration(parent)));
-  };
   const OrganicPools<int> pools = nutrient.pools(layout);
+  const OrganicPools<bool> active{
+      constituents.is_active(pools.ldom), constituents.is_active(pools.rdom),
+      constituents.is_active(pools.lpom), constituents.is_active(pools.rpom)};
+  const OrganicPools<ConstColumn> part{
+      column.concentration(pools.ldom), column.concentration(pools.rdom),
+      column.concentration(pools.lpom), column.concentration(pools.rpom)};
+  const OrganicPools<ConstColumn> whole{
+      column.concentration(layout.ldom_index), column.concentration(layout.rdom_index),
+      column.concentration(layout.lpom_index), column.concentration(layout.rpom_index)};
   OrganicPools<PerCell>& planes = nutrient.of(lasting.content);
-  return {
-      content(planes.ldom, pools.ldom, layout.ldom_index),
-      content(planes.rdom, pools.rdom, layout.rdom_index),
-      content(planes.lpom, pools.lpom, layout.lpom_index),
-      content(planes.rpom, pools.rpom, layout.rpom_index),
+  const OrganicPools<Column> content{column.of(planes.ldom), column.of(planes.rdom),
+                                     column.of(planes.lpom), column.of(planes.rpom)};
+  // The four pools in one loop down the column.
+  const auto ratio = [fixed](bool simulated, double nutrient_mass, double pool_mass) {
+    return choose(simulated && pool_mass > vanishing_concentration, nutrient_mass / pool_mass,
+                  fixed);
   };
+  column.each_layer([=](int K) {
+    content.ldom(K) = ratio(active.ldom, part.ldom(K), whole.ldom(K));
+    content.rdom(K) = ratio(active.rdom, part.rdom(K), whole.rdom(K));
+    content.lpom(K) = ratio(active.lpom, part.lpom(K), whole.lpom(K));
+    content.rpom(K) = ratio(active.rpom, part.rpom(K), whole.rpom(K));
+  });
+  return {content.ldom, content.rdom, content.lpom, content.rpom};
 }
 
 }  // namespace
