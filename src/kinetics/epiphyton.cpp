@@ -29,13 +29,15 @@ auto supply_limit(const WaterColumn& column, const EpiphytonGroup& group, ConstC
 }  // namespace
 
 void update_epiphyton_turnover(WaterColumn& column, Processes& processes, EpiphytonRates& rates) {
+  AmmoniumPreference ammonium_preference;
   for (EpiphytonGroup& group : processes.epiphyton) {
     column.store(column.of(rates.rising_multiplier, group.number),
                  processes.responses(group.curve.rising));
     column.store(column.of(rates.falling_multiplier, group.number),
                  processes.responses(group.curve.falling));
     set_turnover(column, group, rates,
-                 column.of(column.model.epiphyton.epiphyton_concentration, group.number));
+                 column.of(column.model.epiphyton.epiphyton_concentration, group.number),
+                 ammonium_preference);
   }
 }
 

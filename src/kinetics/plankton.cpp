@@ -71,6 +71,7 @@ void compute_algal_rates(WaterColumn& column, Processes& processes, LastingRates
   const LimitingNutrients limiting{options.phosphorus_active, options.nitrogen_active,
                                    options.silica_active};
   const LightField light(column, column.of(column.model.surface.H2));
+  AmmoniumPreference ammonium_preference;
 
   for (AlgalGroup& group : processes.algae) {
     const TemperatureSuitability temperature{processes.responses(group.curve.rising),
@@ -82,7 +83,8 @@ void compute_algal_rates(WaterColumn& column, Processes& processes, LastingRates
     store_loss_rates(column, group, group.number, temperature,
                      column.of(limitations.light, group.number), processes.factors.oxygen_present,
                      lasting.algae);
-    set_turnover(column, group, lasting.algae, column.concentration(group.constituent));
+    set_turnover(column, group, lasting.algae, column.concentration(group.constituent),
+                 ammonium_preference);
   }
 }
 

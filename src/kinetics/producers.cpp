@@ -1,5 +1,7 @@
 #include "kinetics/producers.hpp"
 
+#include <bit>
+
 namespace pelmaridon {
 namespace {
 
@@ -57,14 +59,22 @@ void store_loss_rates(WaterColumn& column, const ProducerParameters& producer, i
              column.of(rates.growth_rate, group)));
 }
 
-ConstColumn ammonium_preference(WaterColumn& column, const ProducerParameters& producer) {
+ConstColumn AmmoniumPreference::operator()(WaterColumn& column,
+                                           const ProducerParameters& producer) {
+  const bool with_half_saturation =
+      producer.ammonium_preference_option == half_saturation_preference;
+  const double half_saturation = producer.nh4_preference_half_saturation;
+  const Kind kind{with_half_saturation,
+                  with_half_saturation ? std::bit_cast<std::uint64_t>(half_saturation) : 0};
+  if (kind == last_kind_) return last_;
+  last_kind_ = kind;
+
   const ConstColumn ammonium = column.concentration(column.model.layout.ammonium_index);
   const ConstColumn nitrate = column.concentration(column.model.layout.nitrate_index);
-  if (producer.ammonium_preference_option != half_saturation_preference) {
-    return column.evaluate(ammonium / (nitrate + ammonium + denominator_guard));
+  if (!with_half_saturation) {
+    return last_ = column.evaluate(ammonium / (nitrate + ammonium + denominator_guard));
   }
-  const double half_saturation = producer.nh4_preference_half_saturation;
-  return column.evaluate(Formula{[=](int K) {
+  return last_ = column.evaluate(Formula{[=](int K) {
     return preference_with_half_saturation(ammonium(K), nitrate(K), half_saturation);
   }});
 }

@@ -2,6 +2,9 @@
 
 // The physiology that floating and attached algae share.
 
+#include <cstdint>
+#include <optional>
+
 #include "kinetics/lasting_rates.hpp"
 #include "kinetics/light.hpp"
 
@@ -40,13 +43,27 @@ void store_loss_rates(WaterColumn& column, const ProducerParameters& producer, i
                       TemperatureSuitability temperature, ConstColumn light_limitation,
                       ConstColumn oxygen_present, ProducerRates& rates);
 
-/// The share of a group's nitrogen that it takes as ammonium rather than nitrate [-].
-ConstColumn ammonium_preference(WaterColumn& column, const ProducerParameters& producer);
+/// The share of a group's nitrogen that it takes as ammonium rather than nitrate [-]. Groups whose
+/// preference has the same coefficients take the same share, so a group takes that of the group
+/// before it when they agree.
+class AmmoniumPreference {
+ public:
+  ConstColumn operator()(WaterColumn& column, const ProducerParameters& producer);
+
+ private:
+  struct Kind {
+    bool with_half_saturation;
+    std::uint64_t half_saturation;  ///< its bits, where it counts
+    bool operator==(const Kind&) const = default;
+  };
+  std::optional<Kind> last_kind_;
+  ConstColumn last_;
+};
 
 /// Turns a group's rates per biomass into the mass that they move.
 template <class Parameters>
 void set_turnover(WaterColumn& column, ProducerGroup<Parameters>& group, const ProducerRates& rates,
-                  ConstColumn biomass) {
+                  ConstColumn biomass, AmmoniumPreference& ammonium_preference) {
   const ConstColumn growth_rate = column.of(rates.growth_rate, group.number);
   const ConstColumn respiration_rate = column.of(rates.respiration_rate, group.number);
   const ConstColumn excretion_rate = column.of(rates.excretion_rate, group.number);
