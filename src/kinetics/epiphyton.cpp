@@ -46,13 +46,14 @@ void compute_epiphyton_rates(WaterColumn& column, const Processes& processes, La
   if (processes.epiphyton.empty()) return;
   EpiphytonRates& rates = lasting.epiphyton;
   const LightField light(column, column.of(column.model.surface.H1));
+  LimitationsBefore limitations_before;
 
   for (const EpiphytonGroup& group : processes.epiphyton) {
     const int number = group.number;
     const TemperatureSuitability temperature{column.of(rates.rising_multiplier, number),
                                              column.of(rates.falling_multiplier, number)};
-    const ConstColumn limitation =
-        growth_limitation(column, group, number, light, {}, lasting, state.limitations);
+    const ConstColumn limitation = growth_limitation(column, group, number, light, {}, lasting,
+                                                     state.limitations, limitations_before);
     const ConstColumn biomass = column.of(state.EPI, number);
     const auto crowding =
         layerwise([](double mat, double half) { return crowding_factor(mat, half); }, biomass,

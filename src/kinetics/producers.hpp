@@ -22,10 +22,25 @@ struct LimitingNutrients {
   bool silica = true;
 };
 
+/// The limitations that the groups before worked out in the same light, each with the bits of the
+/// coefficient it was worked out from. A group whose coefficient agrees copies them.
+class LimitationsBefore {
+ public:
+  struct Limitation {
+    std::optional<std::uint64_t> coefficient;
+    ConstColumn factor;
+  };
+  Limitation phosphorus;
+  Limitation nitrogen;
+  Limitation silica;
+  Limitation light;
+};
+
 /// Stores what light and each nutrient allow a group, and returns the least of them [-].
 ConstColumn growth_limitation(WaterColumn& column, const ProducerParameters& producer, int group,
                               const LightField& light, LimitingNutrients limiting,
-                              const LastingRates& lasting, ProducerLimitations& limitations);
+                              const LastingRates& lasting, ProducerLimitations& limitations,
+                              LimitationsBefore& before);
 
 /// How the temperature of each layer suits a group [-].
 struct TemperatureSuitability {
