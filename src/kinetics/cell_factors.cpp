@@ -76,22 +76,36 @@ void organic_decay(WaterColumn& column, Processes& processes) {
   KineticCellFactors& factors = processes.factors;
   const WaterbodyKineticParameters& kinetics = column.waterbody.kinetics;
   const ConstituentLayout& layout = column.model.layout;
-  const auto activity = processes.responses(processes.organic_decay_limb) * factors.oxygen_present;
-  const auto first_order = [&](int slot, double rate, int pool) {
-    const ConstColumn decay = column.evaluate(rate * activity * column.concentration(pool));
-    column.record(slot, decay);
-    return decay;
-  };
-  factors.decay = {
-      first_order(flux::ldom_decay, kinetics.ldom_decay_rate, layout.ldom_index),
-      first_order(flux::rdom_decay, kinetics.rdom_decay_rate, layout.rdom_index),
-      first_order(flux::lpom_decay, kinetics.lpom_decay_rate, layout.lpom_index),
-      first_order(flux::rpom_decay, kinetics.rpom_decay_rate, layout.rpom_index),
-  };
-  factors.ldom_to_rdom =
-      first_order(flux::ldom_to_rdom_decay, kinetics.ldom_to_rdom_rate, layout.ldom_index);
-  factors.lpom_to_rpom =
-      first_order(flux::lpom_to_rpom_decay, kinetics.lpom_to_rpom_rate, layout.lpom_index);
+  const ConstColumn multiplier = processes.responses(processes.organic_decay_limb);
+  const ConstColumn present = factors.oxygen_present;
+  const ConstColumn ldom = column.concentration(layout.ldom_index);
+  const ConstColumn rdom = column.concentration(layout.rdom_index);
+  const ConstColumn lpom = column.concentration(layout.lpom_index);
+  const ConstColumn rpom = column.concentration(layout.rpom_index);
+
+  // Six first-order rates of the same activity, in one loop down the column.
+  const OrganicPools<Column> decay{column.scratch(), column.scratch(), column.scratch(),
+                                   column.scratch()};
+  const Column ldom_to_rdom = column.scratch();
+  const Column lpom_to_rpom = column.scratch();
+  column.each_layer([=, &kinetics](int K) {
+    const double activity = multiplier(K) * present(K);
+    decay.ldom(K) = kinetics.ldom_decay_rate * activity * ldom(K);
+    decay.rdom(K) = kinetics.rdom_decay_rate * activity * rdom(K);
+    decay.lpom(K) = kinetics.lpom_decay_rate * activity * lpom(K);
+    decay.rpom(K) = kinetics.rpom_decay_rate * activity * rpom(K);
+    ldom_to_rdom(K) = kinetics.ldom_to_rdom_rate * activity * ldom(K);
+    lpom_to_rpom(K) = kinetics.lpom_to_rpom_rate * activity * lpom(K);
+  });
+  column.record(flux::ldom_decay, decay.ldom);
+  column.record(flux::rdom_decay, decay.rdom);
+  column.record(flux::lpom_decay, decay.lpom);
+  column.record(flux::rpom_decay, decay.rpom);
+  column.record(flux::ldom_to_rdom_decay, ldom_to_rdom);
+  column.record(flux::lpom_to_rpom_decay, lpom_to_rpom);
+  factors.decay = {decay.ldom, decay.rdom, decay.lpom, decay.rpom};
+  factors.ldom_to_rdom = ldom_to_rdom;
+  factors.lpom_to_rpom = lpom_to_rpom;
 }
 
 void cbod_decay_rates(WaterColumn& column, Processes& processes, LastingRates& lasting) {
@@ -137,23 +151,33 @@ void phosphate_sorption(WaterColumn& column, Processes& processes, LastingRates&
 OrganicPools<ConstColumn> nutrient_content(WaterColumn& column, const Nutrient& nutrient,
                                            LastingRates& lasting) {
   const ConstituentLayout& layout = column.model.layout;
+  const ConstituentState& constituents = column.model.constituents;
   const double fixed = column.waterbody.kinetics.*nutrient.organic_ratio;
-  const auto ratio = [fixed](double part, double whole) {
-    return whole > vanishing_concentration ? part / whole : fixed;
-  };
-  const auto content = [&](PerCell& plane, int pool, int parent) {
-    if (!column.model.constituents.is_active(pool)) return column.store(column.of(plane), fixed);
-    return column.store(column.of(plane),
-                        layerwise(ratio, column.concentration(pool), column.concentration(parent)));
-  };
   const OrganicPools<int> pools = nutrient.pools(layout);
+  const OrganicPools<bool> active{
+      constituents.is_active(pools.ldom), constituents.is_active(pools.rdom),
+      constituents.is_active(pools.lpom), constituents.is_active(pools.rpom)};
+  const OrganicPools<ConstColumn> part{
+      column.concentration(pools.ldom), column.concentration(pools.rdom),
+      column.concentration(pools.lpom), column.concentration(pools.rpom)};
+  const OrganicPools<ConstColumn> whole{
+      column.concentration(layout.ldom_index), column.concentration(layout.rdom_index),
+      column.concentration(layout.lpom_index), column.concentration(layout.rpom_index)};
   OrganicPools<PerCell>& planes = nutrient.of(lasting.content);
-  return {
-      content(planes.ldom, pools.ldom, layout.ldom_index),
-      content(planes.rdom, pools.rdom, layout.rdom_index),
-      content(planes.lpom, pools.lpom, layout.lpom_index),
-      content(planes.rpom, pools.rpom, layout.rpom_index),
+  const OrganicPools<Column> content{column.of(planes.ldom), column.of(planes.rdom),
+                                     column.of(planes.lpom), column.of(planes.rpom)};
+  // The four pools in one loop down the column.
+  const auto ratio = [fixed](bool simulated, double nutrient_mass, double pool_mass) {
+    return choose(simulated && pool_mass > vanishing_concentration, nutrient_mass / pool_mass,
+                  fixed);
   };
+  column.each_layer([=](int K) {
+    content.ldom(K) = ratio(active.ldom, part.ldom(K), whole.ldom(K));
+    content.rdom(K) = ratio(active.rdom, part.rdom(K), whole.rdom(K));
+    content.lpom(K) = ratio(active.lpom, part.lpom(K), whole.lpom(K));
+    content.rpom(K) = ratio(active.rpom, part.rpom(K), whole.rpom(K));
+  });
+  return {content.ldom, content.rdom, content.lpom, content.rpom};
 }
 
 }  // namespace

@@ -29,13 +29,15 @@ auto supply_limit(const WaterColumn& column, const EpiphytonGroup& group, ConstC
 }  // namespace
 
 void update_epiphyton_turnover(WaterColumn& column, Processes& processes, EpiphytonRates& rates) {
+  AmmoniumPreference ammonium_preference;
   for (EpiphytonGroup& group : processes.epiphyton) {
     column.store(column.of(rates.rising_multiplier, group.number),
                  processes.responses(group.curve.rising));
     column.store(column.of(rates.falling_multiplier, group.number),
                  processes.responses(group.curve.falling));
     set_turnover(column, group, rates,
-                 column.of(column.model.epiphyton.epiphyton_concentration, group.number));
+                 column.of(column.model.epiphyton.epiphyton_concentration, group.number),
+                 ammonium_preference);
   }
 }
 
@@ -44,13 +46,14 @@ void compute_epiphyton_rates(WaterColumn& column, const Processes& processes, La
   if (processes.epiphyton.empty()) return;
   EpiphytonRates& rates = lasting.epiphyton;
   const LightField light(column, column.of(column.model.surface.H1));
+  LimitationsBefore limitations_before;
 
   for (const EpiphytonGroup& group : processes.epiphyton) {
     const int number = group.number;
     const TemperatureSuitability temperature{column.of(rates.rising_multiplier, number),
                                              column.of(rates.falling_multiplier, number)};
-    const ConstColumn limitation =
-        growth_limitation(column, group, number, light, {}, lasting, state.limitations);
+    const ConstColumn limitation = growth_limitation(column, group, number, light, {}, lasting,
+                                                     state.limitations, limitations_before);
     const ConstColumn biomass = column.of(state.EPI, number);
     const auto crowding =
         layerwise([](double mat, double half) { return crowding_factor(mat, half); }, biomass,

@@ -71,18 +71,21 @@ void compute_algal_rates(WaterColumn& column, Processes& processes, LastingRates
   const LimitingNutrients limiting{options.phosphorus_active, options.nitrogen_active,
                                    options.silica_active};
   const LightField light(column, column.of(column.model.surface.H2));
+  LimitationsBefore limitations_before;
+  AmmoniumPreference ammonium_preference;
 
   for (AlgalGroup& group : processes.algae) {
     const TemperatureSuitability temperature{processes.responses(group.curve.rising),
                                              processes.responses(group.curve.falling)};
-    const ConstColumn limitation =
-        growth_limitation(column, group, group.number, light, limiting, lasting, limitations);
+    const ConstColumn limitation = growth_limitation(column, group, group.number, light, limiting,
+                                                     lasting, limitations, limitations_before);
     column.store(column.of(lasting.algae.growth_rate, group.number),
                  group.growth_coefficient * temperature.activity() * limitation);
     store_loss_rates(column, group, group.number, temperature,
                      column.of(limitations.light, group.number), processes.factors.oxygen_present,
                      lasting.algae);
-    set_turnover(column, group, lasting.algae, column.concentration(group.constituent));
+    set_turnover(column, group, lasting.algae, column.concentration(group.constituent),
+                 ammonium_preference);
   }
 }
 

@@ -2,6 +2,9 @@
 
 // The physiology that floating and attached algae share.
 
+#include <cstdint>
+#include <optional>
+
 #include "kinetics/lasting_rates.hpp"
 #include "kinetics/light.hpp"
 
@@ -19,10 +22,25 @@ struct LimitingNutrients {
   bool silica = true;
 };
 
+/// The limitations that the groups before worked out in the same light, each with the bits of the
+/// coefficient it was worked out from. A group whose coefficient agrees copies them.
+class LimitationsBefore {
+ public:
+  struct Limitation {
+    std::optional<std::uint64_t> coefficient;
+    ConstColumn factor;
+  };
+  Limitation phosphorus;
+  Limitation nitrogen;
+  Limitation silica;
+  Limitation light;
+};
+
 /// Stores what light and each nutrient allow a group, and returns the least of them [-].
 ConstColumn growth_limitation(WaterColumn& column, const ProducerParameters& producer, int group,
                               const LightField& light, LimitingNutrients limiting,
-                              const LastingRates& lasting, ProducerLimitations& limitations);
+                              const LastingRates& lasting, ProducerLimitations& limitations,
+                              LimitationsBefore& before);
 
 /// How the temperature of each layer suits a group [-].
 struct TemperatureSuitability {
@@ -40,20 +58,45 @@ void store_loss_rates(WaterColumn& column, const ProducerParameters& producer, i
                       TemperatureSuitability temperature, ConstColumn light_limitation,
                       ConstColumn oxygen_present, ProducerRates& rates);
 
-/// The share of a group's nitrogen that it takes as ammonium rather than nitrate [-].
-ConstColumn ammonium_preference(WaterColumn& column, const ProducerParameters& producer);
+/// The share of a group's nitrogen that it takes as ammonium rather than nitrate [-]. Groups whose
+/// preference has the same coefficients take the same share, so a group takes that of the group
+/// before it when they agree.
+class AmmoniumPreference {
+ public:
+  ConstColumn operator()(WaterColumn& column, const ProducerParameters& producer);
+
+ private:
+  struct Kind {
+    bool with_half_saturation;
+    std::uint64_t half_saturation;  ///< its bits, where it counts
+    bool operator==(const Kind&) const = default;
+  };
+  std::optional<Kind> last_kind_;
+  ConstColumn last_;
+};
 
 /// Turns a group's rates per biomass into the mass that they move.
 template <class Parameters>
 void set_turnover(WaterColumn& column, ProducerGroup<Parameters>& group, const ProducerRates& rates,
-                  ConstColumn biomass) {
-  const auto moved_by = [&](const PerCellAndGroup& rate) {
-    return column.evaluate(column.of(rate, group.number) * biomass);
-  };
-  group.growth = moved_by(rates.growth_rate);
-  group.respiration = moved_by(rates.respiration_rate);
-  group.excretion = moved_by(rates.excretion_rate);
-  group.mortality = moved_by(rates.mortality_rate);
+                  ConstColumn biomass, AmmoniumPreference& ammonium_preference) {
+  const ConstColumn growth_rate = column.of(rates.growth_rate, group.number);
+  const ConstColumn respiration_rate = column.of(rates.respiration_rate, group.number);
+  const ConstColumn excretion_rate = column.of(rates.excretion_rate, group.number);
+  const ConstColumn mortality_rate = column.of(rates.mortality_rate, group.number);
+  const Column growth = column.scratch();
+  const Column respiration = column.scratch();
+  const Column excretion = column.scratch();
+  const Column mortality = column.scratch();
+  column.each_layer([=](int K) {
+    growth(K) = growth_rate(K) * biomass(K);
+    respiration(K) = respiration_rate(K) * biomass(K);
+    excretion(K) = excretion_rate(K) * biomass(K);
+    mortality(K) = mortality_rate(K) * biomass(K);
+  });
+  group.growth = growth;
+  group.respiration = respiration;
+  group.excretion = excretion;
+  group.mortality = mortality;
   group.ammonium_preference = ammonium_preference(column, group);
 }
 

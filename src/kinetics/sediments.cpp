@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "kinetics/nutrient.hpp"
 
@@ -55,10 +56,6 @@ class Bed {
   }
 
   // What falls on the bed, times a ratio; a group that rises brings nothing [g/m2/s].
-  auto sinking(const AlgalGroup& group, double ratio) const {
-    return std::max(group.algal_settling_velocity, 0.0) * ratio *
-           column_.concentration(group.constituent);
-  }
   auto sinking(const CbodGroup& group, int pool, double ratio) const {
     return std::max(group.cbod_settling_velocity, 0.0) * ratio * column_.concentration(pool);
   }
@@ -87,14 +84,71 @@ class Bed {
     return sliding;
   }
 
-  ConstColumn sinking_algae(double ProducerParameters::*ratio) {
-    return column_.sum(processes_.algae,
-                       [&](const AlgalGroup& group) { return sinking(group, group.*ratio); });
+  /// What falls of all algal groups, and its phosphorus, nitrogen and carbon [g/m2/s]. Each sum
+  /// runs over the groups in their order, as `WaterColumn::sum` does, but one loop down the column
+  /// serves all four, and the second group joins the first in it.
+  struct AlgalDeposits {
+    ConstColumn biomass;
+    ConstColumn phosphorus;
+    ConstColumn nitrogen;
+    ConstColumn carbon;
+  };
+  AlgalDeposits sinking_algae() {
+    const std::vector<AlgalGroup>& algae = processes_.algae;
+    if (algae.empty()) return {column_.zeros(), column_.zeros(), column_.zeros(), column_.zeros()};
+    const Column biomass = column_.scratch();
+    const Column phosphorus = column_.scratch();
+    const Column nitrogen = column_.scratch();
+    const Column carbon = column_.scratch();
+    // A group that rises brings nothing.
+    struct Rates {
+      double biomass;
+      double phosphorus;
+      double nitrogen;
+      double carbon;
+    };
+    const auto rates_of = [](const AlgalGroup& group) {
+      const double velocity = std::max(group.algal_settling_velocity, 0.0);
+      return Rates{velocity * 1.0, velocity * group.p_ratio, velocity * group.n_ratio,
+                   velocity * group.c_ratio};
+    };
+    const Rates first = rates_of(algae[0]);
+    const ConstColumn first_algae = column_.concentration(algae[0].constituent);
+    if (algae.size() == 1) {
+      column_.each_layer([=](int K) {
+        biomass(K) = first.biomass * first_algae(K);
+        phosphorus(K) = first.phosphorus * first_algae(K);
+        nitrogen(K) = first.nitrogen * first_algae(K);
+        carbon(K) = first.carbon * first_algae(K);
+      });
+    } else {
+      const Rates second = rates_of(algae[1]);
+      const ConstColumn second_algae = column_.concentration(algae[1].constituent);
+      column_.each_layer([=](int K) {
+        biomass(K) = first.biomass * first_algae(K) + second.biomass * second_algae(K);
+        phosphorus(K) = first.phosphorus * first_algae(K) + second.phosphorus * second_algae(K);
+        nitrogen(K) = first.nitrogen * first_algae(K) + second.nitrogen * second_algae(K);
+        carbon(K) = first.carbon * first_algae(K) + second.carbon * second_algae(K);
+      });
+    }
+    for (std::size_t n = 2; n < algae.size(); ++n) {
+      const Rates more = rates_of(algae[n]);
+      const ConstColumn more_algae = column_.concentration(algae[n].constituent);
+      column_.each_layer([=](int K) {
+        biomass(K) = biomass(K) + more.biomass * more_algae(K);
+        phosphorus(K) = phosphorus(K) + more.phosphorus * more_algae(K);
+        nitrogen(K) = nitrogen(K) + more.nitrogen * more_algae(K);
+        carbon(K) = carbon(K) + more.carbon * more_algae(K);
+      });
+    }
+    return {biomass, phosphorus, nitrogen, carbon};
   }
   ConstColumn dead_epiphyton(double ProducerParameters::*ratio) {
     return column_.sum(processes_.epiphyton,
                        [&](const EpiphytonGroup& group) { return dead(group, group.*ratio); });
   }
+
+  AlgalDeposits algae_;
 
  public:
   Bed(WaterColumn& column, const Processes& processes, const LastingRates& lasting)
@@ -103,7 +157,8 @@ class Bed {
         lasting_(lasting),
         layout_(column.model.layout),
         kinetics_(column.waterbody.kinetics),
-        sliding_rate_(sliding_rate()) {}
+        sliding_rate_(sliding_rate()),
+        algae_(sinking_algae()) {}
 
   Deposits organic_deposits() {
     const ConstColumn buried = column_.sum(processes_.epiphyton, [&](const EpiphytonGroup& group) {
@@ -112,7 +167,7 @@ class Bed {
     const ConstColumn cbod = column_.sum(processes_.cbod, [&](const CbodGroup& group) {
       return sinking(group, group.constituent, organic_matter_per_cbod(group));
     });
-    return {column_.sum(processes_.algae, [&](const auto& group) { return sinking(group, 1.0); }),
+    return {algae_.biomass,
             cbod,
             column_.concentration(layout_.lpom_index),
             column_.concentration(layout_.rpom_index),
@@ -125,9 +180,12 @@ class Bed {
     const ConstColumn cbod = column_.sum(processes_.cbod, [&](const CbodGroup& group) {
       return sinking(group, nutrient.cbod_pool(layout_, group.number), 1.0);
     });
-    return {sinking_algae(nutrient.producer_ratio), cbod,
-            column_.concentration(pools.lpom),      column_.concentration(pools.rpom),
-            kinetics_.pom_settling_velocity,        dead_epiphyton(nutrient.producer_ratio)};
+    return {nutrient.of(algae_),
+            cbod,
+            column_.concentration(pools.lpom),
+            column_.concentration(pools.rpom),
+            kinetics_.pom_settling_velocity,
+            dead_epiphyton(nutrient.producer_ratio)};
   }
 
   /// The bed also keeps a share of the nitrate that it takes up.
@@ -144,7 +202,7 @@ class Bed {
     const ConstColumn cbod = column_.sum(processes_.cbod, [&](const CbodGroup& group) {
       return sinking(group, group.constituent, group.cbod_c_ratio);
     });
-    return {sinking_algae(&ProducerParameters::c_ratio),
+    return {algae_.carbon,
             cbod,
             column_.concentration(layout_.lpom_index),
             column_.concentration(layout_.rpom_index),
