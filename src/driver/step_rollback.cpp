@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
 
 #include "model/loop_cursors.hpp"
 
@@ -56,24 +60,79 @@ int changing_turbulence_planes(const Model& model) {
   return wall_function ? 3 : 2;
 }
 
-/// Copies the first `planes` planes of a field of planes into another of its shape.
-void copy_planes(const PerCellAndGroup& from, PerCellAndGroup& to, int planes) {
-  const std::size_t plane = from.size() / static_cast<std::size_t>(from.extent(3));
-  std::copy_n(from.begin(), plane * static_cast<std::size_t>(planes), to.begin());
+}  // namespace
+
+void StepRollback::for_column_copies(Model& model, auto copy) {
+  copy(model.hydro.U, SU_, 1, "U");
+  copy(model.hydro.W, saved_vertical_velocity_, 1, "W");
+  copy(model.turbulence.vertical_eddy_viscosity, saved_vertical_eddy_viscosity_, 1,
+       "the vertical eddy viscosity");
+  copy(model.turbulence.turbulence_state, turbulence_state_, turbulence_planes_, "the turbulence");
 }
 
-}  // namespace
+/// The columns lie one after the other, layer 1 first, and the planes of a field of planes one
+/// after the other.
+void StepRollback::copy_columns(const double* from, double* to, int planes) const {
+  const std::size_t layers = static_cast<std::size_t>(SU_.extent(1));
+  std::size_t start = 0;
+  for (int plane = 0; plane < planes; ++plane) {
+    for (const int copied : copied_layers_) {
+      std::copy_n(from + start, copied, to + start);
+      start += layers;
+    }
+  }
+}
+
+void StepRollback::check_uncopied(const double* live, const double* saved, int planes,
+                                  std::string_view field) const {
+  const int layers = SU_.extent(1);
+  std::size_t start = 0;
+  for (int plane = 1; plane <= planes; ++plane) {
+    for (std::size_t column = 0; column < copied_layers_.size(); ++column, start += layers) {
+      for (int K = copied_layers_[column] + 1; K <= layers; ++K) {
+        const std::size_t at = start + static_cast<std::size_t>(K - 1);
+        // Bit for bit, so that a zero that has changed its sign counts as changed.
+        if (std::bit_cast<std::uint64_t>(live[at]) == std::bit_cast<std::uint64_t>(saved[at])) {
+          continue;
+        }
+        std::cerr << "A step changed " << field << " in layer " << K << " of segment " << column + 1
+                  << ", plane " << plane << ", under the layers that are saved with the step\n";
+        std::abort();
+      }
+    }
+  }
+}
+
+/// Within a branch, a step writes no deeper into a column than the bottom layers of its segment and
+/// of the two beside it, and the faces and interfaces just under them. At the ends of a branch the
+/// faces take the layers of whatever the branch meets, so those columns are copied whole. None of
+/// this moves through the attempts at a step: the layers and segments change only after the last.
+void StepRollback::widen_copied_columns(const Model& model) {
+  const int layers = SU_.extent(1);
+  const int segments = SU_.extent(2);
+  const SegmentArray<int>& bottom = model.grid.segment_bottom_layer;
+  const auto widen = [this](int I, int deepest) {
+    int& copied = copied_layers_[static_cast<std::size_t>(I - 1)];
+    copied = std::max(copied, deepest);
+  };
+  for (int I = 1; I <= segments; ++I) {
+    int deepest = bottom(I);
+    if (I > 1) deepest = std::max(deepest, bottom(I - 1));
+    if (I < segments) deepest = std::max(deepest, bottom(I + 1));
+    widen(I, std::clamp(deepest + 1, 1, layers));
+  }
+  for (const LoopCursors at : each_branch(model)) {
+    for (const int I : {at.CUS - 1, at.CUS, at.DS, at.DS + 1}) widen(I, layers);
+  }
+}
 
 void StepRollback::for_whole_copies(Model& model, auto copy) {
   copy(model.surface.Z, model.surface.SZ);
   copy(model.surface.ELWS, ELWS_);
   copy(model.surface.KTI, saved_surface_layer_index_);
   copy(model.geometry.surface_layer_width, saved_surface_layer_width_);
-  copy(model.hydro.U, SU_);
-  copy(model.hydro.W, saved_vertical_velocity_);
   copy(model.flow_check, flow_check_);
   copy(model.grid.friction_coefficient, friction_coefficient_);
-  copy(model.turbulence.vertical_eddy_viscosity, saved_vertical_eddy_viscosity_);
   copy(model.turbulence.shear_velocity, shear_velocity_);
   copy(model.turbulence.segment_wall_roughness_parameter, wall_roughness_);
 
@@ -90,10 +149,19 @@ void StepRollback::for_whole_copies(Model& model, auto copy) {
 
 void StepRollback::save(Model& model) {
   for_whole_copies(model, [](const auto& live, auto& saved) { saved = live; });
-  const PerCellAndGroup& turbulence = model.turbulence.turbulence_state;
-  if (turbulence_state_.size() != turbulence.size()) turbulence_state_ = turbulence;
   turbulence_planes_ = changing_turbulence_planes(model);
-  copy_planes(turbulence, turbulence_state_, turbulence_planes_);
+  if (SU_.size() != model.hydro.U.size()) {
+    for_column_copies(model, [](const auto& live, auto& saved, int, auto) { saved = live; });
+    copied_layers_.assign(static_cast<std::size_t>(SU_.extent(2)), 0);
+  }
+  widen_copied_columns(model);
+  for_column_copies(model, [this](const auto& live, auto& saved, int planes,
+                                  [[maybe_unused]] std::string_view field) {
+#ifdef PELMARIDON_CHECK_BOUNDS
+    check_uncopied(live.data(), saved.data(), planes, field);
+#endif
+    copy_columns(live.data(), saved.data(), planes);
+  });
   // Room for the most that there can be, so that each value goes in without a test.
   if (const std::size_t most = most_edge_values(model); edge_values_.size() < most) {
     edge_values_.resize(most);
@@ -104,7 +172,13 @@ void StepRollback::save(Model& model) {
 
 void StepRollback::restore_step_state(Model& model) {
   for_whole_copies(model, [](auto& live, const auto& saved) { live = saved; });
-  copy_planes(turbulence_state_, model.turbulence.turbulence_state, turbulence_planes_);
+  for_column_copies(model, [this](auto& live, const auto& saved, int planes,
+                                  [[maybe_unused]] std::string_view field) {
+#ifdef PELMARIDON_CHECK_BOUNDS
+    check_uncopied(live.data(), saved.data(), planes, field);
+#endif
+    copy_columns(saved.data(), live.data(), planes);
+  });
   auto next = edge_values_.cbegin();
   for_edge_values(model, [&next](double& value) { value = *next++; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "model/model.hpp"
@@ -25,6 +26,20 @@ class StepRollback {
   /// Calls `copy`(live, saved) for each array or record that is kept whole.
   void for_whole_copies(Model& model, auto copy);
 
+  /// Calls `copy`(live, saved, planes) for each field over the cells, of which only the upper
+  /// layers of each column are copied, and for the first `planes` of its planes.
+  void for_column_copies(Model& model, auto copy);
+
+  /// Copies more layers, from the next step on, of the columns where a step now reaches deeper.
+  void widen_copied_columns(const Model& model);
+
+  /// Copies the layers of each column that a step can change, from `from` into `to`.
+  void copy_columns(const double* from, double* to, int planes) const;
+
+  /// Fails unless every value of `live` under the copied layers equals that of `saved`.
+  void check_uncopied(const double* live, const double* saved, int planes,
+                      std::string_view field) const;
+
   PerCell SU_;
   PerCell saved_vertical_velocity_;
   PerCell saved_vertical_eddy_viscosity_;
@@ -40,6 +55,9 @@ class StepRollback {
   std::vector<TurbulenceSettings> turbulence_settings_;
   std::vector<PipeSolverState> pipes_;
   std::vector<double> edge_values_;  ///< of the surface cells and the boundary segments
+  /// How many layers of each column, from the first down, the copies take: never fewer than at an
+  /// earlier step, so that whatever a step has ever changed is copied at every step after it.
+  std::vector<int> copied_layers_;
 };
 
 }  // namespace pelmaridon

@@ -1,5 +1,9 @@
 #include "withdrawal/zone_outflow.hpp"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "model/loop_cursors.hpp"
 
 namespace pelmaridon {
@@ -67,16 +71,35 @@ void fill_release(Release& release, double value) {
   release.derived.fill(value);
 }
 
-void add_to_release(Release& release, const Model& model, const Source& source, int K,
-                    double share) {
+/// Adds each layer's share of its cell's values to the release, a few layers at a time: their
+/// shares are worked out once for all the sums, and each sum, which takes the layers in order from
+/// the top as before, stays in a register over them.
+void add_to_release(Release& release, const Model& model, const Source& source,
+                    const WithdrawalZone& zone) {
+  constexpr int block = 8;
   const ConstituentState& state = model.constituents;
-  release.temperature += share * model.heat.T2(K, source.I);
-  for (const int JC : state.active_constituent_list) {
-    release.concentration(JC) += share * state.constituent_concentration(K, source.I, JC);
-  }
-  if (!model.options.derived_output_active) return;
-  for (const int JD : model.waterbodies(source.at.JW).outputs.derived_output_list) {
-    release.derived(JD) += share * state.derived_constituents(K, source.I, JD);
+  const std::vector<int>& derived = model.waterbodies(source.at.JW).outputs.derived_output_list;
+  const Range layers = zone.layers();
+  for (int first = layers.first; first <= layers.last; first += block) {
+    const int count = std::min(block, layers.last - first + 1);
+    std::array<double, block> share{};
+    for (int k = 0; k < count; ++k) share[k] = zone.share(first + k);
+    // `values` holds the cells of the layers from `first` down, one after another.
+    const auto add = [&share, count](double& sum, const double* values) {
+      double total = sum;
+      for (int k = 0; k < count; ++k) {
+        if (share[k] > 0) total += share[k] * values[k];
+      }
+      sum = total;
+    };
+    add(release.temperature, &model.heat.T2(first, source.I));
+    for (const int JC : state.active_constituent_list) {
+      add(release.concentration(JC), &state.constituent_concentration(first, source.I, JC));
+    }
+    if (!model.options.derived_output_active) continue;
+    for (const int JD : derived) {
+      add(release.derived(JD), &state.derived_constituents(first, source.I, JD));
+    }
   }
 }
 
@@ -84,11 +107,8 @@ void add_to_release(Release& release, const Model& model, const Source& source, 
 void draw(const Model& model, const Source& source, const WithdrawalZone& zone, double flow,
           Column layer_flow, Release& release) {
   fill_release(release, flow > 0 ? 0.0 : missing_value);
-  for (const int K : zone.layers()) {
-    const double share = zone.share(K);
-    layer_flow(K) += share * flow;
-    if (flow > 0 && share > 0) add_to_release(release, model, source, K, share);
-  }
+  for (const int K : zone.layers()) layer_flow(K) += zone.share(K) * flow;
+  if (flow > 0) add_to_release(release, model, source, zone);
 }
 
 double estimate_temperature(const OutletColumn& column, const Sink& sink, ConstColumn temperature) {
