@@ -26,8 +26,8 @@ class StepRollback {
   /// Calls `copy`(live, saved) for each array or record that is kept whole.
   void for_whole_copies(Model& model, auto copy);
 
-  /// Calls `copy`(live, saved, planes) for each field over the cells, of which only the upper
-  /// layers of each column are copied, and for the first `planes` of its planes.
+  /// Calls `copy`(live, saved, planes, name) for each field over the cells, of which only the upper
+  /// layers of each column are copied, and only the first `planes` of its planes.
   void for_column_copies(Model& model, auto copy);
 
   /// Copies more layers, from the next step on, of the columns where a step now reaches deeper.

@@ -24,8 +24,7 @@ struct LimitingNutrients {
 
 /// The limitations that the groups before worked out in the same light, each with the bits of the
 /// coefficient it was worked out from. A group whose coefficient agrees copies them.
-class LimitationsBefore {
- public:
+struct LimitationsBefore {
   struct Limitation {
     std::optional<std::uint64_t> coefficient;
     ConstColumn factor;

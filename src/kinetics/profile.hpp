@@ -12,10 +12,6 @@
 
 namespace pelmaridon {
 
-/// The reals that a loop down a column takes at a time. A column is a few tens of layers, so the
-/// vectors of four that one register holds waste fewer layers past the last than vectors of eight.
-inline constexpr int layer_vector = vector_width / 2;
-
 /// A function of the layer. It holds its operands by value, so it may outlive their names.
 template <class Function>
 struct Formula {

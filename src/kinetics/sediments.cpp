@@ -44,12 +44,21 @@ struct Deposits {
 
 /// The sediments of one column, and what falls on them.
 class Bed {
+  /// What falls of all algal groups, and its phosphorus, nitrogen and carbon [g/m2/s].
+  struct AlgalDeposits {
+    ConstColumn biomass;
+    ConstColumn phosphorus;
+    ConstColumn nitrogen;
+    ConstColumn carbon;
+  };
+
   WaterColumn& column_;
   const Processes& processes_;
   const LastingRates& lasting_;
   const ConstituentLayout& layout_;
   const WaterbodyKineticParameters& kinetics_;
   ConstColumn sliding_rate_;
+  AlgalDeposits algae_;
 
   ConstColumn epiphyton(const EpiphytonGroup& group) const {
     return column_.of(column_.model.epiphyton.epiphyton_concentration, group.number);
@@ -84,15 +93,9 @@ class Bed {
     return sliding;
   }
 
-  /// What falls of all algal groups, and its phosphorus, nitrogen and carbon [g/m2/s]. Each sum
-  /// runs over the groups in their order, as `WaterColumn::sum` does, but one loop down the column
-  /// serves all four, and the second group joins the first in it.
-  struct AlgalDeposits {
-    ConstColumn biomass;
-    ConstColumn phosphorus;
-    ConstColumn nitrogen;
-    ConstColumn carbon;
-  };
+  /// Sums what falls of the algal groups. Each sum takes the groups in their order, as
+  /// `WaterColumn::sum` does: the first two together, then each further one. One loop down the
+  /// column serves all four sums.
   AlgalDeposits sinking_algae() {
     const std::vector<AlgalGroup>& algae = processes_.algae;
     if (algae.empty()) return {column_.zeros(), column_.zeros(), column_.zeros(), column_.zeros()};
@@ -100,7 +103,6 @@ class Bed {
     const Column phosphorus = column_.scratch();
     const Column nitrogen = column_.scratch();
     const Column carbon = column_.scratch();
-    // A group that rises brings nothing.
     struct Rates {
       double biomass;
       double phosphorus;
@@ -108,6 +110,7 @@ class Bed {
       double carbon;
     };
     const auto rates_of = [](const AlgalGroup& group) {
+      // A group that rises brings nothing.
       const double velocity = std::max(group.algal_settling_velocity, 0.0);
       return Rates{velocity * 1.0, velocity * group.p_ratio, velocity * group.n_ratio,
                    velocity * group.c_ratio};
@@ -147,8 +150,6 @@ class Bed {
     return column_.sum(processes_.epiphyton,
                        [&](const EpiphytonGroup& group) { return dead(group, group.*ratio); });
   }
-
-  AlgalDeposits algae_;
 
  public:
   Bed(WaterColumn& column, const Processes& processes, const LastingRates& lasting)

@@ -12,6 +12,11 @@ namespace pelmaridon {
 /// Reals in the widest vector register.
 inline constexpr int vector_width = 8;
 
+/// The reals that a loop down a column takes at a time. A column is a few tens of layers deep, and
+/// its last vector overlaps the one before it: in vectors of four, which one register holds, it
+/// works out at most three layers twice, where vectors of eight would work out up to seven.
+inline constexpr int layer_vector = vector_width / 2;
+
 /// `condition ? a : b` without a branch. Given real branches, the compiler copies what follows
 /// them into each arm, and a vector loop must then work out all the copies.
 inline double choose(bool condition, double a, double b) {

@@ -9,11 +9,6 @@
 
 namespace pelmaridon {
 
-/// The faces of a column go in vectors of four layers. A column is a few tens of layers deep, and
-/// the last vector, which overlaps the one before it, worked out up to seven faces twice over in
-/// vectors of eight.
-inline constexpr int face_vector = vector_width / 2;
-
 /// The right faces of segment I. What passes the ends of a branch is a source, not a flux.
 template <TransportScheme scheme>
 class RightFaces {

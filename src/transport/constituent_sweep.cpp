@@ -79,7 +79,7 @@ FaceColumn::FaceColumn(int layers) : members_(layers, member_count) {
 template <class Faces>
 void FaceColumn::take(const Faces& faces) {
   const Range before = std::exchange(open_, faces.layers());
-  vector_loop<face_vector>(open_, [&](int K) {
+  vector_loop<layer_vector>(open_, [&](int K) {
     Face face = faces(K);
     each_member(face, [&](int n, double member) {
       columns_[static_cast<std::size_t>(n - 1)][K - 1] = member;

@@ -14,10 +14,13 @@ namespace pelmaridon {
 class FaceColumn {
  public:
   explicit FaceColumn(int layers);
-  FaceColumn(const FaceColumn&) = delete;  ///< the copy's columns would lie in the original
+  // `columns_` points into the storage of `members_`. A move hands that storage on whole, so the
+  // pointers go with it; a copy, or an assignment over a column that has storage of its own, would
+  // leave them pointing into another column's members.
+  FaceColumn(const FaceColumn&) = delete;
   FaceColumn& operator=(const FaceColumn&) = delete;
-  FaceColumn(FaceColumn&&) = default;  ///< the members keep their place in memory
-  FaceColumn& operator=(FaceColumn&&) = default;
+  FaceColumn(FaceColumn&&) = default;
+  FaceColumn& operator=(FaceColumn&&) = delete;
   ~FaceColumn() = default;
 
   /// Takes the open faces of a segment; all others become closed.
@@ -35,8 +38,8 @@ class FaceColumn {
   static constexpr int member_count = sizeof(Face) / sizeof(double);
 
   Array<double, 2> members_;  ///< (K, member), zeros outside the open layers
-  /// Where each member's column starts. From the member's index alone the compiler worked out its
-  /// address afresh for every vector of faces, and kept the twelve in memory for want of registers.
+  /// Where each member's column starts, found once, so that a vector of faces is stored through
+  /// twelve pointers rather than twelve addresses worked out from the members' indices.
   std::array<double*, member_count> columns_{};
   Range open_;
 };

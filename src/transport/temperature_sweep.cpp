@@ -16,7 +16,7 @@ void TemperatureSweep::form_fluxes(const Model& model, const LoopCursors& at,
   const PerCell& T2 = model.heat.T2;
   for (const int I : at.interior_faces()) {
     const RightFaces<scheme> faces(model, masks, at, I);
-    vector_loop<face_vector>(faces.layers(), [&](int K) {
+    vector_loop<layer_vector>(faces.layers(), [&](int K) {
       const Face face = faces(K);
       horizontal_flux_(K, I) = total_flux<scheme>(
           face, face.along_flow(T2(K, I - 1), T2(K, I), T2(K, I + 1), T2(K, I + 2)));
@@ -24,7 +24,7 @@ void TemperatureSweep::form_fluxes(const Model& model, const LoopCursors& at,
   }
   for (const int I : at.segments()) {
     const Interfaces<scheme> faces(model, masks, at, I);
-    vector_loop<face_vector>(faces.layers(), [&](int K) {
+    vector_loop<layer_vector>(faces.layers(), [&](int K) {
       const Face face = faces(K);
       vertical_flux_(K, I) = advective_flux<scheme>(
           face, face.along_flow(T2(K - 1, I), T2(K, I), T2(K + 1, I), T2(K + 2, I)));
@@ -40,7 +40,7 @@ void TemperatureSweep::advance(Model& model, const LoopCursors& at, const CellMa
   HeatState& heat = model.heat;
   for (const int I : at.segments()) {
     const double length_per_step = model.grid.segment_length(I) / model.time.DLT;
-    vector_loop<face_vector>(model.grid.wet_layers(at.KT, I), [&](int K) {
+    vector_loop<layer_vector>(model.grid.wet_layers(at.KT, I), [&](int K) {
       const double gain = (horizontal_flux_(K, I - 1) - horizontal_flux_(K, I)) +
                           (vertical_flux_(K - 1, I) - vertical_flux_(K, I)) +
                           heat.cell_heat_source_sink(K, I);
