@@ -11,6 +11,10 @@ namespace pelmaridon {
 /// hands that release to the branch that takes it.
 void draw_branch_outlets(Model& model, const LoopCursors& at);
 
+/// Adds what an outlet that the structures append lets through to the branch's net outflow, and,
+/// when it leaves, to the mixed release.
+void add_to_release(const Model& model, BranchFlowState& flows, const Stream& added);
+
 /// Adds one outlet of the branch to `QOUT`.
 WithdrawalZone draw_outlet(Model& model, const LoopCursors& at, int slot);
 

@@ -78,8 +78,15 @@ struct BranchFlowState {
   int branch_inflow_bottom_layer = 0;
   PerLayer branch_inflow_layer_fraction;  ///< [-]
 
-  PerLayer QOUT;   ///< through all outlets at the downstream end [m3/s]
-  Stream outflow;  ///< their mixed release; its flow is `branch_structure_outflow`
+  PerLayer QOUT;  ///< through all outlets at the downstream end, the net of them all [m3/s]
+  /// The part of `QOUT` that leaves by the outlets that run outward. An outlet with a negative
+  /// flow takes water in, and has no part in what the branch releases.
+  PerLayer released_layer_flow;  ///< [m3/s]
+  double released_flow = 0;      ///< what leaves, the weight of the release's mix [m3/s]
+  /// Its flow is `branch_structure_outflow`, the net of all outlets; its temperature and
+  /// concentrations are those of the water that leaves, or, when none does, of what the outlets
+  /// take in.
+  Stream outflow;
 
   double EV = 0;                    ///< evaporation [m3/s]
   double branch_precipitation = 0;  ///< [m3/s]

@@ -34,7 +34,8 @@ Branch make_branch(const GridDimensions& dimensions, int constituents) {
 
   BranchFlowState& flows = branch.flows;
   flows.joined_inflow.concentration = flows.outflow.concentration = flows.CIN = zeros;
-  flows.branch_inflow_layer_fraction = flows.QOUT = PerLayer(dimensions.layer_count);
+  flows.branch_inflow_layer_fraction = flows.QOUT = flows.released_layer_flow =
+      PerLayer(dimensions.layer_count);
 
   MassBalance& masses = branch.masses;
   masses.CMBRS = masses.CMBRT = zeros;

@@ -133,7 +133,11 @@ void withdrawal_zone_outflow(const Model& model, Withdrawal& withdrawal) {
 WithdrawalZone structure_zone_outflow(Model& model, int JB, OutletStructure& outlet) {
   const Source dam = dam_of(model, JB);
   const WithdrawalZone zone(column_at_dam(model, dam), sink_of(outlet, outlet.structure_elevation));
-  draw(model, dam, zone, outlet.QSTR, model.branches(JB).flows.QOUT, outlet.release);
+  BranchFlowState& flows = model.branches(JB).flows;
+  draw(model, dam, zone, outlet.QSTR, flows.QOUT, outlet.release);
+  if (outlet.QSTR > 0) {
+    for (const int K : zone.layers()) flows.released_layer_flow(K) += zone.share(K) * outlet.QSTR;
+  }
   return zone;
 }
 

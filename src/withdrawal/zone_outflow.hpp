@@ -17,8 +17,8 @@ inline double half_segment_drop(const Branch& branch, double segment_length) {
 /// zone's limits, `QSW` and the release.
 void withdrawal_zone_outflow(const Model& model, Withdrawal& withdrawal);
 
-/// Spreads `QSTR` over the zone in the last segment of branch JB: adds to the branch's `QOUT` and
-/// sets the release.
+/// Spreads `QSTR` over the zone in the last segment of branch JB: adds to the branch's `QOUT`, and
+/// to its `released_layer_flow` when the outlet lets water out, and sets the release.
 WithdrawalZone structure_zone_outflow(Model& model, int JB, OutletStructure& outlet);
 
 /// Marks a release as that of an outlet without flow.

@@ -24,24 +24,36 @@ double column_sum(const PerCell& field, int I) {
 }
 
 TEST(BoundaryFlows, OutletsMixIntoTheBranchThatTakesTheirRelease) {
-  Model model = two_pools::make();
-  for (const auto& [layer, flow] : {std::pair{3, 1.0}, {10, 3.0}, {6, 0.0}}) {
-    OutletStructure& outlet = two_pools::add_outlet(model, 1, 11.5 - layer, flow);
-    outlet.structure_top_layer = outlet.structure_bottom_layer = layer;
-  }
-  model.branches(1).outflow_receiving_branch = 2;
-  compute(model);
+  // Layer 3 holds water of 19.4 deg C and 4.54 g/m3 of oxygen at the dam, layer 10 12.4 and 1.04.
+  // An outlet that takes water in counts in the net flow but not in the mix of what leaves, which
+  // a net flow near 0 would otherwise blow up to 82.4 deg C. Where no water leaves, the branch
+  // below gives up water of the mix that the outlets take in.
+  struct Case {
+    double upper_flow, lower_flow, net, temperature, oxygen;
+  };
+  for (const Case& c : {Case{1.0, 3.0, 4.0, (19.4 + 3 * 12.4) / 4, (4.54 + 3 * 1.04) / 4},
+                        Case{1.0, -0.9, 1.0 - 0.9, 19.4, 4.54}, Case{-1.0, 3.0, 2.0, 12.4, 1.04},
+                        Case{-1.0, 0.0, -1.0, 19.4, 4.54}}) {
+    SCOPED_TRACE(testing::Message() << c.upper_flow << " and " << c.lower_flow << " m3/s");
+    Model model = two_pools::make();
+    for (const auto& [layer, flow] : {std::pair{3, c.upper_flow}, {10, c.lower_flow}, {6, 0.0}}) {
+      OutletStructure& outlet = two_pools::add_outlet(model, 1, 11.5 - layer, flow);
+      outlet.structure_top_layer = outlet.structure_bottom_layer = layer;
+    }
+    model.branches(1).outflow_receiving_branch = 2;
+    compute(model);
 
-  const Branch& dam = model.branches(1);
-  EXPECT_EQ(dam.flows.QOUT(3), 1.0);
-  EXPECT_EQ(dam.flows.QOUT(10), 3.0);
-  const int DO = model.layout.dissolved_oxygen_index;
-  const Stream& joined = model.branches(2).flows.joined_inflow;
-  EXPECT_EQ(joined.flow, 4.0);
-  EXPECT_DOUBLE_EQ(joined.temperature, (19.4 + 3 * 12.4) / 4);
-  EXPECT_DOUBLE_EQ(joined.concentration(DO), (4.54 + 3 * 1.04) / 4);
-  EXPECT_EQ(dam.outlets(3).release.temperature, missing_value);
-  EXPECT_EQ(dam.outlets(3).release.concentration(DO), missing_value);
+    const Branch& dam = model.branches(1);
+    EXPECT_EQ(dam.flows.QOUT(3), c.upper_flow);
+    EXPECT_EQ(dam.flows.QOUT(10), c.lower_flow);
+    const int DO = model.layout.dissolved_oxygen_index;
+    const Stream& joined = model.branches(2).flows.joined_inflow;
+    EXPECT_DOUBLE_EQ(joined.flow, c.net);
+    EXPECT_DOUBLE_EQ(joined.temperature, c.temperature);
+    EXPECT_DOUBLE_EQ(joined.concentration(DO), c.oxygen);
+    EXPECT_EQ(dam.outlets(3).release.temperature, missing_value);
+    EXPECT_EQ(dam.outlets(3).release.concentration(DO), missing_value);
+  }
 }
 
 TEST(BoundaryFlows, WhatIsPlacedInADrySegmentActsInTheFirstWetOne) {

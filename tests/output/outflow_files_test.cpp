@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "boundary/outlet_flows.hpp"
 #include "printed_lake.hpp"
 #include "support/text.hpp"
 
@@ -34,6 +35,7 @@ TEST(OutflowFiles, ShowEachOutletAndTheirMixtureUnscaled) {
   Branch& branch = lake.model.branches(1);
   branch.branch_outlet_count = 2;
   branch.outlets(1).QSTR = branch.flows.QOUT(4) = branch.flows.outflow.flow = 6;
+  branch.flows.released_layer_flow(4) = branch.flows.released_flow = 6;
   branch.flows.outflow.temperature = 44.25;
   branch.flows.outflow.concentration(1) = 0.0044;
   branch.flows.outflow.concentration(2) = 44;
@@ -78,6 +80,36 @@ TEST(OutflowFiles, ShowEachOutletAndTheirMixtureUnscaled) {
                                                "   32.50   0.425   0.425\n");
   EXPECT_EQ(lake.text("two_str2_seg4.opt", 3), "    JDAY       T\n   32.50  -99.00\n");
   EXPECT_EQ(lake.text("dwo_wd2_seg4.opt", 3), "    JDAY     D12\n   32.50 -99.000\n");
+}
+
+TEST(OutflowFiles, MixOnlyTheWaterThatLeaves) {
+  PrintedLake lake;
+  lake.scenario.outflow(1, 0, 101);
+  lake.scenario.outflow(1, 0, 105);
+  lake.scenario.withdrawal(4, 0, 105);
+  lake.scenario.model.outputs.withdrawal_output_segments = {4};
+  lake.start();
+
+  // The deep outlet lets 6 m3/s out, while the shallow one and the withdrawal take nearly as much
+  // in: a mix weighed by the net flow of 0.05 m3/s would be some 120 times too warm.
+  Model& model = lake.model;
+  model.branches(1).outlets(1).QSTR = 6;
+  model.branches(1).outlets(2).QSTR = -5.9;
+  model.withdrawals(1).QWD = -0.05;
+  draw_branch_outlets(model, cursors_of_branch(model, 1));
+  draw_withdrawal(model, model.withdrawals(1));
+  lake.step_to(32.5);
+
+  EXPECT_EQ(lake.text("qwo_4.opt", 4), "  32.500    0.05           -0.05    6.00   -5.90\n");
+  // All that leaves comes from the deep outlet.
+  const std::string deep = lake.text("two_str1_seg4.opt", 4).substr(8, 8);
+  EXPECT_EQ(deep, "   43.17");
+  EXPECT_EQ(lake.text("two_4.opt", 4),
+            "  32.500" + deep + std::string(8, ' ') + "  -99.00" + deep + "  -99.00\n");
+  // Constituent 2 holds 42, 43 and 44 g/m3 in layers 2 to 4 of the dam, as the temperature does
+  // with 0.25 deg C more.
+  EXPECT_EQ(lake.text("cwo_str1_seg4.opt", 4), "   32.50   0.004  42.923\n");
+  EXPECT_EQ(lake.text("cwo_4.opt", 4), "  32.500.429E-02    42.9\n");
 }
 
 class OneWithdrawal : public testing::Test {

@@ -47,7 +47,7 @@ class Transfer {
     const WithdrawalZone zone = draw_outlet(model_, at, structure_.intake.number);
     load(outlet.QSTR, outlet.release);
     if (exchanges_gas()) parcel_.concentration(oxygen_index()) = oxygen_below(zone, at.DS);
-    mix_parcel_into(model_.branches(at.JB).flows.outflow);
+    add_to_release(model_, model_.branches(at.JB).flows, parcel_);
     if (at_open_inflow(model_, structure_.downstream)) {
       mix_parcel_into(model_.branches(structure_.downstream.branch).flows.joined_inflow);
     } else {

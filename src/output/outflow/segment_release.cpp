@@ -27,9 +27,11 @@ struct Draw {
   }
 };
 
-/// Flow, and flow times each value.
+/// Flow, and what leaves times each value. Water that an outlet takes in counts in the flow, but
+/// is not part of the release.
 struct Loads {
   double flow = 0;
+  double leaving = 0;  ///< [m3/s]
   Release carried;
 };
 
@@ -42,12 +44,12 @@ void add_derived_loads(Loads& loads, const Model& model, int JW, const Draw& dra
 Loads branch_end_loads(const Model& model, const LoopCursors& at) {
   const BranchFlowState& flows = model.branches(at.JB).flows;
   const Stream& outflow = flows.outflow;
-  Loads loads{outflow.flow, make_release(model.layout)};
-  loads.carried.temperature = outflow.flow * outflow.temperature;
+  Loads loads{outflow.flow, flows.released_flow, make_release(model.layout)};
+  loads.carried.temperature = loads.leaving * outflow.temperature;
   for (const int JC : model.constituents.active_constituent_list) {
-    loads.carried.concentration(JC) = outflow.flow * outflow.concentration(JC);
+    loads.carried.concentration(JC) = loads.leaving * outflow.concentration(JC);
   }
-  const Draw draw{flows.QOUT, one_to(model.dimensions.layer_count), at.DS,
+  const Draw draw{flows.released_layer_flow, one_to(model.dimensions.layer_count), at.DS,
                   model.grid.segment_bottom_layer(at.DS)};
   add_derived_loads(loads, model, at.JW, draw);
   return loads;
@@ -71,13 +73,16 @@ Loads withdrawal_loads(const Model& model, const Withdrawal& entry) {
   const Draw draw{entry.QSW, entry.zone(), I, model.grid.segment_bottom_layer(I)};
   Loads loads{.carried = make_release(model.layout)};
   for (const int K : entry.zone()) loads.flow += entry.QSW(K);
+  if (!(loads.flow > 0)) return loads;
+
+  loads.leaving = loads.flow;
   loads.carried.temperature = draw.load(model.heat.T2);
   for (const int JC : model.constituents.active_constituent_list) {
     loads.carried.concentration(JC) =
         draw.load(model.constituents.constituent_concentration.slice(JC));
   }
   add_derived_loads(loads, model, branch.waterbody, draw);
-  if (entry.gas.gas_on && loads.flow != 0) aerate(loads, model, entry, I);
+  if (entry.gas.gas_on) aerate(loads, model, entry, I);
   return loads;
 }
 
@@ -94,8 +99,10 @@ void combine_values(Release& release, const Release& other, const Combine& combi
 
 SegmentRelease mix_segment_release(const Model& model, int segment) {
   SegmentRelease total{.mixed = make_release(model.layout)};
+  double total_leaving = 0;
   const auto add = [&](const Loads& loads) {
     total.flow += loads.flow;
+    total_leaving += loads.leaving;
     combine_values(total.mixed, loads.carried, std::plus());
   };
   const auto list_outlet = [&](double flow, const Release& release) {
@@ -117,8 +124,9 @@ SegmentRelease mix_segment_release(const Model& model, int segment) {
     add(branch_end_loads(model, at));
   }
 
-  if (total.flow != 0) {
-    combine_values(total.mixed, total.mixed, [&](double sum, double) { return sum / total.flow; });
+  if (total_leaving != 0) {
+    combine_values(total.mixed, total.mixed,
+                   [&](double sum, double) { return sum / total_leaving; });
   }
   return total;
 }

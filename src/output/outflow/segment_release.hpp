@@ -8,8 +8,10 @@ namespace pelmaridon {
 
 /// What all outlets of one segment release together in this step.
 struct SegmentRelease {
-  double flow = 0;  ///< [m3/s]
-  Release mixed;    ///< the flow-weighted means; 0 while there is no flow
+  double flow = 0;  ///< the sum of the outlets' flows, an outlet that takes water in less [m3/s]
+  /// The means of the water that leaves, weighted by flow; 0 while none leaves. Water that an
+  /// outlet takes in has no part in them.
+  Release mixed;
 
   // The single outlets: the withdrawals that run, then every structure at the end of the branch.
   std::vector<double> outlet_flows;         ///< [m3/s]
