@@ -110,5 +110,21 @@ TEST(Hydrodynamics, AllOfTheFlowPassesUnderACurtain) {
   EXPECT_LT(largest_departure(model, model.heat.T2, 4), 1e-8);
 }
 
+TEST(Hydrodynamics, ABranchInflowBelowZeroTakesNoWaterOut) {
+  const auto level_after = [](double inflow) {
+    Scenario s(Basin{.segments = 4, .layers = 6});
+    s.chezy_friction(40);
+    s.inflow(1, inflow, 20);
+    s.outflow(1, 2, 5);
+    const Model model = after_steps(s, 200);
+    EXPECT_EQ(model.branches(1).flows.QIN, 0);
+    return model.surface.ELWS(3);
+  };
+  // The outlet draws the surface down from the top of the grid, 6 m.
+  const double without_inflow = level_after(0);
+  EXPECT_LT(without_inflow, 6 - 1e-3);
+  EXPECT_EQ(level_after(-5), without_inflow);
+}
+
 }  // namespace
 }  // namespace pelmaridon

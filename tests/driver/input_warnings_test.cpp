@@ -140,6 +140,12 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        },
        "branch_inflow_1.npt, line 85, columns 1-8, day = \"   190.0\": the day is earlier than "
        "day 190.125 of the record before"},
+      {"a branch inflow below 0, which takes no water out",
+       [](const EditedCase& c) { c.overwrite("branch_inflow_1.npt", 84, 9, "   -50.0"); },
+       "branch_inflow_1.npt, line 84, columns 9-16, flow = \"   -50.0\": the branch inflow is "
+       "below 0 in 1 of the 241 records read at start, the first of them here; it takes no water "
+       "out of its branch: where it and what structures release into the branch come to 0 or "
+       "less, there is no inflow"},
       {"air temperature and dew point in each other's columns",
        [](const EditedCase& c) {
          edit_records(c, "meteorological_1.npt", [](const std::string& line) {

@@ -61,6 +61,26 @@ ValueRange flow_scale(int value, int waterbody, double volume, double renewals, 
           .cause_only = cause_only};
 }
 
+/// A branch inflow never takes water out of its branch: where it and what structures release into
+/// the branch's upstream end come to 0 or less, the branch has no inflow, as if its flow were 0.
+ValueRange branch_inflow_sign() {
+  return {.low = 0,
+          .quantity = "the branch inflow",
+          .bounds = "below 0",
+          .reason =
+              "it takes no water out of its branch: where it and what "
+              "structures release into the branch come to 0 or less, there is no inflow, "
+              "and the files' temperature and concentrations only fill the cells upstream "
+              "of the branch; a withdrawal takes water out"};
+}
+
+/// Where the water of an inflow goes, which decides the values that no sound file holds.
+enum class InflowKind {
+  side,    ///< a tributary or distributed tributary, which may also take water out
+  branch,  ///< into the upstream end of a branch
+  rain,    ///< its flow is a rate [m/s]
+};
+
 /// The variables that the three files of an inflow feed.
 struct InflowVariables {
   double& flow;
@@ -107,7 +127,7 @@ class Opener {
     for (Tributary& tributary : model_.tributaries.first(model_.dimensions.tributary_count)) {
       open_inflow(tributary.files, {tributary.QTR, tributary.TTR, tributary.CTR},
                   tributary.files.interpolate_on, side_flows_off_,
-                  waterbody_of(tributary.tributary_branch));
+                  waterbody_of(tributary.tributary_branch), InflowKind::side);
     }
     for (const LoopCursors at : each_branch(model_)) {
       open_branch(model_.branches(at.JB), model_.waterbodies(at.JW));
@@ -206,10 +226,11 @@ class Opener {
     }
   }
 
-  /// `waterbody` is where the water enters. The flow of rain is a rate [m/s].
+  /// `waterbody` is where the water enters.
   void open_inflow(const InflowFiles& files, InflowVariables inflow, bool interpolate,
-                   bool flow_off, int waterbody, bool rain = false) {
+                   bool flow_off, int waterbody, InflowKind kind) {
     const Course course = course_of(interpolate);
+    const bool rain = kind == InflowKind::rain;
     RecordLayout flow_layout = one_line(rain ? "precipitation_rate" : "flow");
     RecordLayout temperature_layout = one_line("temperature");
     if (rain) {
@@ -219,6 +240,7 @@ class Opener {
       flow_layout.ranges = flow_scales(1, [waterbody](int) { return waterbody; });
       temperature_layout.ranges = {natural::range_of(natural::water_temperature, 1)};
     }
+    if (kind == InflowKind::branch) flow_layout.ranges.push_back(branch_inflow_sign());
     TimeSeries& flow = open(files.flow_file_name, std::move(flow_layout));
     if (!flow_off) flow.feed(inflow.flow, 1, course);
     if (!files.missing_oxygen.reason.empty()) {
@@ -249,18 +271,19 @@ class Opener {
     if (branch.upstream.flow_boundary && !branch.branch_upstream_joined) {
       Stream& inflow = inputs.inflow_specified;
       open_inflow(inputs.inflow_files, {inflow.flow, inflow.temperature, inflow.concentration},
-                  inputs.inflow_files.interpolate_on, waterbody.flows_off, branch.waterbody);
+                  inputs.inflow_files.interpolate_on, waterbody.flows_off, branch.waterbody,
+                  InflowKind::branch);
     }
     open_outflow(branch, waterbody.structure_outflows_off);
     if (waterbody.precipitation_on) {
       open_inflow(inputs.precipitation_files,
                   {inputs.PR, inputs.precipitation_temperature, inputs.precipitation_concentration},
-                  /*interpolate=*/false, waterbody.flows_off, branch.waterbody, /*rain=*/true);
+                  /*interpolate=*/false, waterbody.flows_off, branch.waterbody, InflowKind::rain);
     }
     if (inputs.distributed_tributary_on) {
       open_inflow(inputs.distributed_tributary_files, {inputs.QDTR, inputs.TDTR, inputs.CDT},
                   inputs.distributed_tributary_files.interpolate_on, waterbody.flows_off,
-                  branch.waterbody);
+                  branch.waterbody, InflowKind::side);
     }
     const Course head_course = course_of(inputs.interpolate_head_boundary_on);
     open_head(branch.upstream, branch.branch_upstream_segment, head_course);
