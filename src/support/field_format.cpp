@@ -220,8 +220,30 @@ std::string FieldFormat::describe() const {
   return text;
 }
 
+bool FieldFormat::has_digit_to_spare() const {
+  switch (form) {
+    case Form::integer:
+      return false;
+    case Form::fixed:
+      return digits > 0;
+    case Form::exponent:
+      return digits > (scaled ? 0 : 1);
+    case Form::general:
+      return digits > 1;
+  }
+  return false;
+}
+
 std::string FieldFormat::print(double value) const {
-  return std::string(margin, ' ') + fit(render(value, *this), width);
+  std::string fitted = fit(render(value, *this), width);
+  // A lake of brine or a flood of record still has a value to show, only with fewer decimals.
+  FieldFormat fewer = *this;
+  while (width > 0 && reads_as_asterisks(fitted) && std::isfinite(value) &&
+         fewer.has_digit_to_spare()) {
+    --fewer.digits;
+    fitted = fit(render(value, fewer), width);
+  }
+  return std::string(margin, ' ') + fitted;
 }
 
 }  // namespace pelmaridon

@@ -9,7 +9,9 @@ namespace pelmaridon {
 /// How one number is printed: right-justified in `width` columns, and rounded to nearest.
 ///
 /// A number one column too wide drops the zero before its point; one that still does not fit
-/// fills the field with asterisks. A width of 0 takes as many columns as the number needs.
+/// is printed with as many fewer digits after its point as it must, in the same columns, and
+/// only one that does not fit even so fills the field with asterisks: 250000.12 in F10.5 reads
+/// "250000.120", as in F10.3. A width of 0 takes as many columns as the number needs.
 /// Values that are not finite read "NaN", "Infinity" or "-Infinity", or "Inf" and "-Inf" where
 /// room is short.
 struct FieldFormat {
@@ -39,6 +41,10 @@ struct FieldFormat {
 
   /// The printed value.
   [[nodiscard]] std::string print(double value) const;
+
+  /// Whether one digit fewer still leaves the form a number: a fixed form may give up all its
+  /// decimals, the others keep one digit.
+  [[nodiscard]] bool has_digit_to_spare() const;
 
   /// The print format that asks for this one, such as "F8.3", for messages.
   [[nodiscard]] std::string describe() const;

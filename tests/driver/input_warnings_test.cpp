@@ -611,12 +611,8 @@ TEST(InputWarnings, AComputationThatFailsNamesTheValuesBeyondTheirRangeAmongItsC
         "concentration of DO is below 0 or above 29.25 g/m3"}) {
     EXPECT_THAT(causes, HasSubstr(cause));
   }
-  // The solids that the wind stirs up pass the fields of the outputs, which name the quantity.
-  const std::string warnings = files.files().read("hm.wrn");
-  EXPECT_THAT(warnings, HasSubstr("\nsnapshot_1.opt, columns 14-23, SOLIDS2, g/m^3: a value is "
-                                  "too wide for its field"));
-  EXPECT_THAT(warnings, HasSubstr("\ntime_series_1_seg3.opt, columns 151-160, SOLIDS2: a value is "
-                                  "too wide for its field"));
+  // The solids that the wind stirs up give up decimals to stay within the fields of the outputs.
+  EXPECT_THAT(files.files().read("hm.wrn"), Not(HasSubstr("too wide for its field")));
 }
 
 TEST(InputWarnings, TheCaseAsWrittenHasNoneAndTheConsoleCountsThemAtStart) {

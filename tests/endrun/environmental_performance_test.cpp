@@ -143,7 +143,7 @@ TEST_F(Performance, ConcentrationsAreClassedAtTheirPrintedScale) {
   EXPECT_THAT(report("envrprf_c.dat"),
               ElementsAre(R"( "      C1interval" "Fraction of volume" )"
                           R"( "      C3interval" "Fraction of volume" )",
-                          "******     0.0000E+00     5.00     0.1000E+01",
+                          "1000.0     0.0000E+00     5.00     0.1000E+01",
                           "900.00     0.1000E+01     4.00     0.0000E+00", "",
                           " 0   0.1000E+01 0   0.1000E+01", "", " 0   0.5000E+02 0   0.6000E+01"));
 
@@ -195,7 +195,7 @@ TEST_F(Performance, TheReportsWrittenAreThoseNamedAtTheStart) {
 }
 
 TEST_F(Performance, ABoundTooWideForItsFieldIsGivenBackWhereItStands) {
-  input.constituents = {{1, "      ON     100    1000"}};
+  input.constituents = {{1, "      ON     100  100000"}};
   scenario.simulate({{1, 50.0}});
   start();
   sample_on(1);
@@ -203,7 +203,7 @@ TEST_F(Performance, ABoundTooWideForItsFieldIsGivenBackWhereItStands) {
   ASSERT_FALSE(wide_values.told.empty());
   const auto& [file, value] = wide_values.told.front();
   EXPECT_EQ(file, "envrprf_c.dat");
-  EXPECT_EQ(value.value, "1000.00 (F6.2)");
+  EXPECT_EQ(value.value, "100000.00 (F6.2)");
 
   const std::vector<std::string> lines = scenario.files().read_lines("envrprf_c.dat");
   const auto row = std::ranges::find_if(

@@ -58,19 +58,21 @@ TEST(Record, KnowsANumberThatIsNotFiniteFromWordsThatLookLikeOne) {
 
 TEST(Record, NotesEachNumberTooWideForItsFieldByItsColumns) {
   Record record;
-  record.text("day").fixed(12.5, 5, 2).new_line().integer(7, 2).fixed(-12345.678, 8, 3);
-  record.number(0.000123, *FieldFormat::parse("(2X,E7.3)")).general(123456.0, 6, 2);
+  record.text("day").fixed(12.5, 5, 2).new_line().integer(7, 2).fixed(-12345678.9, 8, 3);
+  record.number(0.000123, *FieldFormat::parse("(2X,E5.3)")).general(123456.0, 5, 2);
   record.printed("**********", 10).printed("   12.5", 10);
-  EXPECT_EQ(record.str(), "day12.50\n 7********  ***********************      12.5");
+  EXPECT_EQ(record.str(), "day12.50\n 7********  ********************      12.5");
   const std::vector<WideValue> expected{
-      {3, 10, "-12345.678 (F8.3)"},
-      {13, 19, "0.123E-03 (E7.3)"},  // the margin is no part of the field
-      {20, 25, "0.12E+06 (G6.2)"},
-      {26, 35, ""},  // printed elsewhere: only the asterisks are known
+      {3, 10, "-12345678.900 (F8.3)"},
+      {13, 17, "0.123E-03 (E5.3)"},  // the margin is no part of the field
+      {18, 22, "0.12E+06 (G5.2)"},
+      {23, 32, ""},  // printed elsewhere: only the asterisks are known
   };
   EXPECT_EQ(record.wide_values(), expected);
-  // A number that fits once its leading zero is dropped, and one of any width, are no loss.
-  EXPECT_TRUE(Record().fixed(-0.5, 3, 1).integer(123456789).wide_values().empty());
+  // A number that fits once its leading zero is dropped or with fewer decimals, and one of any
+  // width, are no loss.
+  EXPECT_TRUE(
+      Record().fixed(-0.5, 3, 1).fixed(-12345.678, 8, 3).integer(123456789).wide_values().empty());
 }
 
 }  // namespace
