@@ -9,13 +9,21 @@
 
 namespace pelmaridon {
 
-/// Reals in the widest vector register.
+/// The reals that most loops take at a time: one register where it holds eight (AVX-512), two
+/// where it holds four.
 inline constexpr int vector_width = 8;
 
-/// The reals that a loop down a column takes at a time. A column is a few tens of layers deep, and
-/// its last vector overlaps the one before it: in vectors of four, which one register holds, it
-/// works out at most three layers twice, where vectors of eight would work out up to seven.
-inline constexpr int layer_vector = vector_width / 2;
+/// The reals that a loop down a column takes at a time: those of one register. A column is a few
+/// tens of layers deep, and its last vector overlaps the one before it. Where a register holds
+/// eight reals (AVX-512), a vector of eight costs what one of four does, so eight take fewer
+/// instructions however many layers the last one works out twice. Where it holds four, a vector
+/// of eight takes two registers, and the up to seven layers it works out twice cost more than the
+/// three of a vector of four. The portable build, whose register holds two, keeps four.
+#ifdef __AVX512F__
+inline constexpr int layer_vector = 8;
+#else
+inline constexpr int layer_vector = 4;
+#endif
 
 /// `condition ? a : b` without a branch. Given real branches, the compiler copies what follows
 /// them into each arm, and a vector loop must then work out all the copies.

@@ -20,20 +20,6 @@ void each_lane(std::size_t lanes, const Body& body) {
   for (int lane = 0; lane < count; ++lane) body(lane);
 }
 
-/// Calls `visit(n, member)` for every real of a face, numbered from 1.
-template <class Visit>
-void each_member(Face& face, const Visit& visit) {
-  const auto visit_all = [&](auto&... members) {
-    static_assert(sizeof...(members) * sizeof(double) == sizeof(Face));
-    int n = 0;
-    (visit(++n, members), ...);
-  };
-  auto& [direction, far_counts, flow, correction, dispersion, shape, headroom] = face;
-  visit_all(direction, far_counts, flow, correction.behind, correction.ahead, dispersion.behind,
-            dispersion.ahead, shape.gradient.behind, shape.gradient.ahead, shape.curvature.behind,
-            shape.curvature.ahead, headroom);
-}
-
 /// The lanes of the three cells that a face draws on.
 struct StencilCells {
   std::span<const double> far;
@@ -76,18 +62,6 @@ FaceColumn::FaceColumn(int layers) : members_(layers, member_count) {
   }
 }
 
-template <class Faces>
-void FaceColumn::take(const Faces& faces) {
-  const Range before = std::exchange(open_, faces.layers());
-  vector_loop<layer_vector>(open_, [&](int K) {
-    Face face = faces(K);
-    each_member(face, [&](int n, double member) {
-      columns_[static_cast<std::size_t>(n - 1)][K - 1] = member;
-    });
-  });
-  clear_outside_open(before);
-}
-
 void FaceColumn::close() {
   const Range before = std::exchange(open_, {});
   clear_outside_open(before);
@@ -102,15 +76,6 @@ void FaceColumn::clear_outside_open(Range before) {
     for (const int K : above) members_(K, n) = 0;
     for (const int K : below) members_(K, n) = 0;
   }
-}
-
-/// A closed face reads as zeros, which is `Face{}`. A face is copied without a test and without
-/// being cleared first, which the compiler would do cell after cell with a string instruction that
-/// costs more than the copy.
-inline Face FaceColumn::operator()(int K) const {
-  Face face;  // NOLINT(cppcoreguidelines-pro-type-member-init): every member is set below
-  each_member(face, [&](int n, double& member) { member = members_(K, n); });
-  return face;
 }
 
 ConstituentSweep::ConstituentSweep(const Model& model)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
+#include <utility>
 
 #include "model/loop_cursors.hpp"
+#include "support/vector_loop.hpp"
 #include "transport/cell_masks.hpp"
 #include "transport/face.hpp"
 #include "transport/vertical_system.hpp"
@@ -23,7 +26,8 @@ class FaceColumn {
   FaceColumn& operator=(FaceColumn&&) = delete;
   ~FaceColumn() = default;
 
-  /// Takes the open faces of a segment; all others become closed.
+  /// Takes the open faces of a segment; all others become closed. `faces(K)` gives the face of
+  /// layer K, and `faces.layers()` the layers whose faces are open.
   template <class Faces>
   void take(const Faces& faces);
   void close();
@@ -35,6 +39,10 @@ class FaceColumn {
  private:
   void clear_outside_open(Range before);
 
+  /// Calls `visit(n, member)` for every real of a face, numbered from 1.
+  template <class Visit>
+  static void each_member(Face& face, const Visit& visit);
+
   static constexpr int member_count = sizeof(Face) / sizeof(double);
 
   Array<double, 2> members_;  ///< (K, member), zeros outside the open layers
@@ -43,6 +51,43 @@ class FaceColumn {
   std::array<double*, member_count> columns_{};
   Range open_;
 };
+
+template <class Visit>
+void FaceColumn::each_member(Face& face, const Visit& visit) {
+  const auto visit_all = [&](auto&... members) {
+    static_assert(sizeof...(members) * sizeof(double) == sizeof(Face));
+    int n = 0;
+    (visit(++n, members), ...);
+  };
+  auto& [direction, far_counts, flow, correction, dispersion, shape, headroom] = face;
+  visit_all(direction, far_counts, flow, correction.behind, correction.ahead, dispersion.behind,
+            dispersion.ahead, shape.gradient.behind, shape.gradient.ahead, shape.curvature.behind,
+            shape.curvature.ahead, headroom);
+}
+
+/// The stores go through the members' pointers, and the layer is tested against the column in
+/// builds that check bounds, as the reads through `members_` are.
+template <class Faces>
+void FaceColumn::take(const Faces& faces) {
+  const Range before = std::exchange(open_, faces.layers());
+  const std::ptrdiff_t layers = members_.extent(1);
+  vector_loop<layer_vector>(open_, [&](int K) {
+    Face face = faces(K);
+    each_member(face, [&](int n, double member) {
+      columns_[static_cast<std::size_t>(n - 1)][offset_of(K, layers)] = member;
+    });
+  });
+  clear_outside_open(before);
+}
+
+/// A closed face reads as zeros, which is `Face{}`. A face is copied without a test and without
+/// being cleared first, which the compiler would do cell after cell with a string instruction that
+/// costs more than the copy.
+inline Face FaceColumn::operator()(int K) const {
+  Face face;  // NOLINT(cppcoreguidelines-pro-type-member-init): every member is set below
+  each_member(face, [&](int n, double& member) { member = members_(K, n); });
+  return face;
+}
 
 /// Transports all active constituents together, in vectors across the lanes of each cell.
 class ConstituentSweep {
