@@ -1,9 +1,12 @@
 // The options of the momentum balance that the closed forms of tests/verification do not reach.
 
 #include <cmath>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "boundary/junctions/junction_mapping.hpp"
+#include "driver/hydrodynamics/boundary_cells.hpp"
 #include "driver/hydrodynamics/surface_wind.hpp"
 #include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
@@ -124,6 +127,29 @@ TEST(Hydrodynamics, ABranchInflowBelowZeroTakesNoWaterOut) {
   const double without_inflow = level_after(0);
   EXPECT_LT(without_inflow, 6 - 1e-3);
   EXPECT_EQ(level_after(-5), without_inflow);
+}
+
+// What structures release into the head of a branch is 10 m3/s at 20 deg C, and its own files give
+// 4 deg C. A record below 0 lessens that water, which keeps its temperature: weighed against the
+// net flow, 9.9 m3/s less would give (200 - 39.6) / 0.1 = 1604 deg C.
+TEST(Hydrodynamics, ABranchInflowBelowZeroLessensWhatStructuresBringIn) {
+  for (const auto& [own, flow, temperature] :
+       {std::tuple{-9.9, 0.1, 20.0}, {-12.0, 0.0, 4.0}, {10.0, 20.0, 12.0}}) {
+    SCOPED_TRACE(own);
+    Scenario s(Basin{.segments = 4, .layers = 6});
+    s.inflow(1, own, 4);
+    Simulation run(s.finish(), s.directory());
+    run.step();
+    Model& model = run.model();
+    Branch& branch = model.branches(1);
+    branch.inputs.inflow_specified.flow = own;
+    branch.flows.joined_inflow.flow = 10;
+    branch.flows.joined_inflow.temperature = 20;
+    JunctionMapping junctions(model);
+    prepare_branch_boundaries(model, cursors_of_branch(model, 1), junctions);
+    EXPECT_NEAR(branch.flows.QIN, flow, 1e-12);
+    EXPECT_DOUBLE_EQ(branch.flows.TIN, temperature);
+  }
 }
 
 }  // namespace

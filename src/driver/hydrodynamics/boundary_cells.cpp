@@ -48,7 +48,9 @@ double boundary_density(const Model& model, int JW, double temperature, int K, i
       std::max(state.derived_constituents(K, I, derived::TISS), 0.0));
 }
 
-/// The inflow of the branch's own files, mixed with what structures release into it.
+/// The inflow of the branch's own files, mixed with what structures release into it. A flow below
+/// 0 only lessens the other, whose water it brings none of: it counts in the net inflow but not in
+/// the mix, which weighed by a net flow near 0 would give temperatures that no water has.
 void take_specified_inflow(Model& model, const LoopCursors& at) {
   Branch& branch = model.branches(at.JB);
   BranchFlowState& flows = branch.flows;
@@ -63,10 +65,13 @@ void take_specified_inflow(Model& model, const LoopCursors& at) {
     return;
   }
   flows.QIN = total;
-  flows.TIN = (joined.temperature * joined.flow + own.flow * own.temperature) / total;
+  const double own_weight = std::max(own.flow, 0.0);
+  const double joined_weight = std::max(joined.flow, 0.0);
+  const double weight = own_weight + joined_weight;
+  flows.TIN = (joined.temperature * joined_weight + own_weight * own.temperature) / weight;
   for (const int c : model.constituents.active_constituent_list) {
-    const double load = joined.concentration(c) * joined.flow + own.concentration(c) * own.flow;
-    flows.CIN(c) = std::max(load / total, 0.0);
+    const double load = joined.concentration(c) * joined_weight + own.concentration(c) * own_weight;
+    flows.CIN(c) = std::max(load / weight, 0.0);
   }
   fill_with_inflow(model, at, flows.TIN, flows.CIN);
 }
