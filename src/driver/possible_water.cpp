@@ -174,41 +174,55 @@ void PossibleWater::require_column(const Model& model, const LoopCursors& at, in
   const PerCell& T1 = model.heat.T1;
   const PerCell& U = model.hydro.U;
   const PerCell& W = model.hydro.W;
-  int beyond = 0;
-  int fast = 0;
-  for (const int K : wet) {
-    beyond += beyond_any_water(T1(K, I)) ? 1 : 0;
-    fast += (std::abs(U(K, I)) <= fastest_water && std::abs(W(K, I)) <= fastest_water) ? 0 : 1;
-  }
   if (!std::isfinite(model.heat.ICETH(I))) {
     report_not_finite(model, at, I, 0, "the ice thickness", model.heat.ICETH(I));
   }
-  if (fast > 0) {
-    for (const int K : wet) {
-      if (!(std::abs(U(K, I)) <= fastest_water)) {
-        report_not_finite(model, at, I, K, "the velocity through the right face", U(K, I));
-      }
-      if (!(std::abs(W(K, I)) <= fastest_water)) {
-        report_not_finite(model, at, I, K, "the velocity through the bottom", W(K, I));
-      }
-    }
+  if (wet.empty()) return;
+  // Layers are contiguous down a column. A comparison with a value that is not a number is false,
+  // so the test finds those too.
+  const double* temperature = &T1(wet.first, I);
+  const double* along = &U(wet.first, I);
+  const double* down = &W(wet.first, I);
+  const int layers = wet.size();
+  double unsound = 0;
+#pragma omp simd reduction(max : unsound)
+  for (int n = 0; n < layers; ++n) {
+    // Each test in full, without the branches of && that would keep the loop out of vectors.
+    const int sound = static_cast<int>(temperature[n] >= -natural::supercooling_margin) &
+                      static_cast<int>(temperature[n] <= natural::water_temperature.high) &
+                      static_cast<int>(std::abs(along[n]) <= fastest_water) &
+                      static_cast<int>(std::abs(down[n]) <= fastest_water);
+    unsound = std::max(unsound, sound != 0 ? 0.0 : 1.0);
   }
-  const Waterbody& waterbody = model.waterbodies(at.JW);
-  if (beyond > 0) {
-    for (const int K : wet) {
-      const double T = T1(K, I);
-      if (!beyond_any_water(T)) continue;
-      const double coldest = natural::coldest_liquid_water(salinity_of(model, waterbody, K, I));
-      if (!(T >= coldest && T <= natural::water_temperature.high)) {
-        report_temperature(model, at, K, I);
-      }
-    }
-  }
-  if (!waterbody.equation_of_state.salinity_density() ||
-      !model.constituents.is_active(ConstituentLayout::dissolved_solids_index)) {
+  if (unsound == 0) {
+    require_salinity(model, at, I);
     return;
   }
   for (const int K : wet) {
+    if (!(std::abs(U(K, I)) <= fastest_water)) {
+      report_not_finite(model, at, I, K, "the velocity through the right face", U(K, I));
+    }
+    if (!(std::abs(W(K, I)) <= fastest_water)) {
+      report_not_finite(model, at, I, K, "the velocity through the bottom", W(K, I));
+    }
+  }
+  const Waterbody& waterbody = model.waterbodies(at.JW);
+  for (const int K : wet) {
+    const double T = T1(K, I);
+    if (!beyond_any_water(T)) continue;
+    const double coldest = natural::coldest_liquid_water(salinity_of(model, waterbody, K, I));
+    if (!(T >= coldest && T <= natural::water_temperature.high))
+      report_temperature(model, at, K, I);
+  }
+  require_salinity(model, at, I);
+}
+
+void PossibleWater::require_salinity(const Model& model, const LoopCursors& at, int I) const {
+  if (!model.waterbodies(at.JW).equation_of_state.salinity_density() ||
+      !model.constituents.is_active(ConstituentLayout::dissolved_solids_index)) {
+    return;
+  }
+  for (const int K : model.grid.wet_layers(at.KT, I)) {
     const double S = model.constituents.constituent_concentration(
         K, I, ConstituentLayout::dissolved_solids_index);
     if (!(S > natural::salinity.high)) continue;

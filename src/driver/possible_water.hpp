@@ -64,6 +64,7 @@ class PossibleWater {
  private:
   void require_surface(const Model& model, const LoopCursors& at);
   void require_column(const Model& model, const LoopCursors& at, int I) const;
+  void require_salinity(const Model& model, const LoopCursors& at, int I) const;
 
   std::vector<double> grid_heights_;  ///< of each waterbody, from its top to its deepest bed [m]
   /// Of each waterbody, the day on which its surface rose above the top of its grid, while it
