@@ -118,7 +118,9 @@ class Run {
     } catch (const ImpossibleWater& error) {
       record(error.what());
       computation_failed_ = true;
-      failure_ = {.unstable = false, .impossible = error.found()};
+      // A level or a velocity that is no longer a number is what an instability leaves.
+      failure_ = {.unstable = error.found().fault == WaterFault::not_finite,
+                  .impossible = error.found()};
     } catch (const DriedBranch& error) {
       record(error.what());
       computation_failed_ = true;
