@@ -1,6 +1,8 @@
 #include "driver/failure_causes.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "model/constants.hpp"
 #include "model/loop_cursors.hpp"
 #include "model/natural_ranges.hpp"
+#include "setup/read_model_setup.hpp"
 #include "support/record.hpp"
 #include "support/text.hpp"
 
@@ -26,10 +29,9 @@ double branch_volume(const Model& model, const LoopCursors& at) {
   return volume;
 }
 
-std::string place_of(const BoundaryInputs& inputs, const double& variable,
-                     const std::string& file_name) {
+Place place_of(const BoundaryInputs& inputs, const double& variable, const std::string& file_name) {
   const TimeSeries* series = inputs.series_feeding(variable);
-  return series != nullptr ? series->in_force_place().describe() : file_name;
+  return series != nullptr ? series->in_force_place() : Place{.file = file_name};
 }
 
 /// A factor on what reaches the water, above its bound in some of the segments.
@@ -57,7 +59,7 @@ std::optional<ShareAbove> share_above(const Model& model, double high, Share sha
 
 std::string share_text(const ShareAbove& found, const natural::Bound& bound) {
   Record line;
-  line.text(": ").text(bound.quantity).text(" of segment ").integer(found.first_segment);
+  line.text(bound.quantity).text(" of segment ").integer(found.first_segment);
   line.text(" is ").text(three_figures_text(found.value));
   if (found.more > 0) {
     line.text(", and that of ").integer(found.more).text(found.more == 1 ? " more" : " others");
@@ -68,45 +70,66 @@ std::string share_text(const ShareAbove& found, const natural::Bound& bound) {
 
 /// Values above the bounds of the start's checks: a series may reach them only after the records
 /// that the start read.
-void name_shares(const Model& model, const BoundaryInputs& inputs,
-                 std::vector<std::string>& causes) {
+void name_shares(const Model& model, const BoundaryInputs& inputs, std::vector<Cause>& causes) {
   const natural::Bound& shade_bound = natural::shade_factor;
   if (const auto shade =
           share_above(model, shade_bound.high, [&](int I) { return model.heat.SHADE(I); })) {
-    causes.push_back(model.files.shade_file_name + share_text(*shade, shade_bound));
+    causes.push_back({.place = {.file = model.files.shade_file_name},
+                      .quantity = std::string(shade_bound.quantity),
+                      .text = share_text(*shade, shade_bound)});
   }
   const PerSegment& sheltering = model.wind.wind_sheltering;
   const natural::Bound& wind_bound = natural::wind_sheltering;
   if (const auto wind = share_above(model, wind_bound.high, [&](int I) { return sheltering(I); })) {
-    causes.push_back(
-        place_of(inputs, sheltering(wind->first_segment), model.files.wind_sheltering_file_name) +
-        share_text(*wind, wind_bound));
+    causes.push_back({.place = place_of(inputs, sheltering(wind->first_segment),
+                                        model.files.wind_sheltering_file_name),
+                      .quantity = std::string(wind_bound.quantity),
+                      .text = share_text(*wind, wind_bound)});
   }
 }
 
-/// The largest of the flows that the files give a branch now, and their sum [m3/s].
+/// A flow that a file gives a branch now.
+struct FileFlow {
+  const double* variable = nullptr;  ///< as its series feeds it
+  double rate = 0;                   ///< [m3/s]
+  std::string file_name;             ///< of its series
+  std::string what;                  ///< it is, for example "the precipitation"
+};
+
+/// The flows that the files give a branch now, and their sum [m3/s].
 struct FileFlows {
   double total = 0;
-  double largest = 0;
-  const double* variable = nullptr;  ///< of the largest, as its series feeds it
-  std::string file_name;             ///< of that one's series
-  std::string what;                  ///< it is, for example "the precipitation"
+  std::vector<FileFlow> flows;
 
   void add(const double& flow, double rate, const std::string& file, std::string_view kind) {
     total += rate;
-    if (!(rate > largest)) return;
-    largest = rate;
-    variable = &flow;
-    file_name = file;
-    what = kind;
+    if (rate > 0) flows.push_back({&flow, rate, file, std::string(kind)});
   }
 
   void merge(const FileFlows& other) {
-    const double sum = total + other.total;
-    if (other.variable != nullptr) {
-      add(*other.variable, other.largest, other.file_name, other.what);
+    total += other.total;
+    flows.insert(flows.end(), other.flows.begin(), other.flows.end());
+  }
+
+  [[nodiscard]] const FileFlow* largest() const {
+    const auto found = std::ranges::max_element(flows, {}, &FileFlow::rate);
+    return found == flows.end() ? nullptr : &*found;
+  }
+
+  /// The largest flows, as few as bring `enough` [m3/s] with the rest left out; all of them when
+  /// none do.
+  [[nodiscard]] std::vector<FileFlow> largest_bringing(double enough) const {
+    std::vector<FileFlow> sorted = flows;
+    std::ranges::stable_sort(sorted, std::ranges::greater{}, &FileFlow::rate);
+    double sum = 0;
+    for (std::size_t n = 0; n < sorted.size(); ++n) {
+      sum += sorted[n].rate;
+      if (sum > enough) {
+        sorted.resize(n + 1);
+        break;
+      }
     }
-    total = sum;
+    return sorted;
   }
 };
 
@@ -165,51 +188,97 @@ double branch_capacity(const Model& model, const LoopCursors& at) {
   return capacity;
 }
 
-std::string flow_line(const BoundaryInputs& inputs, const LoopCursors& at, const FileFlows& first,
-                      std::string_view first_words, const FileFlows& second,
-                      std::string_view second_words) {
+/// Whether water leaves a branch otherwise than by the outlets that the files give: over a head
+/// at its end, or into another branch that joins it. A river's reach passes a day's flow that is
+/// more than it holds.
+bool passes_water_on(const Model& model, int JB) {
+  if (model.branches(JB).downstream.head_boundary) return true;
+  return std::ranges::any_of(model.branches, [JB](const Branch& other) {
+    return other.upstream.head_branch == JB || other.downstream.head_branch == JB;
+  });
+}
+
+Cause flow_cause(const BoundaryInputs& inputs, const FileFlow& flow, const std::string& text) {
+  return {.place = place_of(inputs, *flow.variable, flow.file_name),
+          .quantity = flow.what,
+          .text = text};
+}
+
+std::string flows_text(const LoopCursors& at, const FileFlows& first, std::string_view first_words,
+                       const FileFlows& second, std::string_view second_words) {
   Record line;
-  line.text(place_of(inputs, *first.variable, first.file_name)).text(": ").text(first_words);
-  line.text(" of branch ").integer(at.JB).text(", ").text(three_figures_text(first.total));
-  line.text(" m3/s less its ").text(second_words).text(" of ");
-  line.text(three_figures_text(second.total)).text(" m3/s, ");
+  line.text(first_words).text(" of branch ").integer(at.JB).text(", ");
+  line.text(three_figures_text(first.total)).text(" m3/s less its ").text(second_words);
+  line.text(" of ").text(three_figures_text(second.total)).text(" m3/s, ");
   return line.str();
 }
 
-/// Flows that empty a branch within a day, or that fill it more than once a day.
+/// Flows that empty a branch within a day, or that fill it more than once a day. Of the inflows,
+/// those are named that bring so much without the others.
 void name_flows_beyond_volume(const Model& model, const BoundaryInputs& inputs,
                               const std::vector<double>& start_volumes,
-                              std::vector<std::string>& causes) {
+                              std::vector<Cause>& causes) {
   for (const LoopCursors at : each_branch(model)) {
     const auto [in, out] = file_flows(model, at);
     const double gain = (in.total - out.total) * seconds_per_day;
     const double volume = std::max(branch_volume(model, at), 0.0);
-    if (out.variable != nullptr && -gain > volume) {
+    if (const FileFlow* largest = out.largest(); largest != nullptr && -gain > volume) {
       Record line;
-      line.text(flow_line(inputs, at, out, "the outflows", in, "inflows"));
+      line.text(flows_text(at, out, "the outflows", in, "inflows"));
       line.text("would take ").text(three_figures_text(-gain)).text(" m3 from it in a day, more ");
       line.text("than the ").text(three_figures_text(volume)).text(" m3 that it holds now (");
       line.text(three_figures_text(start_volumes[at.JB - 1])).text(" m3 at the start); ");
-      causes.push_back(line.text("is a flow in another unit, or too large?").str());
+      causes.push_back(flow_cause(inputs, *largest,
+                                  line.text("is a flow in another unit, or too large?").str()));
     }
     const double capacity = branch_capacity(model, at);
-    if (in.variable != nullptr && gain > capacity) {
+    if (in.flows.empty() || !(gain > capacity) || passes_water_on(model, at.JB)) continue;
+    for (const FileFlow& flow : in.largest_bringing(out.total + capacity / seconds_per_day)) {
       Record line;
-      line.text(flow_line(inputs, at, in, "the inflows", out, "outflows"));
+      line.text(flows_text(at, in, "the inflows", out, "outflows"));
       line.text("would bring ").text(three_figures_text(gain)).text(" m3 in a day, more than ");
       line.text("the ").text(three_figures_text(capacity)).text(" m3 that it holds when full; ");
-      line.text("is the largest, ").text(in.what);
-      causes.push_back(line.text(", in another unit, or too large?").str());
+      line.text("is ").text(flow.what).text(", ").text(three_figures_text(flow.rate));
+      causes.push_back(
+          flow_cause(inputs, flow, line.text(" m3/s, in another unit, or too large?").str()));
     }
   }
+}
+
+/// The inflows of a waterbody whose surface has stood above its grid: what they have brought since
+/// the start, against what its grid holds when full.
+void name_inflows_over_grid(const Model& model, const BoundaryInputs& inputs, int JW,
+                            std::vector<Cause>& causes) {
+  double brought = 0;
+  double capacity = 0;
+  FileFlows in;
+  for (const LoopCursors at : each_branch(model, JW)) {
+    const VolumeBalance& v = model.branches(at.JB).volumes;
+    brought += v.VOLIN + v.voltrb + v.voldt + v.volpr;
+    capacity += branch_capacity(model, at);
+    in.merge(file_flows(model, at).in);
+  }
+  const FileFlow* largest = in.largest();
+  if (largest == nullptr || !(brought > capacity)) return;
+  // Inflows that fill the grid in a day are named for that already.
+  const std::string file = place_of(inputs, *largest->variable, largest->file_name).file;
+  if (std::ranges::any_of(causes, [&](const Cause& c) { return c.place.file == file; })) return;
+  Record line;
+  line.text("the inflows of waterbody ").integer(JW).text(", ");
+  line.text(three_figures_text(in.total)).text(" m3/s now, have brought ");
+  line.text(three_figures_text(brought)).text(" m3 since the start, ");
+  line.text(three_figures_text(brought / capacity)).text(" times the ");
+  line.text(three_figures_text(capacity)).text(" m3 that its grid holds when full; is the ");
+  line.text("largest, ").text(largest->what).text(", ").text(three_figures_text(largest->rate));
+  causes.push_back(
+      flow_cause(inputs, *largest, line.text(" m3/s, in another unit, or too large?").str()));
 }
 
 /// Branches that the outflows of their waterbody drained, though they took less than a branch
 /// holds in a day: a drawdown that lasted, below the bed of a side arm. An outflow already named
 /// for its own branch is not named again.
 void name_drained_branches(const Model& model, const BoundaryInputs& inputs,
-                           const std::vector<double>& start_volumes,
-                           std::vector<std::string>& causes) {
+                           const std::vector<double>& start_volumes, std::vector<Cause>& causes) {
   for (const int JW : model.waterbodies.numbers()) {
     BranchFlows flows;
     for (const LoopCursors at : each_branch(model, JW)) {
@@ -217,13 +286,14 @@ void name_drained_branches(const Model& model, const BoundaryInputs& inputs,
       flows.in.merge(branch.in);
       flows.out.merge(branch.out);
     }
-    if (flows.out.variable == nullptr || !(flows.out.total > flows.in.total)) continue;
-    const std::string place = place_of(inputs, *flows.out.variable, flows.out.file_name);
-    if (std::ranges::any_of(causes, [&](const std::string& c) { return c.starts_with(place); })) {
+    const FileFlow* largest = flows.out.largest();
+    if (largest == nullptr || !(flows.out.total > flows.in.total)) continue;
+    const Place place = place_of(inputs, *largest->variable, largest->file_name);
+    if (std::ranges::any_of(causes, [&](const Cause& c) { return c.place.file == place.file; })) {
       continue;
     }
     Record line;
-    line.text(place).text(": the outflows of waterbody ").integer(JW).text(", ");
+    line.text("the outflows of waterbody ").integer(JW).text(", ");
     line.text(three_figures_text(flows.out.total)).text(" m3/s less its inflows of ");
     line.text(three_figures_text(flows.in.total)).text(" m3/s, have drained");
     bool drained = false;
@@ -237,26 +307,115 @@ void name_drained_branches(const Model& model, const BoundaryInputs& inputs,
       drained = true;
     }
     if (!drained) continue;
-    line.text("; is ").text(flows.out.what);
-    causes.push_back(line.text(" too large, in another unit, or on for too long?").str());
+    line.text("; is ").text(largest->what);
+    causes.push_back({.place = place,
+                      .quantity = largest->what,
+                      .text = line.text(" too large, in another unit, or on for too long?").str()});
   }
 }
 
-/// The file that a cause names, before its line and its words.
-std::string_view file_of(std::string_view cause) {
-  return cause.substr(0, std::min(cause.find(", "), cause.find(": ")));
+/// Water that cools below its freezing point freezes, unless the ice is not computed.
+void name_ice_switch(const Model& model, const ImpossibleValue& found, std::vector<Cause>& causes) {
+  const Waterbody& waterbody = model.waterbodies(found.JW);
+  if (found.fault != WaterFault::below_freezing || waterbody.ice.waterbody_ice_computation) return;
+  Record line;
+  line.text("the ice computation is off in waterbody ").integer(found.JW);
+  line.text(", so that water cooling below its freezing point goes on cooling instead of ");
+  causes.push_back({.place = waterbody.ice.ice_switch_place,
+                    .quantity = "the ice computation",
+                    .text = line.text("freezing; does its water freeze in winter?").str(),
+                    .foremost = true});
+}
+
+/// Salt water saltier than any brine, where the waterbody's water is salt.
+void name_salinity(const Model& model, std::vector<Cause>& causes) {
+  const ConstituentState& state = model.constituents;
+  if (!state.is_active(ConstituentLayout::dissolved_solids_index)) return;
+  for (const int JW : model.waterbodies.numbers()) {
+    const Waterbody& waterbody = model.waterbodies(JW);
+    if (!waterbody.equation_of_state.salinity_density()) continue;
+    double saltiest = 0;
+    int where = 0;
+    for (const LoopCursors at : each_branch(model, JW)) {
+      for (const int I : at.segments()) {
+        for (const int K : model.grid.wet_layers(at.KT, I)) {
+          const double S =
+              state.constituent_concentration(K, I, ConstituentLayout::dissolved_solids_index);
+          if (S > saltiest) {
+            saltiest = S;
+            where = I;
+          }
+        }
+      }
+    }
+    if (!(saltiest > natural::salinity.high)) continue;
+    Record line;
+    line.text("waterbody ").integer(JW).text(" is salt water, whose salinity is in practical ");
+    line.text("salinity units, about g/kg; it is ").text(three_figures_text(saltiest));
+    line.text(" in segment ").integer(where).text(", where no brine holds more than ");
+    line.text(number_text(natural::salinity.high)).text("; is the salinity in mg/l?");
+    causes.push_back(
+        {.place = waterbody.water_type_place, .quantity = "the salinity", .text = line.str()});
+  }
+}
+
+/// Particles that settle as fast as this fall out of any water body within hours, and are no
+/// suspended matter: fine sand of 0.1 mm settles some 700 m a day, and algae, organic matter and
+/// silt 0.1 to 10 (Chapra, Surface Water-Quality Modeling, 1997). A velocity in m/s, given where
+/// m a day is read, is 86,400 times too large [m/s].
+constexpr double fastest_settling = 1000.0 / seconds_per_day;
+
+/// Settling velocities out of scale with what water carries, by a card's field.
+void name_settling(const Model& model, std::vector<Cause>& causes) {
+  if (!model.options.constituents_active) return;
+  const auto look_at = [&](std::string_view field, std::string_view what, int number,
+                           double velocity) {
+    if (!(std::abs(velocity) > fastest_settling)) return;
+    Record line;
+    line.text(field).text(" of ").text(what).text(" ").integer(number).text(" is ");
+    line.text(three_figures_text(velocity * seconds_per_day)).text(" m/day, ");
+    line.text("faster than any suspended matter settles or rises; is it in m/s, or in another ");
+    causes.push_back({.place = {.file = std::string(control_file_name)},
+                      .quantity = "the settling velocity",
+                      .text = line.text("unit?").str()});
+  };
+  const KineticGroups& groups = model.groups;
+  for (const int n : one_to(model.dimensions.generic_constituent_count)) {
+    look_at("generic_settling_velocity", "generic constituent", n,
+            groups.generic(n).generic_settling_velocity);
+  }
+  for (const int n : one_to(model.dimensions.suspended_solids_group_count)) {
+    look_at("solids_settling_velocity", "group", n, groups.solids(n).solids_settling_velocity);
+  }
+  for (const int n : one_to(model.dimensions.cbod_group_count)) {
+    look_at("cbod_settling_velocity", "group", n, groups.cbod(n).cbod_settling_velocity);
+  }
+  for (const int n : one_to(model.dimensions.algal_group_count)) {
+    look_at("algal_settling_velocity", "group", n, groups.algae(n).algal_settling_velocity);
+  }
+  for (const int JW : model.waterbodies.numbers()) {
+    const WaterbodyKineticParameters& k = model.waterbodies(JW).kinetics;
+    look_at("pom_settling_velocity", "waterbody", JW, k.pom_settling_velocity);
+    look_at("pbsi_settling_velocity", "waterbody", JW, k.pbsi_settling_velocity);
+    look_at("fe_settling_velocity", "waterbody", JW, k.fe_settling_velocity);
+  }
 }
 
 /// Leaves out the causes whose file the start's checks have already named, with its value.
-void leave_out_named_at_start(const Model& model, std::vector<std::string>& causes) {
-  const std::vector<std::string>& doubts = model.warnings.doubtful_inputs;
-  std::erase_if(causes, [&](const std::string& cause) {
+void leave_out_named_at_start(const Model& model, std::vector<Cause>& causes) {
+  const std::vector<InputWarning>& doubts = model.warnings.input.likely_causes();
+  std::erase_if(causes, [&](const Cause& cause) {
     return std::ranges::any_of(
-        doubts, [&](const std::string& doubt) { return file_of(doubt) == file_of(cause); });
+        doubts, [&](const InputWarning& doubt) { return doubt.place.file == cause.place.file; });
   });
 }
 
 }  // namespace
+
+std::string Cause::line() const {
+  const std::string where = place.describe();
+  return where.empty() ? text : where + ": " + text;
+}
 
 FailureCauses::FailureCauses(const Model& model) : start_volumes_(model.branches.size()) {
   for (const LoopCursors at : each_branch(model)) {
@@ -276,18 +435,27 @@ void FailureCauses::note_step(const Model& model) {
                               .period = model.step_schedule.time_step_schedule_cursor};
 }
 
-std::vector<std::string> FailureCauses::describe(const Model& model, const BoundaryInputs& inputs,
-                                                 bool unstable) const {
-  std::vector<std::string> causes;
+std::vector<Cause> FailureCauses::describe(const Model& model, const BoundaryInputs& inputs,
+                                           const Failure& failure) const {
+  std::vector<Cause> causes;
+  if (failure.impossible) name_ice_switch(model, *failure.impossible, causes);
+  name_salinity(model, causes);
+  name_settling(model, causes);
+  // A value out of scale is a cause that no shorter step cures.
+  const bool out_of_scale = !causes.empty();
   name_shares(model, inputs, causes);
   name_flows_beyond_volume(model, inputs, start_volumes_, causes);
+  if (failure.impossible && (failure.impossible->fault == WaterFault::surface_above_grid ||
+                             failure.impossible->fault == WaterFault::surface_overtopping)) {
+    name_inflows_over_grid(model, inputs, failure.impossible->JW, causes);
+  }
   name_drained_branches(model, inputs, start_volumes_, causes);
   leave_out_named_at_start(model, causes);
-  if (unstable && longest_step_ && model.time.JDAY - longest_step_->day <= 1.0) {
+  const bool recent = longest_step_ && model.time.JDAY - longest_step_->day <= 1.0;
+  if (failure.unstable && !out_of_scale && recent) {
     const LongestStep& last = *longest_step_;
     Record line;
-    line.text(model.step_schedule.periods(last.period).max_time_step_place.describe())
-        .text(": the steps ran at their longest, ");
+    line.text("the steps ran at their longest, ");
     line.text(three_figures_text(last.step)).text(" s, as late as day ").fixed(last.day, 0, 3);
     if (last.I > 0) {
       line.text(", when the least stable cell, layer ").integer(last.K).text(" of segment ");
@@ -295,11 +463,40 @@ std::vector<std::string> FailureCauses::describe(const Model& model, const Bound
       line.text(" s");
     }
     causes.push_back(
-        line.text("; an instability that the check of the step does not see may grow at such a "
-                  "step: would a shorter one hold?")
-            .str());
+        {.place = model.step_schedule.periods(last.period).max_time_step_place,
+         .quantity = "the longest step",
+         .text = line.text("; an instability that the check of the step does not see may grow "
+                           "at such a step: would a shorter one hold?")
+                     .str()});
   }
   return causes;
+}
+
+std::vector<std::string> cause_lines(const std::vector<Cause>& causes) {
+  std::vector<std::string> lines;
+  std::vector<std::size_t> counts;
+  std::vector<const Cause*> firsts;
+  for (const Cause& cause : causes) {
+    const auto same = std::ranges::find_if(firsts, [&](const Cause* first) {
+      return first->place.file == cause.place.file && first->quantity == cause.quantity &&
+             !cause.place.file.empty();
+    });
+    if (same != firsts.end()) {
+      ++counts[static_cast<std::size_t>(same - firsts.begin())];
+      continue;
+    }
+    firsts.push_back(&cause);
+    counts.push_back(1);
+  }
+  for (std::size_t n = 0; n < firsts.size(); ++n) {
+    std::string line = firsts[n]->line();
+    if (counts[n] > 1) {
+      line += " (and " + std::to_string(counts[n] - 1) + " more of " + firsts[n]->quantity +
+              " in " + firsts[n]->place.file + ")";
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 }  // namespace pelmaridon

@@ -1,9 +1,14 @@
 #include "driver/possible_water.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
 
 #include "model/loop_cursors.hpp"
+#include "model/natural_ranges.hpp"
 #include "support/record.hpp"
+#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -11,30 +16,117 @@ namespace {
 /// The top layer of every grid, below the layer of air.
 constexpr int top_layer = 2;
 
+/// No water in a run moves faster: a tidal bore runs at some 10 m/s, and the water of a burst dam
+/// at some tens [m/s]. Beyond it a velocity is as good as infinite, and the test also finds one
+/// that is not a number.
+constexpr double fastest_water = 1.0e6;
+
+constexpr double never = std::numeric_limits<double>::infinity();
+
 Record failure(const Model& model, std::string_view what, int I, int K) {
   Record message;
   message.text(what).text(" on day ").fixed(model.time.JDAY, 0, 3);
-  return message.text(" in segment ").integer(I).text(", layer ").integer(K).text(": ");
+  message.text(" in segment ").integer(I);
+  if (K > 0) message.text(", layer ").integer(K);
+  return message.text(": ");
 }
 
-[[noreturn]] void report_surface(const Model& model, int I, double grid_height) {
+std::string number_or_not(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
+  Record text;
+  return text.fixed(value, 0, 3).str();
+}
+
+[[noreturn]] void report_not_finite(const Model& model, const LoopCursors& at, int I, int K,
+                                    std::string_view quantity, double value) {
+  Record message = failure(model, "A state that is not a finite number", I, K);
+  message.text(quantity).text(" is ").text(number_or_not(value));
+  throw ImpossibleWater(
+      message.str(),
+      {.fault = WaterFault::not_finite, .JW = at.JW, .I = I, .K = K, .value = value});
+}
+
+[[noreturn]] void report_surface(const Model& model, const LoopCursors& at, int I,
+                                 double grid_height) {
   const double top = model.grid.layer_top_elevation(top_layer, I);
   const double ELWS = model.surface.ELWS(I);
+  if (!std::isfinite(ELWS)) report_not_finite(model, at, I, 0, "the water level", ELWS);
   Record message = failure(model, "Water surface above the top of the grid", I, top_layer);
   message.text("at ").fixed(ELWS, 0, 3).text(" m, ").fixed(ELWS - top, 0, 3);
   message.text(" m above the top of the layer at ").fixed(top, 0, 3);
   message.text(" m, more than the grid of the waterbody is high, ").fixed(grid_height, 0, 3);
-  throw ImpossibleWater(message.text(" m; the grid has no banks so high").str());
+  throw ImpossibleWater(message.text(" m; the grid has no banks so high").str(),
+                        {.fault = WaterFault::surface_above_grid,
+                         .JW = at.JW,
+                         .I = I,
+                         .K = top_layer,
+                         .value = ELWS});
 }
 
-[[noreturn]] void report_temperature(const Model& model, int K, int I) {
-  Record message = failure(model, "Water above its boiling point", I, K);
-  throw ImpossibleWater(message.fixed(model.heat.T1(K, I), 0, 3).text(" deg C").str());
+[[noreturn]] void report_overtopping(const Model& model, const LoopCursors& at, int I,
+                                     double since) {
+  const double top = model.grid.layer_top_elevation(top_layer, I);
+  const double ELWS = model.surface.ELWS(I);
+  Record message = failure(model,
+                           "Water surface above the top of the grid for more than " +
+                               number_text(longest_overtopping) + " days",
+                           I, top_layer);
+  message.text("at ").fixed(ELWS, 0, 3).text(" m, ").fixed(ELWS - top, 0, 3);
+  message.text(" m above the top of the layer at ").fixed(top, 0, 3);
+  message.text(" m, and above the top of the grid since day ").fixed(since, 0, 3);
+  message.text("; a flood passes in days, and the grid has no banks above its top");
+  throw ImpossibleWater(message.str(), {.fault = WaterFault::surface_overtopping,
+                                        .JW = at.JW,
+                                        .I = I,
+                                        .K = top_layer,
+                                        .value = ELWS});
+}
+
+/// The salinity of a cell [g/kg]: salt water's own, or that of the dissolved solids of fresh
+/// water, a thousandth of their g/m3; none where dissolved matter is not simulated.
+double salinity_of(const Model& model, const Waterbody& waterbody, int K, int I) {
+  const DissolvedMatter dissolved = waterbody.equation_of_state.dissolved;
+  if (dissolved == DissolvedMatter::ignored ||
+      !model.constituents.is_active(ConstituentLayout::dissolved_solids_index)) {
+    return 0;
+  }
+  const double S = std::max(0.0, model.constituents.constituent_concentration(
+                                     K, I, ConstituentLayout::dissolved_solids_index));
+  return dissolved == DissolvedMatter::salinity ? S : S / 1000.0;
+}
+
+[[noreturn]] void report_temperature(const Model& model, const LoopCursors& at, int K, int I) {
+  const double T = model.heat.T1(K, I);
+  if (!std::isfinite(T)) report_not_finite(model, at, I, K, "the temperature", T);
+  if (T > natural::water_temperature.high) {
+    Record message = failure(model, "Water above its boiling point", I, K);
+    throw ImpossibleWater(
+        message.fixed(T, 0, 3).text(" deg C").str(),
+        {.fault = WaterFault::above_boiling, .JW = at.JW, .I = I, .K = K, .value = T});
+  }
+  const double S = salinity_of(model, model.waterbodies(at.JW), K, I);
+  Record message = failure(model, "Water below its freezing point", I, K);
+  message.fixed(T, 0, 3).text(" deg C, where water of its salinity, ").fixed(S, 0, 3);
+  message.text(" g/kg, freezes at ").fixed(natural::freezing_point(S), 0, 3);
+  message.text(" deg C and stays liquid no colder than ");
+  message.fixed(natural::coldest_liquid_water(S), 0, 3).text(" deg C");
+  throw ImpossibleWater(
+      message.str(),
+      {.fault = WaterFault::below_freezing, .JW = at.JW, .I = I, .K = K, .value = T});
+}
+
+/// Whether a cell's temperature is beyond what water of any salinity is.
+bool beyond_any_water(double T) {
+  return !(T >= -natural::supercooling_margin && T <= natural::water_temperature.high);
 }
 
 }  // namespace
 
-PossibleWater::PossibleWater(const Model& model) : grid_heights_(model.waterbodies.size()) {
+PossibleWater::PossibleWater(const Model& model)
+    : grid_heights_(model.waterbodies.size()),
+      overtopped_since_(model.waterbodies.size(), never),
+      overtopped_now_(model.waterbodies.size(), 0) {
   for (const int JW : model.waterbodies.numbers()) {
     int deepest = top_layer;
     for (const LoopCursors at : each_branch(model, JW)) {
@@ -47,21 +139,98 @@ PossibleWater::PossibleWater(const Model& model) : grid_heights_(model.waterbodi
   }
 }
 
-void PossibleWater::require(const Model& model) const {
-  const PerCell& top = model.grid.layer_top_elevation;
-  const PerCell& T1 = model.heat.T1;
+void PossibleWater::require(const Model& model) {
+  std::ranges::fill(overtopped_now_, 0);
   for (const LoopCursors at : each_branch(model)) {
-    const double grid_height = grid_heights_[at.JW - 1];
-    for (const int I : at.segments()) {
-      if (model.surface.ELWS(I) - top(top_layer, I) > grid_height) {
-        report_surface(model, I, grid_height);
-      }
-      // Water above about 110 deg C is denser than cold water by the equation of state, so that
-      // an inflow in kelvin sinks to the bed and boils there, under a surface that stays cool.
-      for (const int K : model.grid.wet_layers(at.KT, I)) {
-        if (T1(K, I) > boiling_point) report_temperature(model, K, I);
-      }
+    require_surface(model, at);
+    for (const int I : at.segments()) require_column(model, at, I);
+  }
+  for (std::size_t n = 0; n < overtopped_now_.size(); ++n) {
+    if (overtopped_now_[n] == 0) overtopped_since_[n] = never;
+  }
+}
+
+void PossibleWater::require_surface(const Model& model, const LoopCursors& at) {
+  const PerCell& top = model.grid.layer_top_elevation;
+  const double grid_height = grid_heights_[at.JW - 1];
+  const std::size_t n = static_cast<std::size_t>(at.JW - 1);
+  for (const int I : at.segments()) {
+    const double above = model.surface.ELWS(I) - top(top_layer, I);
+    if (!(above <= grid_height)) report_surface(model, at, I, grid_height);
+    if (above <= 0) continue;
+    if (overtopped_now_[n] == 0) {
+      overtopped_now_[n] = 1;
+      overtopped_since_[n] = std::min(overtopped_since_[n], model.time.JDAY);
     }
+    if (model.time.JDAY - overtopped_since_[n] > longest_overtopping) {
+      report_overtopping(model, at, I, overtopped_since_[n]);
+    }
+  }
+}
+
+/// A whole column is tested in vector arithmetic first, and searched only when it fails.
+void PossibleWater::require_column(const Model& model, const LoopCursors& at, int I) const {
+  const Range wet = model.grid.wet_layers(at.KT, I);
+  const PerCell& T1 = model.heat.T1;
+  const PerCell& U = model.hydro.U;
+  const PerCell& W = model.hydro.W;
+  if (!std::isfinite(model.heat.ICETH(I))) {
+    report_not_finite(model, at, I, 0, "the ice thickness", model.heat.ICETH(I));
+  }
+  if (wet.empty()) return;
+  // Layers are contiguous down a column. A comparison with a value that is not a number is false,
+  // so the test finds those too.
+  const double* temperature = &T1(wet.first, I);
+  const double* along = &U(wet.first, I);
+  const double* down = &W(wet.first, I);
+  const int layers = wet.size();
+  double unsound = 0;
+#pragma omp simd reduction(max : unsound)
+  for (int n = 0; n < layers; ++n) {
+    // Each test in full, without the branches of && that would keep the loop out of vectors.
+    const int sound = static_cast<int>(temperature[n] >= -natural::supercooling_margin) &
+                      static_cast<int>(temperature[n] <= natural::water_temperature.high) &
+                      static_cast<int>(std::abs(along[n]) <= fastest_water) &
+                      static_cast<int>(std::abs(down[n]) <= fastest_water);
+    unsound = std::max(unsound, sound != 0 ? 0.0 : 1.0);
+  }
+  if (unsound == 0) {
+    require_salinity(model, at, I);
+    return;
+  }
+  for (const int K : wet) {
+    if (!(std::abs(U(K, I)) <= fastest_water)) {
+      report_not_finite(model, at, I, K, "the velocity through the right face", U(K, I));
+    }
+    if (!(std::abs(W(K, I)) <= fastest_water)) {
+      report_not_finite(model, at, I, K, "the velocity through the bottom", W(K, I));
+    }
+  }
+  const Waterbody& waterbody = model.waterbodies(at.JW);
+  for (const int K : wet) {
+    const double T = T1(K, I);
+    if (!beyond_any_water(T)) continue;
+    const double coldest = natural::coldest_liquid_water(salinity_of(model, waterbody, K, I));
+    if (!(T >= coldest && T <= natural::water_temperature.high))
+      report_temperature(model, at, K, I);
+  }
+  require_salinity(model, at, I);
+}
+
+void PossibleWater::require_salinity(const Model& model, const LoopCursors& at, int I) const {
+  if (!model.waterbodies(at.JW).equation_of_state.salinity_density() ||
+      !model.constituents.is_active(ConstituentLayout::dissolved_solids_index)) {
+    return;
+  }
+  for (const int K : model.grid.wet_layers(at.KT, I)) {
+    const double S = model.constituents.constituent_concentration(
+        K, I, ConstituentLayout::dissolved_solids_index);
+    if (!(S > natural::salinity.high)) continue;
+    Record message = failure(model, "Salt water saltier than any brine", I, K);
+    message.fixed(S, 0, 3).text(" g/kg, more than the ");
+    message.text(number_text(natural::salinity.high)).text(" g/kg of the densest brines");
+    throw ImpossibleWater(message.str(),
+                          {.fault = WaterFault::too_salt, .JW = at.JW, .I = I, .K = K, .value = S});
   }
 }
 

@@ -1,37 +1,80 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "model/loop_cursors.hpp"
 #include "model/model.hpp"
 #include "support/error.hpp"
 
 namespace pelmaridon {
 
-/// Water boils at 100 deg C under the air's pressure; hotter water in a lake is no water at all.
-inline constexpr double boiling_point = 100.0;  ///< [deg C]
+/// What is wrong with a cell or a surface that no water can be in.
+enum class WaterFault {
+  not_finite,           ///< a level, velocity, temperature, concentration or ice thickness
+  above_boiling,        ///< liquid water hotter than it boils under the air's pressure
+  below_freezing,       ///< liquid water colder than its freezing point allows
+  too_salt,             ///< salt water that holds more salt than any brine
+  surface_above_grid,   ///< higher above the top of the grid than the grid is high
+  surface_overtopping,  ///< above the top of the grid for longer than a flood lasts
+};
+
+/// The first value that no water can have, and where.
+struct ImpossibleValue {
+  WaterFault fault = WaterFault::not_finite;
+  int JW = 0;
+  int I = 0;
+  int K = 0;  ///< 0 for a value of the segment, such as its level
+  double value = 0;
+};
 
 /// A state that no water can be in. The computation may have stayed stable up to it; what drove it
 /// there is most likely an input in another unit.
 class ImpossibleWater : public NumericalError {
  public:
-  using NumericalError::NumericalError;
+  ImpossibleWater(const std::string& message, ImpossibleValue found)
+      : NumericalError(message), found_(found) {}
+
+  [[nodiscard]] const ImpossibleValue& found() const { return found_; }
+
+ private:
+  ImpossibleValue found_;
 };
 
-/// Holds the water to what water can be: no cell hotter than the boiling point, and no surface
-/// standing higher above the top of the grid than the grid of its waterbody is high. Above the
-/// grid, the surface cell is held up by walls that the bathymetry does not have; a flood may
-/// overtop a grid by a layer or two, but where the water above the top would be deeper than all
-/// that the grid holds, the grid no longer describes the water body at all. A surface above the
-/// top, but not so far, is warned of as the step is computed.
+/// Holds the state to what water can be, at the end of every step, so that a run whose inputs
+/// drive it where no water can be ends at the step where it got there, with the day, the cell, the
+/// quantity and its value:
+/// - every level, velocity, temperature, concentration and ice thickness is a finite number;
+/// - liquid water is neither hotter than its boiling point nor colder than its freezing point, for
+///   its salinity, by more than the supercooling that the ice computation allows;
+/// - the salinity of salt water is no more than a brine can hold;
+/// - no surface stands higher above the top of the grid than the grid of its waterbody is high, or
+///   above the top at all for longer than a flood lasts. Above the grid, the surface cell is held
+///   up by walls that the bathymetry does not have; a flood may overtop a grid by a layer or two
+///   for some days, but water that stays above the top for weeks, or stands higher above it than
+///   all that the grid holds, is not in the water body that the grid describes.
+/// The checks only read the state: a sound run computes the same with them.
 class PossibleWater {
  public:
   explicit PossibleWater(const Model& model);
 
-  /// Ends the run with ImpossibleWater at the first cell that is not possible.
-  void require(const Model& model) const;
+  /// Ends the run with ImpossibleWater at the first value that is not possible.
+  void require(const Model& model);
 
  private:
+  void require_surface(const Model& model, const LoopCursors& at);
+  void require_column(const Model& model, const LoopCursors& at, int I) const;
+  void require_salinity(const Model& model, const LoopCursors& at, int I) const;
+
   std::vector<double> grid_heights_;  ///< of each waterbody, from its top to its deepest bed [m]
+  /// Of each waterbody, the day on which its surface rose above the top of its grid, while it
+  /// stays there; below the top, a day later than any.
+  std::vector<double> overtopped_since_;
+  std::vector<char> overtopped_now_;  ///< in the step in hand
 };
+
+/// A surface above the top of the grid for longer than this has outlasted any flood that a grid
+/// is built for: a reservoir passes its flood over the spillway in days [days].
+inline constexpr double longest_overtopping = 10.0;
 
 }  // namespace pelmaridon

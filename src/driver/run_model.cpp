@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/failure_causes.hpp"
 #include "driver/possible_water.hpp"
 #include "driver/regridding/regridding.hpp"
 #include "driver/simulation.hpp"
@@ -117,11 +118,13 @@ class Run {
     } catch (const ImpossibleWater& error) {
       record(error.what());
       computation_failed_ = true;
-      unstable_ = false;
+      // A level or a velocity that is no longer a number is what an instability leaves.
+      failure_ = {.unstable = error.found().fault == WaterFault::not_finite,
+                  .impossible = error.found()};
     } catch (const DriedBranch& error) {
       record(error.what());
       computation_failed_ = true;
-      unstable_ = false;
+      failure_.unstable = false;
     } catch (const NumericalError& error) {
       record(error.what());
       computation_failed_ = true;
@@ -238,12 +241,26 @@ class Run {
     if (!errors_written) outcome_.stop_message = unwritten_error_end_text;
   }
 
-  /// Those found at start first, then those that the state of the failed run shows.
+  /// Those found at start first, then those that the state of the failed run shows. The doubts
+  /// of the set-up, of the grid and its friction, bear on the flow alone: a computation that
+  /// stayed stable up to water too cold, too hot or too salt has other causes.
   std::string likely_causes() const {
     if (!model_) return notes_.doubts();
-    const std::vector<std::string> shown =
-        simulation_ ? simulation_->likely_causes(unstable_) : std::vector<std::string>{};
-    return notes_.doubts(model_->warnings.doubtful_inputs, shown);
+    std::vector<Cause> first;
+    std::vector<Cause> shown;
+    if (simulation_) {
+      for (Cause& cause : simulation_->likely_causes(failure_)) {
+        (cause.foremost ? first : shown).push_back(std::move(cause));
+      }
+    }
+    for (const InputWarning& doubt : model_->warnings.input.likely_causes()) {
+      first.push_back({.place = doubt.place, .quantity = doubt.place.field, .text = doubt.reason});
+    }
+    const bool of_the_flow = !failure_.impossible ||
+                             failure_.impossible->fault == WaterFault::not_finite ||
+                             failure_.impossible->fault == WaterFault::surface_above_grid ||
+                             failure_.impossible->fault == WaterFault::surface_overtopping;
+    return notes_.doubts(cause_lines(first), cause_lines(shown), of_the_flow);
   }
 
   /// A stop that its user did not ask for is told where errors are, though the run has not failed.
@@ -268,9 +285,9 @@ class Run {
   std::optional<Simulation> simulation_;
   RunOutcome outcome_;
   bool computation_failed_ = false;
-  /// The computation failed as it may when unstable, not in a state that it computed stably, such
-  /// as water that no water can be or a branch run dry.
-  bool unstable_ = true;
+  /// How it failed: as it may when unstable, or in a state that it computed stably, such as water
+  /// that no water can be or a branch run dry.
+  Failure failure_;
   bool stepped_ = false;   ///< a step has begun
   std::string stop_note_;  ///< the day, who stopped the run, and the file to go on from
 };

@@ -155,8 +155,8 @@ void Simulation::start_up(const Directory& directory) {
   wide_values_ = std::make_unique<WideValueWarnings>(model_);
   planned.tell_wide_values_to(*wide_values_);
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
-  for (const std::string& warning : outputs_->files.written_elsewhere()) {
-    model_.warnings.input.add({}, warning);
+  for (const std::string& note : outputs_->files.written_elsewhere()) {
+    model_.warnings.write_note_at_start(note);
   }
   if (steady_start) write_steady_start_check(*steady_start, directory, *wide_values_);
   stages_->porosity.start(model_);
@@ -252,8 +252,8 @@ const Array<double, 2>* Simulation::summed_sources(bool regridded) const {
   return &stages_->transport.constituent_source_rates();
 }
 
-std::vector<std::string> Simulation::likely_causes(bool unstable) const {
-  return causes_->describe(model_, stages_->inputs, unstable);
+std::vector<Cause> Simulation::likely_causes(const Failure& failure) const {
+  return causes_->describe(model_, stages_->inputs, failure);
 }
 
 const PerCell& Simulation::start_of_step_velocity() const {

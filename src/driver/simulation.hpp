@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/failure_causes.hpp"
 #include "model/model.hpp"
 #include "support/directory.hpp"
 
@@ -40,9 +41,8 @@ class Simulation {
   /// restart file that holds what a scheduled one at that step would hold.
   void keep_derived_variables_current() { derived_in_every_step_ = true; }
 
-  /// What most likely drove a computation that has failed, a line for each cause; for one that
-  /// became `unstable`, also what may have made it so.
-  [[nodiscard]] std::vector<std::string> likely_causes(bool unstable) const;
+  /// What most likely drove a computation that has failed to the failure that it met.
+  [[nodiscard]] std::vector<Cause> likely_causes(const Failure& failure) const;
 
   /// Writes a restart file, after all outputs up to this moment.
   void write_restart(std::string_view file_name);

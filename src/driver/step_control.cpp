@@ -20,7 +20,7 @@ constexpr double largest_step_growth = 1.1;
 
 /// Warnings that a stretch of hard steps may give in step after step are told once for `topic`.
 void warn(Model& model, const std::string& topic, const Record& lines) {
-  model.warnings.write_counted(topic, model.time.JDAY, lines.str());
+  model.warnings.write_first_then_count(topic, model.time.JDAY, lines.str());
 }
 
 std::string at_segment(std::string_view warning, int I) {

@@ -132,8 +132,7 @@ class RangeFindings {
   void report(Warnings& warnings, const natural::Bound* whole_field) const {
     if (values_ == 0) return;
     const auto warn = [&](const Place& place, const std::string& reason) {
-      warnings.input.add(place, reason);
-      warnings.doubtful_inputs.push_back(place.describe() + ": " + reason);
+      warnings.input.add_likely_cause(place, reason);
     };
     const std::string among = values_ == 1 ? ""
                                            : " in " + std::to_string(beyond_) + " of the " +

@@ -42,7 +42,7 @@ void set_normal_depths(Model& model, const LoopCursors& at, const PerSegment& qs
       Record line;
       line.text("No steady depth carries the flow ").fixed(qssi(I), 0, 3);
       line.text(" through segment ").integer(I).text("; its initial water surface is kept");
-      model.warnings.write_once(line.str());
+      model.warnings.write_in_full(line.str());
     }
   }
   spread_backwater(model.surface.ELWS, at);

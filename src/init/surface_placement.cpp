@@ -58,9 +58,8 @@ void warn_of_levels_outside(Model& model, const Branch& branch, int JB) {
     const Place at = place != places.end()
                          ? place->second
                          : Place{.field = "ELWS of segment " + std::to_string(first)};
-    model.warnings.input.add(at, text);
+    model.warnings.input.add_likely_cause(at, text);
     waterbody.levels_outside_grid.push_back(at.describe() + ": " + text);
-    model.warnings.doubtful_inputs.push_back(waterbody.levels_outside_grid.back());
   };
   warn([&](int I) { return ELWS(I) > top(I); },
        [&](int I) {

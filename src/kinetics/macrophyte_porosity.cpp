@@ -140,7 +140,7 @@ double MacrophytePorosity::porosity(Model& model, int JW, int K, int I) {
     line.text("Macrophytes fill layer ").integer(K).text(" of segment ").integer(I);
     line.text(" at day ").fixed(model.time.JDAY, 0, 3);
     line.text("; porosity is held at ").fixed(minimum_porosity, 4, 2);
-    model.warnings.write_once(line.str());
+    model.warnings.write_in_full(line.str());
   }
   return minimum_porosity;
 }

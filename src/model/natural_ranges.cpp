@@ -125,6 +125,28 @@ const Bound water_temperature{
         "sea water freezes at -1.9 °C, and water boils at 100 °C at sea level; the brines of a "
         "few Antarctic lakes, such as Deep Lake at some -18 °C, stay liquid colder, and are "
         "warned of too"};
+double freezing_point(double grams_per_kg) {
+  const double S = grams_per_kg;
+  return S < 35 ? -0.0545 * S : -0.31462 - 0.04177 * S - 0.000166 * S * S;
+}
+
+double coldest_liquid_water(double grams_per_kg) {
+  return freezing_point(grams_per_kg) - supercooling_margin;
+}
+
+const Bound salinity{
+    .quantity = "the salinity",
+    .low = 0.0,
+    .high = 450.0,
+    .unit = " g/kg",
+    .reason =
+        "no brine holds so much salt; salt water is in practical salinity units, about g/kg; "
+        "is it in mg/l?",
+    .source =
+        "the densest brines, of calcium chloride, such as Don Juan Pond's in Antarctica, hold "
+        "some 440 g/kg; the Dead Sea some 340, and sea water 35 (Hem, Study and Interpretation "
+        "of the Chemical Characteristics of Natural Water, U.S. Geological Survey Water-Supply "
+        "Paper 2254, 1985); salt water in mg/l is 1000 times larger"};
 const Bound initial_water_temperature{
     .quantity = "the initial temperature",
     .low = 38.0,

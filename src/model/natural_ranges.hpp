@@ -75,6 +75,23 @@ std::span<const WeatherColumn> weather_columns(bool radiation_read);
 
 /// Liquid water: sea water freezes at -1.9 deg C, and water boils at 100 deg C at sea level.
 extern const Bound water_temperature;
+/// What a waterbody's water can be while it runs: liquid, so neither above the boiling point, the
+/// upper bound of `water_temperature`, nor colder than its freezing point by more than
+/// `supercooling_margin` [deg C].
+/// Water of salinity S [g/kg] freezes at this temperature, as the ice computation has it: -1.9 deg
+/// C for sea water, falling in a straight line below 35 g/kg and along a curve above [deg C].
+double freezing_point(double grams_per_kg);
+/// Natural water is seldom more than a tenth of a degree below its freezing point: ice forms on
+/// any crystal or dust. The computation lets the surface cell cool further until the cooling would
+/// form 5 mm of ice, 0.37 deg C in a layer 1 m thick, 1.8 deg C in one of 0.2 m; no sound run goes
+/// further below [deg C].
+inline constexpr double supercooling_margin = 3.0;
+/// The coldest that liquid water of salinity S [g/kg] can be in a run [deg C].
+double coldest_liquid_water(double grams_per_kg);
+/// The salinity of salt water, in practical salinity units, close to g/kg: the densest brines hold
+/// some 440 g/kg; salt water in mg/l is 1000 times larger.
+extern const Bound salinity;
+
 /// Water in deg F is 32 or more, and a lake's deep water at 4 deg C is 39.2. No lake, river,
 /// reservoir or estuary but one fed by hot springs is as warm as 38 deg C through all its depth,
 /// though a shallow tropical pond or a cooling pond may be 32 to 36: a waterbody whose initial

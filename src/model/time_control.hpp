@@ -64,6 +64,7 @@ struct RunStatistics {
   double max_layer_height = 0;         ///< [m]
   double min_segment_length = 1.0e10;  ///< [m]
   double max_segment_length = 0;       ///< [m]
+  bool volume_error_told = false;      ///< the first error of the volume balance, once a run
 };
 
 }  // namespace pelmaridon

@@ -6,8 +6,8 @@
 
 namespace pelmaridon {
 
-void Warnings::write_counted(const std::string& topic, double day, std::string lines,
-                             WarningKind kind, long times) {
+void Warnings::write_first_then_count(const std::string& topic, double day, std::string lines,
+                                      WarningKind kind, long times) {
   const auto [place, first] = repeats_.try_emplace(topic, Repeats{repeats_.size(), 0, day, day});
   Repeats& repeats = place->second;
   repeats.count += times;
@@ -26,8 +26,8 @@ void Warnings::write_wide_value(double day, const std::string& file, const WideV
   line.text(": ").text(value.value.empty() ? "a value" : value.value);
   line.text(" is too wide for its field, which reads as asterisks, first on day ");
   line.fixed(day, 0, 3);
-  write_counted("Values too wide for their field in " + field.str(), day, line.str(),
-                WarningKind::wide_value);
+  write_first_then_count("Values too wide for their field in " + field.str(), day, line.str(),
+                         WarningKind::wide_value);
 }
 
 void Warnings::summarise_repeats() {

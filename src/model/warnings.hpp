@@ -20,9 +20,9 @@ enum class WarningKind {
 /// Lines on their way to the warning file. The run collects them after every step.
 class Warnings {
  public:
-  /// A warning of one or more lines, told in full however often it is given: for what is given
-  /// once in a run, or once in an attempt at a step.
-  void write_once(std::string lines) {
+  /// A warning of one or more lines, told in full and counted each time that it is given: for what
+  /// comes once in a run, or once in an attempt at a step.
+  void write_in_full(std::string lines) {
     pending_.push_back(std::move(lines));
     ++computation_count_;
   }
@@ -33,8 +33,8 @@ class Warnings {
   /// run is killed; the later ones are only counted, and `summarise_repeats` tells at the end of
   /// the run how many there were and on which days the first and last came. `times` counts several
   /// at once.
-  void write_counted(const std::string& topic, double day, std::string lines,
-                     WarningKind kind = WarningKind::computation, long times = 1);
+  void write_first_then_count(const std::string& topic, double day, std::string lines,
+                              WarningKind kind = WarningKind::computation, long times = 1);
 
   /// A value too wide for its field is no number to whoever reads the file: the first of each field
   /// of a file is told with its day, and the later ones are counted.
@@ -47,7 +47,15 @@ class Warnings {
   /// not take over from its restart file.
   void write_at_start(std::string line) {
     at_start_.push_back(line);
-    write_once(std::move(line));
+    write_in_full(std::move(line));
+  }
+
+  /// A note that the modeller also sees at once, which is no warning of the input or of the
+  /// computation and is not counted as one: where an output is written outside the run's
+  /// directory.
+  void write_note_at_start(std::string line) {
+    at_start_.push_back(line);
+    pending_.push_back(std::move(line));
   }
   const std::vector<std::string>& at_start() const { return at_start_; }
 
@@ -62,12 +70,6 @@ class Warnings {
   /// What the inputs most likely say otherwise than they are read. These go to the warning file
   /// ahead of the pending lines.
   InputWarnings input;
-
-  // Conditions that are reported once in a run.
-  bool volume_warning_given = false;
-
-  /// Inputs that a failed computation names first among its likely causes, a line for each.
-  std::vector<std::string> doubtful_inputs;
 
  private:
   struct Repeats {

@@ -29,6 +29,7 @@ struct TurbulenceSettings {
   // The closure with a wall function.
   bool implicit_tke_solution_on = false;
   int TKEBC = 0;                            ///< its boundary treatment: 1, 2 or 3
+  Place TKEBC_place;                        ///< where the control file gives it
   double wall_roughness_parameter = 0;      ///< E of the logarithmic law [-]
   double tke1_mixing_length_factor = 0;     ///< [-]
   double roughness_height_factor = 0;       ///< above 0, E follows the friction coefficient
@@ -84,6 +85,7 @@ struct IceParameters {
   double ice_surface_absorption = 0;      ///< [-]
   double ice_extinction = 0;              ///< [1/m]
   double ice_formation_temperature = 0;   ///< read, but without effect [deg C]
+  Place ice_switch_place;                 ///< where the control file gives the switch
 };
 
 /// The weather over a waterbody at the present day.
@@ -162,6 +164,7 @@ struct Waterbody {
   bool waterbody_layer_changed = false;  ///< a layer was added or removed in this step
 
   EquationOfState equation_of_state;
+  Place water_type_place;  ///< where the control file says whether it is fresh or salt
   TransportScheme transport_scheme = TransportScheme::third_order;
   double transport_time_weight = 0;        ///< implicit share of the vertical advection [-]
   double horizontal_eddy_viscosity = 0;    ///< [m2/s]

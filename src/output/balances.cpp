@@ -59,9 +59,9 @@ void warn_of_volume_error(Model& model, const PerCell& SU, const Waterbody& wate
   write_volume("volume error    =", volumes.VOLSBR - volumes.VOLTBR);
   warning.new_line().item("LAYER CHANGE:").item(waterbody.waterbody_layer_changed);
   // One warning of several lines, counted once.
-  model.warnings.write_once(warning.str() + '\n' +
-                            surface_state(model, SU, waterbody.waterbody_surface_layer).str());
-  model.warnings.volume_warning_given = true;
+  model.warnings.write_in_full(warning.str() + '\n' +
+                               surface_state(model, SU, waterbody.waterbody_surface_layer).str());
+  model.statistics.volume_error_told = true;
 }
 
 void book_volumes(Model& model, const PerCell& SU, Waterbody& waterbody) {
@@ -76,7 +76,7 @@ void book_volumes(Model& model, const PerCell& SU, Waterbody& waterbody) {
     sums.VOLSR += v.VOLSBR;
     sums.VOLTR += v.VOLTBR;
     if (std::abs(v.VOLSBR - v.VOLTBR) > volume_tolerance && v.VOLTBR > smallest_checked_gain &&
-        !model.warnings.volume_warning_given) {
+        !model.statistics.volume_error_told) {
       warn_of_volume_error(model, SU, waterbody, v);
     }
   }

@@ -156,9 +156,6 @@ class BathymetryReader {
     read_real(values, of_segment("geometry_width", I) + " in layer " + std::to_string(K),
               widths(K));
     if (K == 2 && holds_water(I)) values.require(widths(K) > 0, "must be above 0 in layer 2");
-    if (K > 2 && holds_water(I)) {
-      expect(values, widths(K) <= 0 || widths(K) <= widths(K - 1), "is wider than the layer above");
-    }
     if (K == layers_.last && holds_water(I)) {
       const bool has_bed = std::any_of(&widths(2), widths.end(), [](double w) { return w <= 0; });
       values.require(has_bed, "must be 0: the last layer lies under the bed");

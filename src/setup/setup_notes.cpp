@@ -14,7 +14,13 @@ constexpr double tiny = 1.0e-15;
 }  // namespace
 
 void SetupNotes::doubt(const Place& place, std::string_view reason) {
-  if (doubts_.size() < most_doubts) doubts_.push_back(place.describe().append(": ").append(reason));
+  for (Doubt& doubt : doubts_) {
+    if (doubt.place.file == place.file && doubt.reason == reason) {
+      ++doubt.more;
+      return;
+    }
+  }
+  if (doubts_.size() < most_doubts) doubts_.push_back({place, std::string(reason)});
 }
 
 std::string_view SetupNotes::odd_size(double value) {
@@ -23,11 +29,18 @@ std::string_view SetupNotes::odd_size(double value) {
 }
 
 std::string SetupNotes::doubts(std::span<const std::string> first,
-                               std::span<const std::string> last) const {
-  if (first.empty() && doubts_.empty() && last.empty()) return "";
+                               std::span<const std::string> last, bool own) const {
+  if (first.empty() && (doubts_.empty() || !own) && last.empty()) return "";
   std::string text = "Input values that may be the cause:\n";
   for (const std::string& doubt : first) text += "  " + doubt + '\n';
-  for (const std::string& doubt : doubts_) text += "  " + doubt + '\n';
+  for (const Doubt& doubt : own ? std::span(doubts_) : std::span<const Doubt>()) {
+    text += "  " + doubt.place.describe() + ": " + doubt.reason;
+    if (doubt.more > 0) {
+      text += ", and so " + std::string(doubt.more == 1 ? "is " : "are ") +
+              std::to_string(doubt.more) + " more of " + doubt.place.file;
+    }
+    text += '\n';
+  }
   for (const std::string& doubt : last) text += "  " + doubt + '\n';
   return text;
 }

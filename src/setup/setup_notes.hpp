@@ -22,10 +22,11 @@ class SetupNotes {
   /// Why no length, rate or coefficient of a real case has such a size; empty if one may.
   static std::string_view odd_size(double value);
 
-  /// `first`, then the first few of those values, then `last`, a line for each under a heading;
-  /// empty if there are none.
+  /// `first`, then those values, unless `own` is false, then `last`, a line for each under a
+  /// heading; empty if there are none. One reason in many places of a file is told once, at its
+  /// first place, with the count of the others.
   [[nodiscard]] std::string doubts(std::span<const std::string> first = {},
-                                   std::span<const std::string> last = {}) const;
+                                   std::span<const std::string> last = {}, bool own = true) const;
 
   /// Notes where an input file is named, and gives the name under which to open it. For a blank
   /// name that is one which no file has, and by which `explain` knows the line.
@@ -45,7 +46,12 @@ class SetupNotes {
   [[nodiscard]] std::string explain(const InputError& error, const Directory& directory) const;
 
  private:
-  std::vector<std::string> doubts_;
+  struct Doubt {
+    Place place;
+    std::string reason;
+    int more = 0;  ///< other places of the same file with the same reason
+  };
+  std::vector<Doubt> doubts_;
   std::map<std::string, Place> input_files_;
   /// Each file's card, and the field that names it first.
   std::map<std::pair<std::string, FileRole>, std::pair<std::string, Place>> file_places_;

@@ -139,6 +139,7 @@ void read_initial_state(Row row, Waterbody& w) {
       .choice("water_type_word", w.equation_of_state.dissolved,
               {{"FRESH", DissolvedMatter::dissolved_solids}, {"SALT", DissolvedMatter::salinity}},
               {.otherwise = "so the density takes neither dissolved solids nor salinity"})
+      .keep_field_place(w.water_type_place)
       .word("grid_type_word", w.trapezoidal_layers, "TRAP",
             {.otherwise = "so the layers are not trapezoidal", .any_word = true});
 }
@@ -185,6 +186,7 @@ void read_heat_exchange(Row row, Waterbody& w) {
 
 void read_ice_cover(Row row, Waterbody& w) {
   row.word("ice_switch", w.ice.waterbody_ice_computation)
+      .keep_field_place(w.ice.ice_switch_place)
       .word("ice_detail_word", w.ice.detailed_ice_on, "DETAIL",
             {.otherwise = "so the ice has no detailed surface balance", .any_word = true})
       .share("ice_albedo", w.ice.ice_albedo)
@@ -230,6 +232,7 @@ void read_vertical_mixing(Row row, Waterbody& w) {
             {.otherwise = "so the vertical viscosity is explicit", .any_word = true})
       .real("maximum_vertical_viscosity", mixing.maximum_vertical_viscosity)
       .integer("TKEBC", mixing.TKEBC)
+      .keep_field_place(mixing.TKEBC_place)
       .real("wall_roughness_parameter", mixing.wall_roughness_parameter)
       .real("tke1_mixing_length_factor", mixing.tke1_mixing_length_factor)
       .real("roughness_height_factor", mixing.roughness_height_factor)

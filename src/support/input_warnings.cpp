@@ -40,6 +40,8 @@ std::vector<std::string> InputWarnings::take_new_lines() {
 
 void InputWarnings::append(const InputWarnings& other) {
   warnings_.insert(warnings_.end(), other.warnings_.begin(), other.warnings_.end());
+  likely_causes_.insert(likely_causes_.end(), other.likely_causes_.begin(),
+                        other.likely_causes_.end());
   given_once_.insert(other.given_once_.begin(), other.given_once_.end());
 }
 

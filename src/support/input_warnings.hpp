@@ -32,6 +32,20 @@ class InputWarnings {
   /// Adds the warning unless one of the same `kind` has been given for the same file already.
   void add_once_per_file(std::string_view kind, Place place, std::string_view reason);
 
+  /// Adds the warning, and keeps it as a likely cause should the computation fail.
+  void add_likely_cause(Place place, std::string_view reason) {
+    likely_causes_.push_back({place, std::string(reason)});
+    add(std::move(place), reason);
+  }
+
+  /// Keeps a value that is no warning by itself as a likely cause should the computation fail.
+  void note_likely_cause(Place place, std::string_view reason) {
+    likely_causes_.push_back({std::move(place), std::string(reason)});
+  }
+
+  /// What a failed computation names first among its likely causes, in the order found.
+  [[nodiscard]] const std::vector<InputWarning>& likely_causes() const { return likely_causes_; }
+
   /// Takes back a warning that has not been handed over yet, when a later input shows that it does
   /// not hold.
   void withdraw(const InputWarning& warning);
@@ -47,6 +61,7 @@ class InputWarnings {
 
  private:
   std::vector<InputWarning> warnings_;
+  std::vector<InputWarning> likely_causes_;
   std::size_t handed_over_ = 0;
   std::set<std::string> given_once_;  ///< kind, a blank, and the file
 };

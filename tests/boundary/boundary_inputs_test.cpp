@@ -412,14 +412,15 @@ TEST_F(BoundaryInputsTest, SeriesThatBeginAfterTheStartAreWarnedOfAndDoubted) {
       for (const InputWarning& warning : warnings) {
         EXPECT_THAT(warning.line(), Not(HasSubstr("begins at day"))) << "start " << start;
       }
-      EXPECT_TRUE(model.warnings.doubtful_inputs.empty()) << "start " << start;
+      EXPECT_TRUE(model.warnings.input.likely_causes().empty()) << "start " << start;
       continue;
     }
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings[0].line(),
               "withdrawals, line 4, columns 1-8, day = \"     2.5\": the series begins at day 2.5, "
               "after the run starts at day 0, and is extended back from its first records");
-    EXPECT_THAT(model.warnings.doubtful_inputs, ElementsAre(warnings[0].line()));
+    ASSERT_EQ(model.warnings.input.likely_causes().size(), 1U);
+    EXPECT_EQ(model.warnings.input.likely_causes()[0].line(), warnings[0].line());
     EXPECT_EQ(model.withdrawals(1).QWD, 1) << "the run goes on as before";
   }
 }

@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 ChildProcess start_console(const ScratchDirectory& files) {
@@ -332,7 +333,9 @@ TEST(ConsoleRefusals, AnOutputInAFolderThatAnotherRunHoldsIsRefused) {
     EXPECT_THAT(files.read("hm.wrn"),
                 StartsWith("The output \"" + name + "\" (card \"snapshot file\", hm_con.npt line"));
     EXPECT_THAT(files.read("hm.wrn"), HasSubstr("is written outside the run's directory"));
-    EXPECT_THAT(alone.errors(), HasSubstr("1 warning about the input found at start"));
+    // A note of the outputs, told at once, and no warning about the input.
+    EXPECT_THAT(alone.errors(), HasSubstr("is written outside the run's directory"));
+    EXPECT_THAT(alone.errors(), Not(HasSubstr("warning about the input")));
     EXPECT_TRUE(other.contains("snapshot_1.opt"));
 
     ChildProcess running = start_console(other);

@@ -1,5 +1,6 @@
 #include "driver/possible_water.hpp"
 
+#include <limits>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 #include "fixtures/error_message.hpp"
 #include "fixtures/scenario.hpp"
 #include "fixtures/whole_run.hpp"
+#include "model/natural_ranges.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -42,13 +44,44 @@ TEST(PossibleWater, WaterAboveItsBoilingPointEndsTheRun) {
     s.temperature(temperature);
     Simulation run(s.finish(), s.directory());
     const std::string message = error_message([&] { run_steps(run, 2); });
-    if (temperature < boiling_point) {
+    if (temperature < natural::water_temperature.high) {
       EXPECT_EQ(message, "no error");
     } else {
       EXPECT_EQ(message,
                 "Water above its boiling point on day 1.000 in segment 2, layer 2: 101.000 deg C");
     }
   }
+}
+
+// Fresh water freezes at 0 deg C, and stays liquid in a run down to 3 deg C below; the ice that
+// 3 deg C of supercooling would form in the basin's 1 m layers is far more than the 5 mm at which
+// the ice computation forms it.
+TEST(PossibleWater, WaterColderThanItsFreezingPointAllowsEndsTheRun) {
+  for (const double temperature : {-2.9, -3.1}) {
+    Scenario s(Basin{.segments = 3});
+    s.temperature(temperature);
+    Simulation run(s.finish(), s.directory());
+    const std::string message = error_message([&] { run_steps(run, 2); });
+    if (temperature > -natural::supercooling_margin) {
+      EXPECT_EQ(message, "no error");
+    } else {
+      EXPECT_EQ(message,
+                "Water below its freezing point on day 1.000 in segment 2, layer 2: -3.100 deg C, "
+                "where water of its salinity, 0.000 g/kg, freezes at 0.000 deg C and stays liquid "
+                "no colder than -3.000 deg C");
+    }
+  }
+}
+
+// The run ends at the step that holds the value, not at its end.
+TEST(PossibleWater, AStateThatIsNotAFiniteNumberEndsTheRunAtItsStep) {
+  Scenario s(Basin{.segments = 3});
+  Simulation run(s.finish(), s.directory());
+  run_steps(run, 1);
+  run.model().heat.ICETH(3) = std::numeric_limits<double>::quiet_NaN();
+  const std::string message = error_message([&] { run.step(); });
+  EXPECT_THAT(message, StartsWith("A state that is not a finite number on day 1.0"));
+  EXPECT_THAT(message, testing::EndsWith(" in segment 3: the ice thickness is NaN"));
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ TEST(RunModel, WarningsAreKeptAndEveryEndingClosesAllFiles) {
   struct Warned : User {
     using User::User;
     void run_started(const Model& model) override {
-      const_cast<Model&>(model).warnings.write_once("take care");
+      const_cast<Model&>(model).warnings.write_in_full("take care");
     }
   };
   const StillCase files;

@@ -127,5 +127,15 @@ TEST(NaturalRanges, EachConstituentIsHeldToTheBoundOfItsFamily) {
   EXPECT_NEAR(natural::most_oxygen(), 2 * 14.6259, 0.005);
 }
 
+// The freezing point of sea water is -1.9 deg C (UNESCO 1983 gives -1.922 at 35 g/kg); the two
+// formulas meet at 35 g/kg with a jump of 0.07 deg C.
+TEST(NaturalRanges, WaterFreezesLowerTheSalterItIs) {
+  EXPECT_EQ(natural::freezing_point(0), 0.0);
+  EXPECT_NEAR(natural::freezing_point(34.999), -1.907, 0.001);
+  EXPECT_NEAR(natural::freezing_point(35), -1.97992, 1e-12);
+  EXPECT_LT(natural::freezing_point(250), natural::freezing_point(100));
+  EXPECT_EQ(natural::coldest_liquid_water(0), -natural::supercooling_margin);
+}
+
 }  // namespace
 }  // namespace pelmaridon

@@ -10,13 +10,18 @@ namespace {
 
 TEST(Warnings, AWarningThatComesAgainIsWrittenOnceAndSummedUpAtTheEnd) {
   Warnings warnings;
-  warnings.write_counted("Low water in segment 2", 2.5, "Low water in segment 2 at day 2.500");
-  warnings.write_once("Once only");
-  warnings.write_counted("Low water in segment 3", 2.6, "Low water in segment 3 at day 2.600");
-  warnings.write_counted("Low water in segment 2", 2.7, "Low water in segment 2 at day 2.700");
-  warnings.write_counted("wl.opt, columns 12-19", 2.75, "wl.opt, columns 12-19: 10383.654 (F8.3)",
-                         WarningKind::wide_value, 4);
-  warnings.write_counted("Low water in segment 2", 3.25, "Low water in segment 2 at day 3.250");
+  warnings.write_first_then_count("Low water in segment 2", 2.5,
+                                  "Low water in segment 2 at day 2.500");
+  warnings.write_in_full("Once only");
+  warnings.write_first_then_count("Low water in segment 3", 2.6,
+                                  "Low water in segment 3 at day 2.600");
+  warnings.write_first_then_count("Low water in segment 2", 2.7,
+                                  "Low water in segment 2 at day 2.700");
+  warnings.write_first_then_count("wl.opt, columns 12-19", 2.75,
+                                  "wl.opt, columns 12-19: 10383.654 (F8.3)",
+                                  WarningKind::wide_value, 4);
+  warnings.write_first_then_count("Low water in segment 2", 3.25,
+                                  "Low water in segment 2 at day 3.250");
   // What the run has written before the end, as a run that is killed leaves it.
   const std::vector<std::string> at_once{"Low water in segment 2 at day 2.500", "Once only",
                                          "Low water in segment 3 at day 2.600",

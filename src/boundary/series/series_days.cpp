@@ -37,8 +37,7 @@ void warn_of_late_start(const TimeSeries& series, double start, Warnings& warnin
   const std::string reason = "the series begins at " + day_text(series.first_day()) +
                              ", after the run starts at " + day_text(start) +
                              ", and is extended back from its first records";
-  warnings.input.add(series.first_day_place(), reason);
-  warnings.doubtful_inputs.push_back(line_of(series.first_day_place(), reason));
+  warnings.input.add_likely_cause(series.first_day_place(), reason);
 }
 
 bool is_meteorology(const TimeSeries& series) {
@@ -175,8 +174,7 @@ class RangeCheck {
           " of the " + std::to_string(records_) + " records read at start, the " +
           (range.at_largest ? "largest" : "first") + " of them here; " + range.reason + note;
       if (range.cause_only) {
-        if (!this->beyond(range.first))
-          warnings.doubtful_inputs.push_back(line_of(beyond.place, reason));
+        if (!this->beyond(range.first)) warnings.input.note_likely_cause(beyond.place, reason);
         continue;
       }
       // A file that serves two series is named once for each of its columns.
@@ -184,7 +182,7 @@ class RangeCheck {
       warnings.input.add_once_per_file(
           "range " + std::to_string(range.first) + ' ' + range.quantity, beyond.place, reason);
       if (warnings.input.count() > given) {
-        warnings.doubtful_inputs.push_back(line_of(beyond.place, reason));
+        warnings.input.note_likely_cause(beyond.place, reason);
       }
     }
   }

@@ -51,8 +51,7 @@ void warn(Warnings& warnings, const natural::BeyondBound& check, int count,
           std::string_view items) {
   if (!check.any()) return;
   const std::string reason = check.reason(count, items);
-  warnings.input.add(check.first(), reason);
-  warnings.doubtful_inputs.push_back(check.first().describe() + ": " + reason);
+  warnings.input.add_likely_cause(check.first(), reason);
 }
 
 }  // namespace

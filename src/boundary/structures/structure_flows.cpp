@@ -29,8 +29,8 @@ void add_outlet_slot(Model& model, HydraulicStructure& structure, Name name) {
   if (structure.lateral) return;
   Branch& branch = model.branches(structure.upstream.branch);
   const auto warn = [&](const std::string& consequence) {
-    model.warnings.write_once(structure.place.describe() + ": " + name.text() +
-                              " is placed DOWN, but " + consequence);
+    model.warnings.write_in_full(structure.place.describe() + ": " + name.text() +
+                                 " is placed DOWN, but " + consequence);
   };
 
   // The flow through a head boundary follows from the levels; an outlet cannot add to it.

@@ -62,8 +62,8 @@ void warn_of_surface_above_grid(Model& model, const LoopCursors& at) {
     Record warning;
     warning.text("Water surface is above the top of layer 2 in segment ").integer(I);
     warning.text(" at day ").fixed(model.time.JDAY, 0, 3);
-    model.warnings.write_counted("Water surface is above the top of layer 2", model.time.JDAY,
-                                 warning.str());
+    model.warnings.write_first_then_count("Water surface is above the top of layer 2",
+                                          model.time.JDAY, warning.str());
     return;
   }
 }

@@ -99,9 +99,9 @@ class WaterbodyRegridding {
       Record warning;
       warning.text("Low water in segment ").integer(survey.segment);
       warning.text(" water surface deviation = ").fixed(survey.largest_Z, 0, 3);
-      model_.warnings.write_counted("Low water in segment " + std::to_string(survey.segment),
-                                    model_.time.JDAY,
-                                    warning.text(" at day ").fixed(model_.time.JDAY, 0, 3).str());
+      model_.warnings.write_first_then_count(
+          "Low water in segment " + std::to_string(survey.segment), model_.time.JDAY,
+          warning.text(" at day ").fixed(model_.time.JDAY, 0, 3).str());
     }
   }
 

@@ -81,8 +81,9 @@ void lower_bottoms(Model& model, const LoopCursors& at) {
     if (model.grid.segment_bottom_layer(I) >= at.KT) return false;
     borrow_layers(model, at.KT, I);
     Record warning = bottom_warning("Lowering bottom segment ", I, model.time);
-    model.warnings.write_counted("Lowering bottom segment " + std::to_string(I), model.time.JDAY,
-                                 warning.text(" Z(I)=").fixed(model.surface.Z(I), 0, 3).str());
+    model.warnings.write_first_then_count(
+        "Lowering bottom segment " + std::to_string(I), model.time.JDAY,
+        warning.text(" Z(I)=").fixed(model.surface.Z(I), 0, 3).str());
     return true;
   });
   // The faces on both sides of a lowered segment were closed in this layer.
@@ -97,7 +98,7 @@ void raise_bottoms(Model& model, const LoopCursors& at) {
     make_whole_cell(model, at.JW, bottom, I);
     model.hydro.U(bottom, I) = model.hydro.W(bottom - 1, I) = 0;
     --bottom;
-    model.warnings.write_counted(
+    model.warnings.write_first_then_count(
         "Raising bottom layer at segment " + std::to_string(I), model.time.JDAY,
         bottom_warning("Raising bottom layer at segment ", I, model.time).str());
     return true;

@@ -118,7 +118,7 @@ HeatExchange::HeatExchange(Model& model) : ice_(model.dimensions.segment_count) 
     Record line;
     line.text("The equilibrium temperature of waterbody ").integer(JW);
     line.text(" leaves out the wind: wind_function_exponent is ").fixed(exponent, 0, 3);
-    model.warnings.write_once(line.text(", not 1 or 2").str());
+    model.warnings.write_in_full(line.text(", not 1 or 2").str());
   }
 }
 

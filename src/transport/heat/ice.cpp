@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "model/natural_ranges.hpp"
 #include "support/vector_loop.hpp"
 
 namespace pelmaridon {
@@ -26,7 +27,7 @@ double freezing_temperature(const Model& model, const LoopCursors& at, int I) {
   if (!model.waterbodies(at.JW).equation_of_state.salinity_density()) return 0;
   const double S = model.constituents.constituent_concentration(
       at.KT, I, ConstituentLayout::dissolved_solids_index);
-  return S < 35 ? -0.0545 * S : -0.31462 - 0.04177 * S - 0.000166 * S * S;
+  return natural::freezing_point(S);
 }
 
 /// What the ice does not reflect of the sunlight [W/m2].

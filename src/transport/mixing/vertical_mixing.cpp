@@ -18,8 +18,9 @@ constexpr double convective_diffusivity = 1000.0;
 void check_surface_treatment(TurbulenceSettings& settings, Warnings& warnings) {
   if (settings.eddy_viscosity_formula != EddyViscosityFormula::tke1) return;
   if (Range{1, 3}.contains(settings.TKEBC)) return;
-  warnings.write_once(Record().item("UNKNOWN TKEBC OPTION CHECK HM_CON.NPT").str());
-  warnings.write_once(Record().item("Setting TKE calculation to TKEBC(JW)=3").str());
+  warnings.input.add(settings.TKEBC_place,
+                     "the treatment of the surface by the closure with a wall function is 1, 2 "
+                     "or 3; it is taken as 3, values fixed by the wind and the friction");
   settings.TKEBC = 3;
 }
 

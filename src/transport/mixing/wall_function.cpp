@@ -73,8 +73,8 @@ std::string_view failure_message(Failure failure) {
 }
 
 void fall_back_to_plain_closure(Model& model, int JW, Failure failure) {
-  model.warnings.write_once(Record().item(failure_message(failure)).item(model.time.JDAY).str());
-  model.warnings.write_once(Record().item("Setting TKE calculation to TKE from TKE1").str());
+  model.warnings.write_in_full(Record().item(failure_message(failure)).item(model.time.JDAY).str());
+  model.warnings.write_in_full(Record().item("Setting TKE calculation to TKE from TKE1").str());
   model.waterbodies(JW).turbulence.give_up_wall_function();
 }
 

@@ -13,7 +13,7 @@ void warn_of_group(Model& model, const BlendingGroup& group, const std::string& 
   line.text(text).text(" group ").integer(group.number);
   const std::string topic = line.str();
   line.text(" at day ").fixed(model.time.JDAY, 0, 3);
-  model.warnings.write_counted(topic, model.time.JDAY, line.str());
+  model.warnings.write_first_then_count(topic, model.time.JDAY, line.str());
 }
 
 }  // namespace pelmaridon

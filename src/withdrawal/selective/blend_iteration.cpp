@@ -163,7 +163,7 @@ void warn_of_divergence(Model& model, const BlendingGroup& group, const ShareHis
   line.text("  Current: ").fixed(shares.current, 0, 4);
   line.text(" Last: ").fixed(shares.last, 0, 4);
   line.text(" Next-to-last: ").fixed(shares.next_to_last, 0, 4);
-  model.warnings.write_counted(
+  model.warnings.write_first_then_count(
       "Flow fraction calculations not converging in group " + std::to_string(group.number),
       model.time.JDAY, line.str());
 }

@@ -58,13 +58,13 @@ void check_outlet_rules(const BlendingGroup& group, Errors& errors, Warnings& wa
       errors.add("Priority input for " + outlet + " is less than -1.", group.priorities_place);
     }
     if (member.group_maximum_head > 0 && member.group_minimum_head > member.group_maximum_head) {
-      warnings.write_once("WARNING-- Minimum and maximum head constraints for " + outlet +
-                          " are such that the outlet cannot ever be used.");
+      warnings.write_in_full("WARNING-- Minimum and maximum head constraints for " + outlet +
+                             " are such that the outlet cannot ever be used.");
     }
     if (member.group_float_depth > 0 && member.group_minimum_head > member.group_float_depth) {
-      warnings.write_once("WARNING-- Depth of floating " + outlet +
-                          " is shallower than the minimum head constraint.  To honor the head"
-                          " constraint, no flow is possible for that outlet.");
+      warnings.write_in_full("WARNING-- Depth of floating " + outlet +
+                             " is shallower than the minimum head constraint.  To honor the head"
+                             " constraint, no flow is possible for that outlet.");
     }
   }
 }

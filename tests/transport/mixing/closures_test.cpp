@@ -196,9 +196,11 @@ TEST(WallLawClosure, AnUnknownSurfaceTreatmentBecomesTheThirdWithOneWarning) {
   flume.settings().TKEBC = 0;
   flume.mix(2);
   EXPECT_EQ(flume.settings().TKEBC, 3);
-  EXPECT_THAT(flume.model.warnings.pending(),
-              ElementsAre(" UNKNOWN TKEBC OPTION CHECK HM_CON.NPT",
-                          " Setting TKE calculation to TKEBC(JW)=3"));
+  // One mistake of the input, told with its place, and no warning of the computation.
+  EXPECT_THAT(flume.model.warnings.pending(), testing::IsEmpty());
+  EXPECT_EQ(flume.model.warnings.computation_count(), 0U);
+  ASSERT_EQ(flume.model.warnings.input.count(), 1U);
+  EXPECT_THAT(flume.model.warnings.input.all()[0].reason, testing::StartsWith("the treatment of"));
 }
 
 TEST(WallLawClosure, WhenTheWallFunctionFailsThePlainClosureTakesOverAndTheFrictionStays) {
