@@ -20,7 +20,9 @@ class DiagnosticFiles {
   explicit DiagnosticFiles(Directory directory) : directory_(std::move(directory)) {}
 
   /// The run goes on from the restart file of that name: the warnings of the earlier runs stay.
-  void go_on_from(std::string restart_file) { going_on_ = GoingOn{.file = std::move(restart_file)}; }
+  void go_on_from(std::string restart_file) {
+    going_on_ = GoingOn{.file = std::move(restart_file)};
+  }
   /// The day from which it goes on, once the restart file has been read.
   void go_on_at(double day) {
     if (going_on_) going_on_->day = day;

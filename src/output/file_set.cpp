@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <iterator>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>

@@ -28,8 +28,8 @@ bool still_named(int descriptor, int folder, const char* name) {
   struct stat held {};
   struct stat named {};
   return ::fstat(descriptor, &held) == 0 &&
-         ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+         ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
 }
 
 bool still_named(int descriptor, const std::string& path) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <filesystem>
 #include <functional>
+#include <linux/fs.h>
 #include <map>
 #include <optional>
 #include <sys/file.h>
@@ -61,12 +61,11 @@ std::string system_reason() { return std::error_code(errno, std::generic_categor
 
 /// The attributes of an entry that forbid changing it, or of a folder that forbid changing its
 /// entries: 0 where they cannot be read, as on a file system that has none.
-unsigned file_attributes(const std::string& path, bool folder) {
-  const int descriptor =
-      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC |
-                               (folder ? O_DIRECTORY : 0));
+int file_attributes(const std::string& path, bool folder) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY |
+                                                  O_CLOEXEC | (folder ? O_DIRECTORY : 0));
   if (descriptor < 0) return 0;
-  unsigned attributes = 0;
+  int attributes = 0;
   if (::ioctl(descriptor, FS_IOC_GETFLAGS, &attributes) != 0) attributes = 0;
   ::close(descriptor);
   return attributes;
@@ -79,7 +78,7 @@ std::string folder_of(const std::string& path) {
 
 /// Why a file that the run cuts where it stands could not be cut; empty when it can.
 std::string why_not_cut(const std::string& path) {
-  const unsigned attributes = file_attributes(path, false);
+  const int attributes = file_attributes(path, false);
   if ((attributes & FS_APPEND_FL) != 0) {
     return "the file may only be added to (its append-only attribute), and the run cuts it to "
            "begin it anew or to go on from a restart";
@@ -97,13 +96,13 @@ std::string why_not_replaced(const std::string& path, const struct stat& entry) 
   const std::string folder = folder_of(path);
   struct stat status {};
   if (::stat(folder.c_str(), &status) != 0) return {};
-  const unsigned folder_attributes = file_attributes(folder, true);
+  const int folder_attributes = file_attributes(folder, true);
   if ((folder_attributes & FS_APPEND_FL) != 0) {
     return "its folder may only be added to (its append-only attribute), and the run replaces "
            "the file whole";
   }
   if (!S_ISLNK(entry.st_mode)) {
-    const unsigned attributes = file_attributes(path, false);
+    const int attributes = file_attributes(path, false);
     if ((attributes & FS_APPEND_FL) != 0) {
       return "the file may only be added to (its append-only attribute), and the run replaces it "
              "whole";
@@ -135,9 +134,9 @@ void require_creatable(const Output& output, bool replaced_whole) {
       refuse_unwritable(output.name, "a folder has the name");
     }
     if (replaced_whole && !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
-      refuse_unwritable(output.name, "the name is that of " +
-                                         std::string(kind_of_entry(status.st_mode)) +
-                                         ", not of a file");
+      refuse_unwritable(
+          output.name,
+          "the name is that of " + std::string(kind_of_entry(status.st_mode)) + ", not of a file");
     }
     if (replaced_whole || shares_its_name(status.st_mode, status.st_nlink)) {
       if (const std::string why = why_not_replaced(output.path, status); !why.empty()) {
@@ -251,9 +250,8 @@ int share_lock(const std::string& lock, bool make, const std::function<void()>& 
 /// folder's runs, whom it stops no more than any that a run left. The folders are looked at up to
 /// the top, or for a folder within the run's directory, a case inside the case, up to that
 /// directory, which the run holds already.
-void hold_unless_held(const Directory& directory, const std::string& output,
-                      const fs::path& folder, const std::optional<fs::path>& stop_at,
-                      HeldFolders& held) {
+void hold_unless_held(const Directory& directory, const std::string& output, const fs::path& folder,
+                      const std::optional<fs::path>& stop_at, HeldFolders& held) {
   for (fs::path place = folder; place != stop_at; place = place.parent_path()) {
     const auto refuse = [&] {
       throw RunError("The output " + quoted(output) + " (" +
@@ -349,8 +347,7 @@ HeldFolders::~HeldFolders() {
   for (const int descriptor : descriptors_) ::close(descriptor);
 }
 
-RunFilesChecked check_run_files(const Directory& directory,
-                                const std::vector<std::string>& outputs,
+RunFilesChecked check_run_files(const Directory& directory, const std::vector<std::string>& outputs,
                                 const std::vector<std::string>& replaced_whole) {
   const std::vector<OpenedInput>& inputs = directory.ledger().opened();
   RunFilesChecked checked_files;
@@ -397,7 +394,8 @@ RunFilesChecked check_run_files(const Directory& directory,
       elsewhere.push_back("The output " + quoted(name) + " (" +
                           directory.ledger().where_named(name, FileRole::output) +
                           ") is written outside the run's directory, in " +
-                          folder->folder.string() + ": a run there would mix its results with these");
+                          folder->folder.string() +
+                          ": a run there would mix its results with these");
       checked_files.outside.push_back(name);
     }
     if (const std::optional<std::string> note = symbolic_link_note(

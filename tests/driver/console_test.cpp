@@ -505,8 +505,9 @@ TEST(Console, GoingOnKeepsWhatTheEarlierRunTold) {
     EXPECT_THAT(now, StartsWith(told + heading));
     EXPECT_THAT(now.substr(told.size() + heading.size()), HasSubstr("energy_balance_word"));
     EXPECT_EQ(now.find(heading), now.rfind(heading));
-    EXPECT_EQ(warned.errors(), "1 warning about the input found at start, each with its place, "
-                               "in hm.wrn\n");
+    EXPECT_EQ(warned.errors(),
+              "1 warning about the input found at start, each with its place, "
+              "in hm.wrn\n");
   }
 
   // A fresh start tells only its own.
