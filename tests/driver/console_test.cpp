@@ -510,6 +510,19 @@ TEST(Console, GoingOnKeepsWhatTheEarlierRunTold) {
               "in hm.wrn\n");
   }
 
+  // Temperatures that are too wide for their field once scaled: warnings of the computation, which
+  // standard error counts at the end as this run's own.
+  std::string names = files.read("graph.npt");
+  names.replace(names.find("(F10.5)       1.0"), 17, "(F10.5)  100000.0");
+  files.write("graph.npt", names);
+  ChildProcess wide = start_console(files);
+  EXPECT_EQ(wide.wait(), 0) << wide.errors();
+  EXPECT_THAT(files.read("hm.wrn"), StartsWith(told + heading));
+  EXPECT_THAT(wide.errors(), testing::MatchesRegex(".*1 warning about the input and [0-9]+ values? "
+                                                   "too wide for (its|their) fields? of this run, "
+                                                   "each with its place, in hm.wrn after those of "
+                                                   "the runs before it\n"));
+
   // A fresh start tells only its own.
   files.set("restart_input_switch", "OFF");
   ASSERT_EQ(start_console(files).wait(), 0);
