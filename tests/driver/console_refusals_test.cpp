@@ -450,32 +450,35 @@ TEST(ConsoleRefusals, AnAppendOnlyRestartFileIsRefusedBeforeAnythingIsCut) {
 /// folder of a group. The user's own file there is replaced.
 TEST(ConsoleRefusals, AnotherUsersRestartFileInAStickyFolderIsRefusedBeforeAnythingIsCut) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as another user";
-  const ::passwd* const modeller = ::getpwnam("modeller");
-  if (modeller == nullptr) GTEST_SKIP() << "there is no account modeller to run as";
+  const ::passwd* other = ::getpwnam("modeller");
+  if (other == nullptr) other = ::getpwnam("nobody");
+  if (other == nullptr) GTEST_SKIP() << "there is no account, modeller or nobody, to run as";
+  const ::uid_t user = other->pw_uid;
+  const ::gid_t group = other->pw_gid;
   const RunToGoOn run;
   for (const auto& [name, contents] : run.before) {
-    ASSERT_EQ(::chown(run.files.path(name).c_str(), modeller->pw_uid, modeller->pw_gid), 0);
+    ASSERT_EQ(::chown(run.files.path(name).c_str(), user, group), 0);
     ASSERT_EQ(::chmod(run.files.path(name).c_str(), 0666), 0);
   }
   ASSERT_EQ(::chown(run.later.c_str(), 0, 0), 0);
   ASSERT_EQ(::chmod(run.files.directory().path().c_str(), 01777), 0);
-  const auto run_as_modeller = [&] {
+  const auto run_as_other = [&] {
     return std::make_unique<ChildProcess>(
-        std::vector<std::string>{"setpriv", "--reuid=" + std::to_string(modeller->pw_uid),
-                                 "--regid=" + std::to_string(modeller->pw_gid), "--clear-groups",
+        std::vector<std::string>{"setpriv", "--reuid=" + std::to_string(user),
+                                 "--regid=" + std::to_string(group), "--clear-groups",
                                  program_path("pelmaridon")},
         run.files.directory().path());
   };
-  const auto refused = run_as_modeller();
+  const auto refused = run_as_other();
   EXPECT_EQ(refused->wait(), 1);
   EXPECT_THAT(refused->errors(),
               StartsWith("Could not replace rso2.opt: it is another user's, in a folder where only "
                          "the owner of a file may replace it"));
   EXPECT_THAT(changed(run.before, contents_of(run.files)), testing::IsEmpty());
 
-  ASSERT_EQ(::chown(run.later.c_str(), modeller->pw_uid, modeller->pw_gid), 0);
+  ASSERT_EQ(::chown(run.later.c_str(), user, group), 0);
   ASSERT_EQ(::chmod(run.later.c_str(), 0444), 0);
-  const auto goes_on = run_as_modeller();
+  const auto goes_on = run_as_other();
   EXPECT_EQ(goes_on->wait(), 0) << goes_on->errors();
   struct stat written {};
   ASSERT_EQ(::stat(run.later.c_str(), &written), 0);
