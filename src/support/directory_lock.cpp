@@ -143,8 +143,9 @@ DirectoryLock::DirectoryLock(const Directory& directory)
   const std::optional<FileIdentity> folder = identity_of(directory.path());
   if (!folder) fail(errno);
   // The name is removed at the end through the folder, which a rename of it does not change, as it
-  // changes the path.
-  folder_ = ::open(directory.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // changes the path. Only a place is held, so a folder whose entries may not be listed, only
+  // searched and written, is held as well.
+  folder_ = ::open(directory.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder_ < 0) fail(errno);
   try {
     take(directory, *folder);
