@@ -6,6 +6,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <iterator>
+#include <optional>
 #include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
@@ -115,7 +116,15 @@ std::vector<std::string> FileSet::open(const Directory& directory, bool restarte
   // A later file that has the name of one of the set would be written over it, or removed.
   names.insert(names.end(), later_.begin(), later_.end());
   RunFilesChecked checked = check_run_files(directory, names, replaced_whole_);
-  for (const std::string& name : replaced_inputs_) require_replaceable(directory, name);
+  // The restart file that the run has read is replaced by the one of a stop, and may be by one of
+  // the schedule: a link there is replaced as an output's is, and told of.
+  for (const std::string& name : replaced_inputs_) {
+    require_replaceable(directory, name);
+    if (const std::optional<std::string> warning =
+            replaced_link_warning(directory, "The restart file", name, FileRole::input)) {
+      checked.warnings.push_back(*warning);
+    }
+  }
   outside_ = std::move(checked.held);
   // Every file is claimed before any is changed, so that one that cannot be opened, for a limit on
   // open files or for what has its name, costs no other its past.

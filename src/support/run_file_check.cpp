@@ -286,6 +286,18 @@ std::optional<std::string> symbolic_link_note(const Directory& directory, std::s
          std::string(what);
 }
 
+std::optional<std::string> replaced_link_warning(const Directory& directory,
+                                                 std::string_view label, const std::string& name,
+                                                 FileRole role) {
+  const std::optional<std::string> note = symbolic_link_note(
+      directory, name,
+      "the run does not write through it, but puts a file of its own in its place, and leaves "
+      "what it leads to as it was");
+  if (!note) return std::nullopt;
+  return std::string(label) + " " + quoted(name) + " (" +
+         directory.ledger().where_named(name, role) + "): " + *note;
+}
+
 void check_fixed_names(const Directory& directory) {
   for (const std::string_view name : files_touched_first) {
     struct stat status {};
@@ -398,12 +410,9 @@ RunFilesChecked check_run_files(const Directory& directory, const std::vector<st
                           ": a run there would mix its results with these");
       checked_files.outside.push_back(name);
     }
-    if (const std::optional<std::string> note = symbolic_link_note(
-            directory, name,
-            "the run does not write through it, but puts a file of its own in its place, and "
-            "leaves what it leads to as it was")) {
-      elsewhere.push_back("The output " + quoted(name) + " (" +
-                          directory.ledger().where_named(name, FileRole::output) + "): " + *note);
+    if (const std::optional<std::string> warning =
+            replaced_link_warning(directory, "The output", name, FileRole::output)) {
+      elsewhere.push_back(*warning);
     }
     checked.push_back(output);
   }

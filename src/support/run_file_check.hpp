@@ -8,6 +8,7 @@
 
 #include "support/directory.hpp"
 #include "support/error.hpp"
+#include "support/file_ledger.hpp"
 
 namespace pelmaridon {
 
@@ -79,6 +80,14 @@ void require_replaceable(const Directory& directory, std::string_view name);
 [[nodiscard]] std::optional<std::string> symbolic_link_note(const Directory& directory,
                                                             std::string_view name,
                                                             std::string_view what);
+
+/// A warning that the file of that name, which the run may replace whole, is a symbolic link,
+/// which it replaces and does not write through: `label` and the name, where the name is given
+/// (as `role`), and where the link leads; nothing when it is no link.
+[[nodiscard]] std::optional<std::string> replaced_link_warning(const Directory& directory,
+                                                               std::string_view label,
+                                                               const std::string& name,
+                                                               FileRole role);
 
 /// Gives a warning for each output that lies outside the run's directory, and holds its folder;
 /// holds the folder of each output in a folder within the run's directory, as a case inside the

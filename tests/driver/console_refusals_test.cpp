@@ -99,6 +99,28 @@ TEST(ConsoleRefusals, AnotherUsersStaleLockStopsNoRunAndStaysTheirs) {
   EXPECT_TRUE(files.contains("hm.lock"));
 }
 
+/// A folder whose entries its user may search and write but not list, as one kept from prying,
+/// holds a case like any other: the run needs no list of it, nor to lock it, only to lock its
+/// hm.lock.
+TEST(ConsoleRefusals, AFolderThatMayNotBeListedIsRunAndLeftWithoutALock) {
+  const bool as_root = ::geteuid() == 0;
+  const StillCase files;
+  const std::string folder = files.directory().path();
+  std::vector<std::string> command{program_path("pelmaridon")};
+  if (as_root) {
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    command.insert(command.begin(),
+                   {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
+  ChildProcess run(command, folder);
+  const int status = run.wait();
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(status, 0) << run.errors();
+  EXPECT_TRUE(files.contains("snapshot_1.opt"));
+  EXPECT_FALSE(files.contains("hm.lock"));
+}
+
 /// A draft of an output may meet any name: the user's input named like the output with ".tmp",
 /// in a directory where the output is a link, is read and kept.
 TEST(ConsoleRefusals, AnInputNamedLikeADraftIsKept) {
@@ -516,6 +538,25 @@ TEST(ConsoleRefusals, TheRunsFilesThatAreSymbolicLinksAreToldOf) {
   EXPECT_FALSE(fs::is_symlink(files.path("snapshot_1.opt")));
   EXPECT_EQ(files.read("elsewhere/notes.txt"), "the user's\n");
   EXPECT_EQ(files.read("elsewhere/snapshot.txt"), "an earlier snapshot\n");
+}
+
+/// The restart file that a run goes on from may be a symbolic link to one kept elsewhere. When it
+/// is "rso.opt", which a stop writes anew, the run tells at its start that it would replace the
+/// link, and not write through it, as it tells of an output.
+TEST(ConsoleRefusals, ARestartFileThatAStopWouldReplaceIsToldOfAsALink) {
+  const RunToGoOn run;
+  const std::string kept = run.files.read("rso1.opt");
+  run.files.write("kept/rso.opt", kept);
+  fs::create_symlink("kept/rso.opt", run.files.path("rso.opt"));
+  go_on_from(run.files, "rso.opt");
+
+  ChildProcess going_on = start_console(run.files);
+  EXPECT_EQ(going_on.wait(), 0) << going_on.errors();
+  const std::string told = run.files.read("hm.wrn");
+  EXPECT_THAT(told, HasSubstr("The restart file \"rso.opt\" (card \"restart file\""));
+  EXPECT_THAT(told, HasSubstr("rso.opt is a symbolic link, to kept/rso.opt: the run does not write "
+                              "through it"));
+  EXPECT_EQ(run.files.read("kept/rso.opt"), kept);
 }
 
 /// A case in a folder inside another's is kept apart from it: a run of the outer case that writes
