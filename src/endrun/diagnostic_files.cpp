@@ -69,7 +69,10 @@ void DiagnosticFiles::open_warnings() {
   warning_file_ = OutputFile::append(directory_, warning_file_name);
   // A run that went on from this day or a later one before, or failed to, is gone over again:
   // its warnings go, as its rows go from the outputs.
-  const double day = going_on_->day.value_or(-std::numeric_limits<double>::infinity());
+  // Compared as the heading prints it, to a thousandth: the day of a stop seldom is one, and going
+  // on again from the same file must find its own heading.
+  const double day = going_on_->day ? *going_on_heading_day(going_on_heading({}, going_on_->day))
+                                    : -std::numeric_limits<double>::infinity();
   static_cast<void>(
       truncate_at_block(directory_, warning_file_name, 0, [day](std::string_view line) {
         const std::optional<double> earlier = going_on_heading_day(line);
