@@ -286,9 +286,8 @@ std::optional<std::string> symbolic_link_note(const Directory& directory, std::s
          std::string(what);
 }
 
-std::optional<std::string> replaced_link_warning(const Directory& directory,
-                                                 std::string_view label, const std::string& name,
-                                                 FileRole role) {
+std::optional<std::string> replaced_link_warning(const Directory& directory, std::string_view label,
+                                                 const std::string& name, FileRole role) {
   const std::optional<std::string> note = symbolic_link_note(
       directory, name,
       "the run does not write through it, but puts a file of its own in its place, and leaves "

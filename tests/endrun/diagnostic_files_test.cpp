@@ -29,8 +29,9 @@ void warn_going_on(const ScratchDirectory& files, double day, const std::string&
 TEST(DiagnosticFiles, GoingOnAgainFromTheSameDayTakesThePlaceOfTheRunBefore) {
   const ScratchDirectory files;
   files.write("hm.wrn", "the first run's\n");
-  const std::string first = "The run goes on from rso.opt, day 209.719; the lines above are "
-                            "those of the runs before it\n";
+  const std::string first =
+      "The run goes on from rso.opt, day 209.719; the lines above are "
+      "those of the runs before it\n";
   for (const double day : {209.7186, 209.7194}) {
     SCOPED_TRACE(day);
     warn_going_on(files, day, "again");
@@ -38,12 +39,14 @@ TEST(DiagnosticFiles, GoingOnAgainFromTheSameDayTakesThePlaceOfTheRunBefore) {
   }
 
   warn_going_on(files, 250.25, "later");
-  EXPECT_THAT(files.read("hm.wrn"), HasSubstr(first + "again\nThe run goes on from rso.opt, day "
-                                              "250.250; the lines above are those of the runs "
-                                              "before it\nlater\n"));
+  EXPECT_THAT(files.read("hm.wrn"),
+              HasSubstr(first + "again\nThe run goes on from rso.opt, day "
+                                "250.250; the lines above are those of the runs "
+                                "before it\nlater\n"));
   warn_going_on(files, 183.0, "earlier");
-  EXPECT_EQ(files.read("hm.wrn"), "the first run's\nThe run goes on from rso.opt, day 183.000; the "
-                                  "lines above are those of the runs before it\nearlier\n");
+  EXPECT_EQ(files.read("hm.wrn"),
+            "the first run's\nThe run goes on from rso.opt, day 183.000; the "
+            "lines above are those of the runs before it\nearlier\n");
 }
 
 }  // namespace
