@@ -68,7 +68,11 @@ class ProgressLines : public RunObserver {
         outcome.computation_warning_count == 0 && outcome.wide_value_count == 0) {
       return;
     }
-    errors_ << all_warnings_text(outcome) << " in all, each with its place, in hm.wrn\n"
+    errors_ << all_warnings_text(outcome)
+            << (outcome.warnings_follow_earlier
+                    ? " of this run, each with its place, in hm.wrn after those of the runs before "
+                      "it\n"
+                    : " in all, each with its place, in hm.wrn\n")
             << std::flush;
   }
 

@@ -22,6 +22,7 @@
 #include "support/own_files.hpp"
 #include "support/record.hpp"
 #include "support/run_file_check.hpp"
+#include "support/text.hpp"
 #include "support/text_reader.hpp"
 
 namespace pelmaridon {
@@ -134,17 +135,25 @@ class Run {
   }
 
   void start_up(RunStart start) {
-    diagnostics_.remove_earlier_files();
+    if (setup_model_ && start == RunStart::from_last_stop) {
+      setup_model_->options.restart_input_on = true;
+      setup_model_->files.restart_file_name = stop_restart_file_name;
+    }
+    // A run that goes on tells its warnings after those of the runs before it, as it continues
+    // their outputs.
+    if (setup_model_ && setup_model_->options.restart_input_on) {
+      diagnostics_.go_on_from(std::string(trim_right(setup_model_->files.restart_file_name)));
+    }
+    for (const std::string& note : diagnostics_.remove_earlier_files()) {
+      setup_warnings_.add({}, note);
+    }
     if (setup_failure_) std::rethrow_exception(setup_failure_);
     Model& model = model_.emplace(std::move(*setup_model_));
     setup_model_.reset();
     model.warnings.input.append(setup_warnings_);
     notes_.note_file_places(directory_.ledger());
-    if (start == RunStart::from_last_stop) {
-      model.options.restart_input_on = true;
-      model.files.restart_file_name = stop_restart_file_name;
-    }
     simulation_.emplace(model, directory_);
+    if (model.options.restart_input_on) diagnostics_.go_on_at(model.time.JDAY);
     if (observer_.may_stop()) simulation_->keep_derived_variables_current();
     observer_.run_started(model);
   }
@@ -219,6 +228,7 @@ class Run {
       attempt([&] { diagnostics_.write_warnings(warnings); });
     }
     attempt([&] { diagnostics_.close_warnings(); });
+    outcome_.warnings_follow_earlier = diagnostics_.warnings_follow_earlier();
     if (!failed()) {
       write_stop_note();
       return;

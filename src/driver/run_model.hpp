@@ -27,6 +27,8 @@ struct RunOutcome {
   /// Those of the computation, a warning that came again and again counted once.
   std::size_t computation_warning_count = 0;
   std::size_t wide_value_count = 0;  ///< fields of output files that a value was too wide for
+  /// "hm.wrn" holds, before these, what the runs told that the run went on from.
+  bool warnings_follow_earlier = false;
 };
 
 /// One whole run in a directory. Whatever goes wrong ends the run and not the process.

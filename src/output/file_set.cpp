@@ -6,6 +6,8 @@
 #include <exception>
 #include <fcntl.h>
 #include <iterator>
+#include <optional>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -54,6 +56,16 @@ void require_spare_descriptors() {
                  "; no output has been changed");
 }
 
+/// Holds a file outside the run's directory for this run alone, as long as it is open: another run
+/// that writes it, from a folder of its own, would mix its rows with these.
+void hold_alone(int descriptor, const Directory& directory, const std::string& name) {
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+  throw RunError("The output \"" + name + "\" (" +
+                 directory.ledger().where_named(name, FileRole::output) +
+                 ") is being written by another run: give it a name of its own; no output has "
+                 "been changed");
+}
+
 }  // namespace
 
 OutputFile& FileSet::add(FilePlan plan) {
@@ -83,9 +95,19 @@ void FileSet::keep_every_line() {
   }
 }
 
-void FileSet::add_later(std::string name) {
+void FileSet::add_later(std::string name, bool replaced_whole) {
   name.resize(trim_right(name).size());
+  if (replaced_whole && std::ranges::find(replaced_whole_, name) == replaced_whole_.end()) {
+    replaced_whole_.push_back(name);
+  }
   if (std::ranges::find(later_, name) == later_.end()) later_.push_back(std::move(name));
+}
+
+void FileSet::add_replaced_input(std::string name) {
+  name.resize(trim_right(name).size());
+  if (std::ranges::find(replaced_inputs_, name) == replaced_inputs_.end()) {
+    replaced_inputs_.push_back(std::move(name));
+  }
 }
 
 std::vector<std::string> FileSet::open(const Directory& directory, bool restarted) {
@@ -93,7 +115,16 @@ std::vector<std::string> FileSet::open(const Directory& directory, bool restarte
   for (const Entry& entry : entries_) names.push_back(entry.plan.name);
   // A later file that has the name of one of the set would be written over it, or removed.
   names.insert(names.end(), later_.begin(), later_.end());
-  RunFilesChecked checked = check_run_files(directory, names);
+  RunFilesChecked checked = check_run_files(directory, names, replaced_whole_);
+  // The restart file that the run has read is replaced by the one of a stop, and may be by one of
+  // the schedule: a link there is replaced as an output's is, and told of.
+  for (const std::string& name : replaced_inputs_) {
+    require_replaceable(directory, name);
+    if (const std::optional<std::string> warning =
+            replaced_link_warning(directory, "The restart file", name, FileRole::input)) {
+      checked.warnings.push_back(*warning);
+    }
+  }
   outside_ = std::move(checked.held);
   // Every file is claimed before any is changed, so that one that cannot be opened, for a limit on
   // open files or for what has its name, costs no other its past.
@@ -101,6 +132,9 @@ std::vector<std::string> FileSet::open(const Directory& directory, bool restarte
   claims.reserve(entries_.size());
   for (const Entry& entry : entries_) {
     claims.push_back(claim_output(directory, entry.plan.name, restarted));
+    if (std::ranges::find(checked.outside, entry.plan.name) != checked.outside.end()) {
+      hold_alone(claims.back().descriptor(), directory, entry.plan.name);
+    }
   }
   require_spare_descriptors();
   // Only now does any name lead to another file than before: a shared one to the run's own.

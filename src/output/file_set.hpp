@@ -45,8 +45,13 @@ class FileSet {
   /// on with no step left to take writes no row that could take the place of one.
   void keep_every_line();
 
-  /// Names a file that another stage writes later, so that `open` checks it with the others.
-  void add_later(std::string name);
+  /// Names a file that another stage writes later, so that `open` checks it with the others;
+  /// `replaced_whole` where a new file is renamed into its place, as a restart file is.
+  void add_later(std::string name, bool replaced_whole = false);
+
+  /// Names an input that a later stage replaces whole, as the restart file that the run has read
+  /// may be, so that `open` checks that it can.
+  void add_replaced_input(std::string name);
 
   /// Checks every file of the set and every later one against the inputs, against each other and
   /// against the place where it is to be made, then claims every file of the set, and only then
@@ -56,7 +61,8 @@ class FileSet {
   /// instead cut where its judge says, and continued.
   ///
   /// Gives a warning for each file that is written outside the run's directory, whose folder the
-  /// set holds from then on (see `HeldFolders`).
+  /// set holds from then on (see `HeldFolders`), and holds each such file itself, so that two runs
+  /// cannot both write it.
   std::vector<std::string> open(const Directory& directory, bool restarted);
 
   /// Hands all that has been written to the operating system.
@@ -78,6 +84,8 @@ class FileSet {
   };
   std::deque<Entry> entries_;
   std::vector<std::string> later_;
+  std::vector<std::string> replaced_whole_;   ///< among the later files
+  std::vector<std::string> replaced_inputs_;  ///< inputs that a later stage replaces
   WideValueListener* listener_ = nullptr;
   HeldFolders outside_;  ///< those outside the run's directory that it writes into
 };

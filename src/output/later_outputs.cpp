@@ -18,8 +18,13 @@ void add_restart_files(const Model& model, FileSet& files) {
            Directory::comparable_name(name) ==
                Directory::comparable_name(model.files.restart_file_name);
   };
+  // Each is replaced whole, by a new file renamed into its place.
   const auto add = [&](const std::string& name) {
-    if (!is_read(name)) files.add_later(name);
+    if (is_read(name)) {
+      files.add_replaced_input(name);
+    } else {
+      files.add_later(name, true);
+    }
   };
   add(std::string(stop_restart_file_name));
 

@@ -22,13 +22,18 @@ namespace {
                  cause.message() + std::string(hint));
 }
 
-/// Whether the descriptor is still the file at the path: a run that ends removes its lock file,
-/// and one that waited for it would otherwise hold a file that no longer has a name.
-bool still_named(int descriptor, const std::string& path) {
+/// Whether the descriptor is still the file of that name in the folder: a run that ends removes
+/// its lock file, and one that waited for it would otherwise hold a file that no longer has a name.
+bool still_named(int descriptor, int folder, const char* name) {
   struct stat held {};
   struct stat named {};
-  return ::fstat(descriptor, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  return ::fstat(descriptor, &held) == 0 &&
+         ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+bool still_named(int descriptor, const std::string& path) {
+  return still_named(descriptor, AT_FDCWD, path.c_str());
 }
 
 /// The lock file, open, and whether the run may change it.
@@ -137,6 +142,20 @@ DirectoryLock::DirectoryLock(const Directory& directory)
     : path_(directory.output_path(lock_file_name)) {
   const std::optional<FileIdentity> folder = identity_of(directory.path());
   if (!folder) fail(errno);
+  // The name is removed at the end through the folder, which a rename of it does not change, as it
+  // changes the path. Only a place is held, so a folder whose entries may not be listed, only
+  // searched and written, is held as well.
+  folder_ = ::open(directory.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) fail(errno);
+  try {
+    take(directory, *folder);
+  } catch (...) {
+    ::close(folder_);
+    throw;
+  }
+}
+
+void DirectoryLock::take(const Directory& directory, const FileIdentity& folder) {
   for (;;) {
     const OpenedLock opened = open_lock_file(path_);
     descriptor_ = opened.descriptor;
@@ -156,7 +175,7 @@ DirectoryLock::DirectoryLock(const Directory& directory)
     // still this directory's, and is kept, since a run of it that holds the file keeps every other
     // run of it out, and a new file in its place would let a second one in.
     if (!known || (shares_its_name(status.st_mode, status.st_nlink) &&
-                   names_another_directory(descriptor_, *folder))) {
+                   names_another_directory(descriptor_, folder))) {
       ::close(descriptor_);
       descriptor_ = -1;
       if (!known) fail(status_error);
@@ -174,7 +193,7 @@ DirectoryLock::DirectoryLock(const Directory& directory)
       fail(error_number);
     }
     if (still_named(descriptor_, path_)) {
-      record_directory(descriptor_, *folder);
+      record_directory(descriptor_, folder);
       return;
     }
     ::close(descriptor_);
@@ -183,9 +202,15 @@ DirectoryLock::DirectoryLock(const Directory& directory)
 
 DirectoryLock::~DirectoryLock() {
   // The name goes first, while the lock still keeps every other run out. A file that the run may
-  // not change, as that of another user's run that was killed, is theirs to remove.
-  if (writable_) ::unlink(path_.c_str());
+  // not change, as that of another user's run that was killed, is theirs to remove; and a name that
+  // leads to another file is another run's, as when the folder was renamed and a new case made
+  // under its old name.
+  const std::string name(lock_file_name);
+  if (writable_ && still_named(descriptor_, folder_, name.c_str())) {
+    ::unlinkat(folder_, name.c_str(), 0);
+  }
   ::close(descriptor_);
+  ::close(folder_);
 }
 
 }  // namespace pelmaridon

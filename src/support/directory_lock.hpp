@@ -20,8 +20,10 @@ class DirectoryInUse : public RunError {
 /// directory into it: a lock file that has another link, as in a copy of a directory made of hard
 /// links, and names another directory is that directory's, and is replaced by one of this
 /// directory's own. The file is removed when the hold ends normally, unless it is one that the run
-/// may not change, as another user's. A run elsewhere that writes into the directory shares the
-/// system's lock on the file meanwhile (see `HeldFolders`), and so keeps the directory's runs out.
+/// may not change, as another user's, or its name no longer leads to it: a folder that was renamed
+/// meanwhile is followed, and a new case made under its old name keeps its own lock. A run
+/// elsewhere that writes into the directory shares the system's lock on the file meanwhile (see
+/// `HeldFolders`), and so keeps the directory's runs out.
 class DirectoryLock {
  public:
   /// Takes the directory, or throws DirectoryInUse when another run holds it, and RunError when the
@@ -33,8 +35,11 @@ class DirectoryLock {
   ~DirectoryLock();
 
  private:
+  void take(const Directory& directory, const FileIdentity& folder);
+
   std::string path_;
   int descriptor_ = -1;
+  int folder_ = -1;        ///< the directory itself, which stays the same through a rename
   bool writable_ = false;  ///< the run may change the file, and so remove it
 };
 

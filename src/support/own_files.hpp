@@ -93,6 +93,9 @@ class ClaimedOutput {
   /// A claim that was not taken is given up: a file that it made goes again.
   ~ClaimedOutput();
 
+  /// The file that the run will write, open; the claim keeps it.
+  [[nodiscard]] int descriptor() const { return draft_ ? draft_->descriptor() : descriptor_; }
+
   /// Makes the file the name's: where the name was shared, the run's own file takes its place.
   /// Gives the descriptor, open to write after the end, which the caller then owns.
   [[nodiscard]] int take();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "support/directory.hpp"
 #include "support/error.hpp"
+#include "support/file_ledger.hpp"
 
 namespace pelmaridon {
 
@@ -60,12 +62,41 @@ class HeldFolders {
 };
 
 struct RunFilesChecked {
-  std::vector<std::string> warnings;  ///< one for each output outside the run's directory
-  HeldFolders held;                   ///< the folders of those outputs
+  /// One for each output outside the run's directory, and for each that is a symbolic link.
+  std::vector<std::string> warnings;
+  HeldFolders held;                  ///< the folders of the outputs outside and within
+  std::vector<std::string> outside;  ///< the names of the outputs outside the run's directory
 };
 
-/// Gives a warning for each output that lies outside the run's directory, and holds its folder.
+/// Refuses, with a RunError, a file that the run replaces whole, by renaming a new one into its
+/// place, as its restart files, where the system would not let it: a file of another user's in a
+/// folder with the sticky bit, a file or a folder with the append-only or immutable attribute. A
+/// run that went on would fail at the first such file, having cut all its outputs, and a stop
+/// that could not write its restart file would lose the state. It changes nothing.
+void require_replaceable(const Directory& directory, std::string_view name);
+
+/// A note that the run's file of that name is a symbolic link, where it leads, and `what` the run
+/// does with it; nothing when it is no link.
+[[nodiscard]] std::optional<std::string> symbolic_link_note(const Directory& directory,
+                                                            std::string_view name,
+                                                            std::string_view what);
+
+/// A warning that the file of that name, which the run may replace whole, is a symbolic link,
+/// which it replaces and does not write through: `label` and the name, where the name is given
+/// (as `role`), and where the link leads; nothing when it is no link.
+[[nodiscard]] std::optional<std::string> replaced_link_warning(const Directory& directory,
+                                                               std::string_view label,
+                                                               const std::string& name,
+                                                               FileRole role);
+
+/// Gives a warning for each output that lies outside the run's directory, and holds its folder;
+/// holds the folder of each output in a folder within the run's directory, as a case inside the
+/// case, so that the run of that case is kept out meanwhile, and refuses the output while that run
+/// goes. Also warns of each output that is a symbolic link.
+/// `replaced_whole` names those among the outputs that are replaced by renaming a new file into
+/// their place, which are judged as `require_replaceable` judges them.
 [[nodiscard]] RunFilesChecked check_run_files(const Directory& directory,
-                                              const std::vector<std::string>& outputs);
+                                              const std::vector<std::string>& outputs,
+                                              const std::vector<std::string>& replaced_whole = {});
 
 }  // namespace pelmaridon

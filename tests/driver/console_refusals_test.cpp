@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -98,6 +100,28 @@ TEST(ConsoleRefusals, AnotherUsersStaleLockStopsNoRunAndStaysTheirs) {
   EXPECT_TRUE(files.contains("hm.lock"));
 }
 
+/// A folder whose entries its user may search and write but not list, as one kept from prying,
+/// holds a case like any other: the run needs no list of it, nor to lock it, only to lock its
+/// hm.lock.
+TEST(ConsoleRefusals, AFolderThatMayNotBeListedIsRunAndLeftWithoutALock) {
+  const bool as_root = ::geteuid() == 0;
+  const StillCase files;
+  const std::string folder = files.directory().path();
+  std::vector<std::string> command{program_path("pelmaridon")};
+  if (as_root) {
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    command.insert(command.begin(),
+                   {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
+  ChildProcess run(command, folder);
+  const int status = run.wait();
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(status, 0) << run.errors();
+  EXPECT_TRUE(files.contains("snapshot_1.opt"));
+  EXPECT_FALSE(files.contains("hm.lock"));
+}
+
 /// A draft of an output may meet any name: the user's input named like the output with ".tmp",
 /// in a directory where the output is a link, is read and kept.
 TEST(ConsoleRefusals, AnInputNamedLikeADraftIsKept) {
@@ -122,7 +146,8 @@ TEST(ConsoleRefusals, AnInputNamedLikeADraftIsKept) {
 /// A run that cannot hold all its files open at once, under a limit of 16 or 20 on them, fails
 /// before it changes any: every earlier output is as it was, byte for byte, and no new one is left.
 TEST(ConsoleRefusals, ARefusalForWantOfOpenFilesLeavesEveryEarlierOutputAsItWas) {
-  for (const int limit : {16, 20}) {
+  int refused = 0;
+  for (const int limit : {12, 16, 20}) {
     SCOPED_TRACE(limit);
     const StillCase files;
     write_earlier_outputs(files);
@@ -131,9 +156,12 @@ TEST(ConsoleRefusals, ARefusalForWantOfOpenFilesLeavesEveryEarlierOutputAsItWas)
                       program_path("pelmaridon")},
                      files.directory().path());
     if (run.wait() == 0) continue;  // the limit was enough after all
+    ++refused;
     EXPECT_THAT(run.errors(), HasSubstr("Too many open files"));
     EXPECT_THAT(changed(before, contents_of(files)), testing::IsEmpty());
   }
+  // Otherwise nothing above was tried.
+  EXPECT_GT(refused, 0);
 }
 
 /// A variant made of hard links to a finished run, in which the user has a folder of the name
@@ -381,6 +409,214 @@ TEST(ConsoleRefusals, AFolderThatARunWritesIntoIsKeptFromItsOwnRuns) {
   // Once it has ended, the case runs as ever.
   ChildProcess alone = start_console(other);
   EXPECT_EQ(alone.wait(), 0) << alone.errors();
+}
+
+}  // namespace
+}  // namespace pelmaridon
+
+namespace pelmaridon {
+namespace {
+
+/// Names the snapshot file of the control file in `control` (a path within `files`).
+void name_snapshot(const ScratchDirectory& files, const std::string& control_name,
+                   const std::string& name) {
+  std::string control = files.read(control_name);
+  const std::size_t line = control.find('\n', control.find("\nsnapshot_file_name\n") + 1) + 1;
+  control.replace(line, control.find('\n', line) - line, "        " + name);
+  files.write(control_name, control);
+}
+
+/// Makes the next run read this restart file at its start.
+void go_on_from(const StillCase& files, const std::string& restart_file) {
+  files.set("restart_input_switch", "ON");
+  std::string control = files.read("hm_con.npt");
+  const std::size_t line = control.find('\n', control.find("\nrestart_file_name\n") + 1) + 1;
+  control.replace(line, control.find('\n', line) - line, "        " + restart_file);
+  files.write("hm_con.npt", control);
+}
+
+/// A run that has written its restart files, up to day 3, and is set to go on from that of day 1.
+/// A restart file is replaced whole, by a new file renamed into the place of the old, and a run
+/// that could not do so would fail on the file's day, having cut every output, and a stop would
+/// lose its state.
+struct RunToGoOn {
+  RunToGoOn() {
+    files.set("end_day", "3.0");
+    files.write_restart_files("1.5", "1.0");
+    EXPECT_EQ(start_console(files).wait(), 0);
+    EXPECT_TRUE(files.contains("rso2.opt"));
+    go_on_from(files, "rso1.opt");
+    before = contents_of(files);
+  }
+
+  StillCase files;
+  std::map<std::string, std::string> before;
+  std::string later = files.path("rso2.opt");  ///< a restart file that the run replaces
+};
+
+/// A restart file with the append-only attribute is refused at the start, and nothing is changed.
+TEST(ConsoleRefusals, AnAppendOnlyRestartFileIsRefusedBeforeAnythingIsCut) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to set the append-only attribute";
+  const RunToGoOn run;
+  if (ChildProcess({"chattr", "+a", run.later}).wait() != 0) {
+    GTEST_SKIP() << "the file system here has no append-only attribute";
+  }
+  ChildProcess refused = start_console(run.files);
+  EXPECT_EQ(refused.wait(), 1);
+  EXPECT_THAT(refused.errors(), StartsWith("Could not replace rso2.opt: the file may only be added "
+                                           "to (its append-only attribute)"));
+  EXPECT_THAT(refused.errors(), HasSubstr("no output has been opened"));
+  EXPECT_THAT(changed(run.before, contents_of(run.files)), testing::IsEmpty());
+  EXPECT_EQ(ChildProcess({"chattr", "-a", run.later}).wait(), 0);
+}
+
+/// In a folder that users share with the sticky bit, a restart file of another user's is refused at
+/// the start, and nothing is changed, though every earlier output may be written by both, as in a
+/// folder of a group. The user's own file there is replaced.
+TEST(ConsoleRefusals, AnotherUsersRestartFileInAStickyFolderIsRefusedBeforeAnythingIsCut) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as another user";
+  const ::passwd* other = ::getpwnam("modeller");
+  if (other == nullptr) other = ::getpwnam("nobody");
+  if (other == nullptr) GTEST_SKIP() << "there is no account, modeller or nobody, to run as";
+  const ::uid_t user = other->pw_uid;
+  const ::gid_t group = other->pw_gid;
+  const RunToGoOn run;
+  for (const auto& [name, contents] : run.before) {
+    ASSERT_EQ(::chown(run.files.path(name).c_str(), user, group), 0);
+    ASSERT_EQ(::chmod(run.files.path(name).c_str(), 0666), 0);
+  }
+  ASSERT_EQ(::chown(run.later.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(run.files.directory().path().c_str(), 01777), 0);
+  const auto run_as_other = [&] {
+    return std::make_unique<ChildProcess>(
+        std::vector<std::string>{"setpriv", "--reuid=" + std::to_string(user),
+                                 "--regid=" + std::to_string(group), "--clear-groups",
+                                 program_path("pelmaridon")},
+        run.files.directory().path());
+  };
+  const auto refused = run_as_other();
+  EXPECT_EQ(refused->wait(), 1);
+  EXPECT_THAT(refused->errors(),
+              StartsWith("Could not replace rso2.opt: it is another user's, in a folder where only "
+                         "the owner of a file may replace it"));
+  EXPECT_THAT(changed(run.before, contents_of(run.files)), testing::IsEmpty());
+
+  ASSERT_EQ(::chown(run.later.c_str(), user, group), 0);
+  ASSERT_EQ(::chmod(run.later.c_str(), 0444), 0);
+  const auto goes_on = run_as_other();
+  EXPECT_EQ(goes_on->wait(), 0) << goes_on->errors();
+  struct stat written {};
+  ASSERT_EQ(::stat(run.later.c_str(), &written), 0);
+  // A new file, with the permissions of the old, and one that its user may write.
+  EXPECT_EQ(written.st_mode & 0777, 0644U);
+}
+
+/// The run's own files and its outputs that are symbolic links are told of in hm.wrn, and counted
+/// on standard error, like every warning found at start: the run never writes through a link, and
+/// removes or replaces only the link itself, leaving what it leads to, or that it leads nowhere.
+TEST(ConsoleRefusals, TheRunsFilesThatAreSymbolicLinksAreToldOf) {
+  const StillCase files;
+  files.write("elsewhere/notes.txt", "the user's\n");
+  files.write("elsewhere/snapshot.txt", "an earlier snapshot\n");
+  fs::create_symlink("elsewhere/notes.txt", files.path("hm.wrn"));
+  fs::create_symlink("elsewhere/none.txt", files.path("hm.err"));
+  fs::create_symlink("elsewhere/notes.txt", files.path("HMErrordump.opt"));
+  fs::create_symlink("elsewhere/snapshot.txt", files.path("snapshot_1.opt"));
+
+  ChildProcess run = start_console(files);
+  EXPECT_EQ(run.wait(), 0) << run.errors();
+  EXPECT_THAT(run.errors(), HasSubstr("4 warnings about the input found at start"));
+  const std::string told = files.read("hm.wrn");
+  for (const char* line :
+       {"hm.wrn is a symbolic link, to elsewhere/notes.txt: the run removed the link",
+        "hm.err is a symbolic link, to elsewhere/none.txt: the run removed the link",
+        "HMErrordump.opt is a symbolic link, to elsewhere/notes.txt: the run removed the link",
+        "The output \"snapshot_1.opt\" (card \"snapshot file\", hm_con.npt line"}) {
+    EXPECT_THAT(told, HasSubstr(line));
+  }
+  EXPECT_THAT(told, HasSubstr("snapshot_1.opt is a symbolic link, to elsewhere/snapshot.txt: the "
+                              "run does not write through it"));
+  EXPECT_FALSE(fs::is_symlink(files.path("hm.wrn")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(files.path("hm.err"))));
+  EXPECT_FALSE(fs::is_symlink(files.path("snapshot_1.opt")));
+  EXPECT_EQ(files.read("elsewhere/notes.txt"), "the user's\n");
+  EXPECT_EQ(files.read("elsewhere/snapshot.txt"), "an earlier snapshot\n");
+}
+
+/// The restart file that a run goes on from may be a symbolic link to one kept elsewhere. When it
+/// is "rso.opt", which a stop writes anew, the run tells at its start that it would replace the
+/// link, and not write through it, as it tells of an output.
+TEST(ConsoleRefusals, ARestartFileThatAStopWouldReplaceIsToldOfAsALink) {
+  const RunToGoOn run;
+  const std::string kept = run.files.read("rso1.opt");
+  run.files.write("kept/rso.opt", kept);
+  fs::create_symlink("kept/rso.opt", run.files.path("rso.opt"));
+  go_on_from(run.files, "rso.opt");
+
+  ChildProcess going_on = start_console(run.files);
+  EXPECT_EQ(going_on.wait(), 0) << going_on.errors();
+  const std::string told = run.files.read("hm.wrn");
+  EXPECT_THAT(told, HasSubstr("The restart file \"rso.opt\" (card \"restart file\""));
+  EXPECT_THAT(told, HasSubstr("rso.opt is a symbolic link, to kept/rso.opt: the run does not write "
+                              "through it"));
+  EXPECT_EQ(run.files.read("kept/rso.opt"), kept);
+}
+
+/// A case in a folder inside another's is kept apart from it: a run of the outer case that writes
+/// into the inner one holds the inner folder as a run of it would, and is refused while a run of
+/// the inner case goes, which it is kept out meanwhile. Two runs that write one file outside their
+/// folders cannot both go either.
+TEST(ConsoleRefusals, ACaseInsideAnotherIsKeptApartFromIt) {
+  const StillCase endless;
+  endless.make_endless();
+  const StillCase outer;
+  fs::copy(endless.directory().path(), outer.path("inner"), fs::copy_options::recursive);
+  const std::string inner = outer.path("inner");
+  name_snapshot(outer, "hm_con.npt", "inner/snapshot_1.opt");
+  {
+    ChildProcess running({program_path("pelmaridon")}, inner);
+    ASSERT_TRUE(eventually([&] { return running.output().find("JDAY") != std::string::npos; }));
+    const std::string held = outer.read("inner/snapshot_1.opt");
+    ChildProcess refused = start_console(outer);
+    EXPECT_EQ(refused.wait(), 1);
+    EXPECT_THAT(refused.errors(), HasSubstr("which another run is using (it holds hm.lock)"));
+    EXPECT_EQ(outer.read("inner/snapshot_1.opt"), held);
+    EXPECT_TRUE(running.running());
+    running.send(SIGTERM);
+    EXPECT_EQ(running.wait(), 128 + SIGTERM);
+  }
+  {
+    outer.make_endless();
+    ChildProcess running = start_console(outer);
+    ASSERT_TRUE(eventually([&] { return running.output().find("JDAY") != std::string::npos; }));
+    const std::string held = outer.read("inner/snapshot_1.opt");
+    ChildProcess refused({program_path("pelmaridon")}, inner);
+    EXPECT_EQ(refused.wait(), 1);
+    EXPECT_THAT(refused.errors(), StartsWith("Another run is using this directory"));
+    EXPECT_EQ(outer.read("inner/snapshot_1.opt"), held);
+    EXPECT_TRUE(running.running());
+    running.send(SIGTERM);
+    EXPECT_EQ(running.wait(), 128 + SIGTERM);
+  }
+
+  const ScratchDirectory cases;
+  for (const char* name : {"a", "b"}) {
+    fs::copy(endless.directory().path(), cases.path(name), fs::copy_options::recursive);
+    name_snapshot(cases, std::string(name) + "/hm_con.npt", "../both/snapshot.opt");
+  }
+  fs::create_directory(cases.path("both"));
+  ChildProcess first({program_path("pelmaridon")}, cases.path("a"));
+  ASSERT_TRUE(eventually([&] { return first.output().find("JDAY") != std::string::npos; }));
+  const std::string held = cases.read("both/snapshot.opt");
+  ChildProcess second({program_path("pelmaridon")}, cases.path("b"));
+  EXPECT_EQ(second.wait(), 1);
+  EXPECT_THAT(second.errors(),
+              StartsWith("The output \"../both/snapshot.opt\" (card \"snapshot file\""));
+  EXPECT_THAT(second.errors(), HasSubstr("is being written by another run"));
+  EXPECT_EQ(cases.read("both/snapshot.opt"), held);
+  EXPECT_TRUE(first.running());
+  first.send(SIGTERM);
+  EXPECT_EQ(first.wait(), 128 + SIGTERM);
 }
 
 }  // namespace

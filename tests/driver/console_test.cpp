@@ -475,6 +475,60 @@ TEST(Console, AKilledRunGoesOnFromItsNewestRestartFileToTheSameEnd) {
   runs.expect_same_end();
 }
 
+/// What the earlier run told stays in hm.wrn when a run goes on from its restart file, as its rows
+/// stay in the outputs: a run that has nothing to tell leaves the file as it was, and one that has
+/// tells it after a line that names the file and day that it goes on from, and standard error
+/// counts its own. A run that goes on from the same day again takes the place of the one before.
+TEST(Console, GoingOnKeepsWhatTheEarlierRunTold) {
+  const StillCase files;
+  files.set("end_day", "3.0");
+  files.write_restart_files("1.5", "10.0");
+  files.set("volume_balance_word", "on");
+  ASSERT_EQ(start_console(files).wait(), 0);
+  const std::string told = files.read("hm.wrn");
+  ASSERT_THAT(told, HasSubstr("in lower case"));
+
+  files.set("volume_balance_word", "ON");
+  restart_from(files, "rso1.opt");
+  ChildProcess quiet = start_console(files);
+  EXPECT_EQ(quiet.wait(), 0) << quiet.errors();
+  EXPECT_EQ(files.read("hm.wrn"), told);
+  EXPECT_EQ(quiet.errors(), "");
+
+  files.set("energy_balance_word", "on");
+  const std::string heading =
+      "The run goes on from rso1.opt, day 1.500; the lines above are those of the runs before it\n";
+  for (int again = 0; again < 2; ++again) {
+    ChildProcess warned = start_console(files);
+    EXPECT_EQ(warned.wait(), 0) << warned.errors();
+    const std::string now = files.read("hm.wrn");
+    EXPECT_THAT(now, StartsWith(told + heading));
+    EXPECT_THAT(now.substr(told.size() + heading.size()), HasSubstr("energy_balance_word"));
+    EXPECT_EQ(now.find(heading), now.rfind(heading));
+    EXPECT_EQ(warned.errors(),
+              "1 warning about the input found at start, each with its place, "
+              "in hm.wrn\n");
+  }
+
+  // Temperatures that are too wide for their field once scaled: warnings of the computation, which
+  // standard error counts at the end as this run's own.
+  std::string names = files.read("graph.npt");
+  names.replace(names.find("(F10.5)       1.0"), 17, "(F10.5)  100000.0");
+  files.write("graph.npt", names);
+  ChildProcess wide = start_console(files);
+  EXPECT_EQ(wide.wait(), 0) << wide.errors();
+  EXPECT_THAT(files.read("hm.wrn"), StartsWith(told + heading));
+  EXPECT_THAT(wide.errors(), testing::MatchesRegex(".*1 warning about the input and [0-9]+ values? "
+                                                   "too wide for (its|their) fields? of this run, "
+                                                   "each with its place, in hm.wrn after those of "
+                                                   "the runs before it\n"));
+
+  // A fresh start tells only its own.
+  files.set("restart_input_switch", "OFF");
+  ASSERT_EQ(start_console(files).wait(), 0);
+  EXPECT_THAT(files.read("hm.wrn"), testing::Not(HasSubstr("goes on from")));
+}
+
 /// A reader of the progress lines that has gone, as `pelmaridon | head -1` leaves it, ends only
 /// the progress lines: the run writes its files to its end day and ends as it would have.
 TEST(Console, AClosedStandardOutputEndsOnlyTheProgressLines) {

@@ -180,6 +180,24 @@ TEST(DirectoryLock, HoldsTheDirectoryForOneRunAndLeavesNothing) {
   EXPECT_NO_THROW(const DirectoryLock again(scratch.directory()));
 }
 
+/// The window gives a run its directory by a whole path. A case renamed while it runs, with a new
+/// case made and run under its old name, keeps the new run's lock when the first run ends: a third
+/// run of the old name is still kept out, and the renamed folder is left without a lock file.
+TEST(DirectoryLock, AFolderRenamedWhileItsRunGoesLeavesTheNewCaseItsLock) {
+  const ScratchDirectory scratch;
+  fs::create_directory(scratch.path("case"));
+  const Directory named(scratch.path("case"));
+  std::optional<DirectoryLock> first(std::in_place, named);
+  fs::rename(scratch.path("case"), scratch.path("renamed"));
+  fs::create_directory(scratch.path("case"));
+  const DirectoryLock second(named);
+  first.reset();
+  EXPECT_TRUE(scratch.contains("case/" + std::string(lock_file_name)));
+  EXPECT_FALSE(scratch.contains("renamed/" + std::string(lock_file_name)));
+  EXPECT_THAT(error_message([&] { const DirectoryLock third(named); }),
+              HasSubstr("Another run is using this directory"));
+}
+
 /// A copy made of hard links while a run goes has that run's lock file as its own: it is no other
 /// run of the copy, and the run that holds it keeps it, against a second run of its directory too
 /// while the file is linked.
