@@ -155,8 +155,11 @@ void Simulation::start_up(const Directory& directory) {
   wide_values_ = std::make_unique<WideValueWarnings>(model_);
   planned.tell_wide_values_to(*wide_values_);
   outputs_ = std::make_unique<Outputs>(model_, directory, std::move(planned));
-  for (const std::string& note : outputs_->files.written_elsewhere()) {
+  for (const std::string& note : outputs_->files.notices().notes) {
     model_.warnings.write_note_at_start(note);
+  }
+  for (const std::string& warning : outputs_->files.notices().warnings) {
+    model_.warnings.input.add({}, warning);
   }
   if (steady_start) write_steady_start_check(*steady_start, directory, *wide_values_);
   stages_->porosity.start(model_);

@@ -110,7 +110,7 @@ void FileSet::add_replaced_input(std::string name) {
   }
 }
 
-std::vector<std::string> FileSet::open(const Directory& directory, bool restarted) {
+OutputNotices FileSet::open(const Directory& directory, bool restarted) {
   std::vector<std::string> names;
   for (const Entry& entry : entries_) names.push_back(entry.plan.name);
   // A later file that has the name of one of the set would be written over it, or removed.
@@ -122,7 +122,7 @@ std::vector<std::string> FileSet::open(const Directory& directory, bool restarte
     require_replaceable(directory, name);
     if (const std::optional<std::string> warning =
             replaced_link_warning(directory, "The restart file", name, FileRole::input)) {
-      checked.warnings.push_back(*warning);
+      checked.notices.warnings.push_back(*warning);
     }
   }
   outside_ = std::move(checked.held);
@@ -143,7 +143,7 @@ std::vector<std::string> FileSet::open(const Directory& directory, bool restarte
     if (listener_ != nullptr) entries_[n].file.tell_wide_values_to(*listener_);
   }
   for (Entry& entry : entries_) start_planned(entry.plan, entry.file, directory, restarted);
-  return std::move(checked.warnings);
+  return std::move(checked.notices);
 }
 
 void FileSet::flush() {

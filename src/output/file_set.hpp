@@ -63,7 +63,7 @@ class FileSet {
   /// Gives a warning for each file that is written outside the run's directory, whose folder the
   /// set holds from then on (see `HeldFolders`), and holds each such file itself, so that two runs
   /// cannot both write it.
-  std::vector<std::string> open(const Directory& directory, bool restarted);
+  OutputNotices open(const Directory& directory, bool restarted);
 
   /// Hands all that has been written to the operating system.
   void flush();

@@ -177,7 +177,7 @@ OutputFiles::OutputFiles(const Model& model, const Directory& directory, FileSet
     }
     files.keep_every_line();
   }
-  elsewhere_ = writers_->files.open(directory, model.options.restart_input_on);
+  notices_ = writers_->files.open(directory, model.options.restart_input_on);
 }
 
 OutputFiles::~OutputFiles() = default;

@@ -21,8 +21,9 @@ class OutputFiles {
   /// The files that other stages have `planned` are opened, flushed and closed with these.
   OutputFiles(const Model& model, const Directory& directory, FileSet planned = {});
 
-  /// Those outputs that are written outside the run's directory, a warning for each.
-  [[nodiscard]] const std::vector<std::string>& written_elsewhere() const { return elsewhere_; }
+  /// A note of each output written outside the run's directory, and a warning of each that is a
+  /// symbolic link.
+  [[nodiscard]] const OutputNotices& notices() const { return notices_; }
 
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
@@ -51,7 +52,7 @@ class OutputFiles {
  private:
   struct Writers;
   std::unique_ptr<Writers> writers_;
-  std::vector<std::string> elsewhere_;
+  OutputNotices notices_;
 };
 
 }  // namespace pelmaridon

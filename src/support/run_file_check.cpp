@@ -362,7 +362,6 @@ RunFilesChecked check_run_files(const Directory& directory, const std::vector<st
                                 const std::vector<std::string>& replaced_whole) {
   const std::vector<OpenedInput>& inputs = directory.ledger().opened();
   RunFilesChecked checked_files;
-  std::vector<std::string>& elsewhere = checked_files.warnings;
   std::map<std::string, std::string> by_name;   ///< the comparable names of the outputs so far
   std::map<std::string, std::string> by_place;  ///< and their places, with folders resolved
   std::vector<Output> checked;
@@ -402,16 +401,16 @@ RunFilesChecked check_run_files(const Directory& directory, const std::vector<st
     }
     if (folder && folder->place == FolderPlace::outside) {
       hold_unless_held(directory, name, folder->folder, std::nullopt, checked_files.held);
-      elsewhere.push_back("The output " + quoted(name) + " (" +
-                          directory.ledger().where_named(name, FileRole::output) +
-                          ") is written outside the run's directory, in " +
-                          folder->folder.string() +
-                          ": a run there would mix its results with these");
+      checked_files.notices.notes.push_back("The output " + quoted(name) + " (" +
+                                            directory.ledger().where_named(name, FileRole::output) +
+                                            ") is written outside the run's directory, in " +
+                                            folder->folder.string() +
+                                            ": a run there would mix its results with these");
       checked_files.outside.push_back(name);
     }
     if (const std::optional<std::string> warning =
             replaced_link_warning(directory, "The output", name, FileRole::output)) {
-      elsewhere.push_back(*warning);
+      checked_files.notices.warnings.push_back(*warning);
     }
     checked.push_back(output);
   }

@@ -61,9 +61,15 @@ class HeldFolders {
   std::vector<int> descriptors_;
 };
 
-struct RunFilesChecked {
-  /// One for each output outside the run's directory, and for each that is a symbolic link.
+/// What the outputs' files tell at start: a note of each output outside the run's directory, which
+/// is no mistake of the input, and a warning of each output that is a symbolic link, which is.
+struct OutputNotices {
+  std::vector<std::string> notes;
   std::vector<std::string> warnings;
+};
+
+struct RunFilesChecked {
+  OutputNotices notices;
   HeldFolders held;                  ///< the folders of the outputs outside and within
   std::vector<std::string> outside;  ///< the names of the outputs outside the run's directory
 };

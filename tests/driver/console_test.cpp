@@ -510,10 +510,10 @@ TEST(Console, GoingOnKeepsWhatTheEarlierRunTold) {
               "in hm.wrn\n");
   }
 
-  // Temperatures that are too wide for their field once scaled: warnings of the computation, which
-  // standard error counts at the end as this run's own.
+  // Temperatures that are too wide for their field once scaled, even without their decimals:
+  // warnings of the computation, which standard error counts at the end as this run's own.
   std::string names = files.read("graph.npt");
-  names.replace(names.find("(F10.5)       1.0"), 17, "(F10.5)  100000.0");
+  names.replace(names.find("(F10.5)       1.0"), 17, "(F10.5)     1.0E9");
   files.write("graph.npt", names);
   ChildProcess wide = start_console(files);
   EXPECT_EQ(wide.wait(), 0) << wide.errors();
