@@ -83,7 +83,7 @@ TEST(ReservoirYear, ItsIceThawsOnTheSameDayWithStepsOfAMinuteAndOfFour) {
   EXPECT_LT(thaw, 125);
   EXPECT_NEAR(thaw_day(short_steps), thaw, 1);
   for (std::size_t n = 0; n < long_steps.size(); ++n) {
-    EXPECT_NEAR(short_steps[n], long_steps[n], 0.03) << "day " << 1 + 0.25 * n;
+    EXPECT_NEAR(short_steps[n], long_steps[n], 0.03) << "day " << 1 + 0.25 * static_cast<double>(n);
   }
 }
 
