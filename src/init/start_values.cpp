@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/cell_geometry.hpp"
 #include "model/epiphyton_cover.hpp"
 #include "model/plant_columns.hpp"
 
@@ -47,10 +48,12 @@ double content(const Model& model, const LoopCursors& at, ConstPlane field) {
   return sum;
 }
 
-/// The books hold the latent heat of a cover over the width of the surface it starts on.
+/// The books hold the latent heat of a cover over the width of the surface that it starts on: the
+/// width at the level, which the ice's step will see, and not that of a surface cell that a layer
+/// added or removed has just made whole.
 void measure_ice_covers(Model& model, const LoopCursors& at) {
   for (const int I : at.segments()) {
-    model.heat.ice_cover_width(I) = model.geometry.cell_width(at.KT, I);
+    model.heat.ice_cover_width(I) = surface_cell(model, at, I).width;
   }
 }
 
