@@ -94,9 +94,10 @@ IceChange detailed_ice(const Model& model, const LoopCursors& at, int I, const A
   const double transmitted = entering * std::exp(-waterbody.ice.ice_extinction * thickness);
   const double absorbed_inside = entering - transmitted;
 
-  const double top = std::min(surface.balance_temperature, 0.0);                   // [deg C]
-  const double conducted = ice_conductivity * (freezing_point - top) / thickness;  // upwards
-  double melting = 0;                                                              // at the surface
+  const double top = std::min(surface.balance_temperature, 0.0);  // of the surface [deg C]
+  // What the ice conducts up to its surface, and what melts that surface [W/m2].
+  const double conducted = ice_conductivity * (freezing_point - top) / thickness;
+  double melting = 0;
   if (surface.balance_temperature > 0) {
     const double loss = air.surface_heat_loss(top, model.wind.segment_wind_speed(I));
     melting = std::max(0.0, surface.absorbed + conducted - loss);
