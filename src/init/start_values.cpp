@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/cell_geometry.hpp"
 #include "model/epiphyton_cover.hpp"
 #include "model/plant_columns.hpp"
 
@@ -47,10 +48,29 @@ double content(const Model& model, const LoopCursors& at, ConstPlane field) {
   return sum;
 }
 
+/// The books hold the latent heat of a cover over the width of the surface that it starts on: the
+/// width at the level, which the ice's step will see, and not that of a surface cell that a layer
+/// added or removed has just made whole.
+void measure_ice_covers(Model& model, const LoopCursors& at) {
+  for (const int I : at.segments()) {
+    model.heat.ice_cover_width(I) = surface_cell(model, at, I).width;
+  }
+}
+
+/// [deg C m3]
+double ice_heat(const Model& model, const LoopCursors& at) {
+  double sum = 0;
+  for (const int I : at.segments()) sum += model.heat.ice_heat(I, model.grid.segment_length(I));
+  return sum;
+}
+
 void open_budgets(Model& model, const LoopCursors& at) {
   Branch& branch = model.branches(at.JB);
   if (model.waterbodies(at.JW).balance.energy_balance_on) {
     branch.energies.branch_initial_energy = content(model, at, model.heat.T2);
+    if (model.waterbodies(at.JW).ice.waterbody_ice_computation) {
+      branch.energies.branch_initial_energy += ice_heat(model, at);
+    }
   }
   for (const int JC : model.constituents.active_constituent_list) {
     branch.masses.CMBRT(JC) =
@@ -112,6 +132,7 @@ void start_water_quality(Model& model) {
 }  // namespace
 
 void take_start_values(Model& model) {
+  for (const LoopCursors at : each_branch(model)) measure_ice_covers(model, at);
   if (!model.options.restart_input_on) {
     for (const LoopCursors at : each_branch(model)) open_budgets(model, at);
     start_at_rest(model);

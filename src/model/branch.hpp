@@ -123,9 +123,11 @@ struct EnergyBalance {
   double branch_outflow_energy = 0;
   double branch_solar_energy = 0;
   double branch_sediment_energy = 0;
+  /// Through the upper surface of the ice, and the latent heat that its cover gains or loses as it
+  /// widens or narrows.
   double branch_ice_energy = 0;
 
-  double ESBR = 0;  ///< the content now
+  double ESBR = 0;  ///< the content now, with the heat that the ice lacks against water at 0 deg C
   double ETBR = 0;  ///< the sum of the terms
 };
 

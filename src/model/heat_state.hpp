@@ -24,6 +24,12 @@ struct SegmentShade {
   std::array<double, shade_sector_count> topographic_shade_angle{};  ///< of the horizon [rad]
 };
 
+/// The heat that ice lacks against water at 0 deg C, its latent heat, in the units of the heat
+/// budgets [deg C m3].
+inline double ice_heat_deficit(double thickness, double area) {
+  return -ice_fusion_heat / water_heat_capacity * thickness * area;
+}
+
 /// Temperature, light, ice and the exchange of heat and water through the surface.
 struct HeatState {
   GridShape shape;
@@ -41,8 +47,18 @@ struct HeatState {
 
   PerSegment ICETH{shape};  ///< ice thickness [m]
   SegmentArray<bool> segment_ice_cover{shape};
+  /// The width of the surface when the ice last took a step, or when the segment was wetted: the
+  /// books hold the cover's latent heat over this width, and take the difference when it changes.
+  /// A restart measures it anew [m].
+  PerSegment ice_cover_width{shape};
 
   double ice_free_factor(int I) const { return segment_ice_cover(I) ? 0.0 : 1.0; }
+
+  /// That of the cover of segment I [deg C m3].
+  double ice_heat(int I, double segment_length) const {
+    if (!segment_ice_cover(I)) return 0;
+    return ice_heat_deficit(ICETH(I), ice_cover_width(I) * segment_length);
+  }
 };
 
 /// The flows of the step that are spread over the surface cells [m3/s].

@@ -84,6 +84,7 @@ void book_volumes(Model& model, const PerCell& SU, Waterbody& waterbody) {
 
 // Heat
 
+/// Of the water, and of the ice as the heat that it lacks against water at 0 deg C.
 double heat_content(const Model& model, const LoopCursors& at) {
   double heat = 0;
   for (const int I : at.segments()) {
@@ -92,7 +93,10 @@ double heat_content(const Model& model, const LoopCursors& at) {
       heat += model.heat.T1(K, I) * (model.geometry.cell_area_1(K, I) * length);
     }
   }
-  return heat;
+  if (!model.waterbodies(at.JW).ice.waterbody_ice_computation) return heat;
+  double ice = 0;
+  for (const int I : at.segments()) ice += model.heat.ice_heat(I, model.grid.segment_length(I));
+  return heat + ice;
 }
 
 double heat_budget(const EnergyBalance& e) {

@@ -1,8 +1,13 @@
 // A year of the example reservoir: two branches, ice, a flood that spills, segments that fall dry;
 // and the same year with oxygen, nutrients and algae.
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "fixtures/edited_case.hpp"
 #include "fixtures/paths.hpp"
 #include "fixtures/scratch_directory.hpp"
 #include "fixtures/whole_run.hpp"
@@ -38,6 +43,48 @@ TEST(ReservoirYear, ItStratifiesTurnsOverAndKeepsItsVolume) {
   update_balance_totals(model);
   const WaterbodyBalance& balance = model.waterbodies(1).balance;
   EXPECT_NEAR(balance.VOLSR, balance.VOLTR, 1e-8 * model.branches(1).volumes.VOLIN);
+}
+
+/// The ice at the dam through the winter, every quarter of a day, with the run's longest steps.
+std::vector<double> ice_at_dam(const std::string& longest_step) {
+  const EditedCase copy(example_path("reservoir"), {{"max_time_steps", longest_step, 1, 1},
+                                                    {"max_time_steps", longest_step, 1, 2},
+                                                    {"max_time_steps", longest_step, 1, 3}});
+  Simulation run(read_model_setup(copy.directory()), copy.directory());
+  Model& model = run.model();
+  const int dam = model.branches(1).branch_downstream_segment;
+  std::vector<double> thickness;
+  for (double day = 1; day <= 130; day += 0.25) {
+    run_until(run, day);
+    thickness.push_back(model.heat.ICETH(dam));
+    if (day == 60 || day == 130) {
+      // The books hold the latent heat of the ice with the heat of the water.
+      update_balance_totals(model);
+      const WaterbodyBalance& balance = model.waterbodies(1).balance;
+      EXPECT_NEAR(balance.ESR, balance.ETR, 1e-11 * std::abs(balance.ESR)) << "day " << day;
+    }
+  }
+  return thickness;
+}
+
+/// The first quarter of a day from which the dam stays open.
+double thaw_day(const std::vector<double>& thickness) {
+  const auto last_ice =
+      std::find_if(thickness.rbegin(), thickness.rend(), [](double h) { return h > 0; });
+  return 1 + 0.25 * static_cast<double>(thickness.rend() - last_ice);
+}
+
+// Ice melts at the rate of the heat that reaches it, so four times as many steps melt it no faster.
+TEST(ReservoirYear, ItsIceThawsOnTheSameDayWithStepsOfAMinuteAndOfFour) {
+  const std::vector<double> long_steps = ice_at_dam("240.0");
+  const std::vector<double> short_steps = ice_at_dam("60.0");
+  const double thaw = thaw_day(long_steps);
+  EXPECT_GT(thaw, 95);
+  EXPECT_LT(thaw, 125);
+  EXPECT_NEAR(thaw_day(short_steps), thaw, 1);
+  for (std::size_t n = 0; n < long_steps.size(); ++n) {
+    EXPECT_NEAR(short_steps[n], long_steps[n], 0.03) << "day " << 1 + 0.25 * static_cast<double>(n);
+  }
 }
 
 // Photosynthesis supersaturates the surface in the spring bloom and strips it of phosphate; under

@@ -18,6 +18,18 @@ double heat_exchanged(const Model& model) {
   return budget.branch_solar_energy + budget.branch_ice_energy + budget.branch_sediment_energy;
 }
 
+/// What the ice lacks against water at 0 C, in the units of the budget [deg C m3].
+double latent_heat_of_ice(const Model& model) {
+  double sum = 0;
+  for (const LoopCursors at : each_branch(model)) {
+    for (const int I : at.segments()) {
+      sum +=
+          model.heat.ICETH(I) * model.geometry.cell_width(at.KT, I) * model.grid.segment_length(I);
+    }
+  }
+  return sum * ice_fusion_heat / water_heat_capacity;
+}
+
 // A loss of q [K m] from a gradient of G [K/m] mixes the water down to sqrt(2 q / G).
 TEST(SurfaceCooling, ConvectionEatsIntoAStratificationAsDeepAsTheHeatLostAllows) {
   constexpr double height = 0.25;
@@ -61,6 +73,8 @@ TEST(SurfaceCooling, ALakeFreezesOverWarmerWaterThawsAndKeepsItsHeatBudget) {
     EXPECT_LT(model.heat.ICETH(2), 0.72);
     EXPECT_LT(model.heat.T2(2, 2), 2);
     EXPECT_NEAR(model.heat.T2(13, 2), 4, 0.5);
+    EXPECT_NEAR(stored_heat(model) - latent_heat_of_ice(model), first_heat + heat_exchanged(model),
+                1e-11 * first_heat);
 
     run_until(run, 90);
     EXPECT_FALSE(model.heat.segment_ice_cover(2));

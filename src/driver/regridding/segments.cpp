@@ -76,9 +76,14 @@ void set_in_motion(Model& model, const LoopCursors& at, int I) {
   }
 }
 
+/// The cover reaches over the new segment at its thickness, and the books take its latent heat as
+/// brought, like the heat of the water.
 void wet_segment(Model& model, const LoopCursors& at, int I) {
   model.heat.segment_ice_cover(I) = model.heat.segment_ice_cover(at.CUS);
   model.heat.ICETH(I) = model.heat.ICETH(at.CUS);
+  model.heat.ice_cover_width(I) = model.geometry.cell_width(at.KT, I);
+  model.branches(at.JB).energies.branch_initial_energy +=
+      model.heat.ice_heat(I, model.grid.segment_length(I));
   model.wind.segment_wind_speed(I) = model.wind.segment_wind_speed(at.CUS);
   if (model.heat.shade(I).dynamic_shading) shading(model, at, I);
   fill_with_water(model, at, I);
@@ -102,6 +107,7 @@ void write_off_contents(Model& model, const LoopCursors& at, int I) {
           source * model.time.DLT - state.solved_concentration(K, I, c) * volume;
     }
   }
+  branch.energies.branch_initial_energy -= model.heat.ice_heat(I, model.grid.segment_length(I));
   if (!model.options.macrophytes_active) return;
   for (const int group : one_to(model.dimensions.macrophyte_group_count)) {
     branch.masses.MACMBRT(group) -= plant_mass(model, at.KT, I, group);

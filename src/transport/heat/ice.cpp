@@ -16,10 +16,11 @@ constexpr double ice_thickness_threshold = 0.005;  ///< of the detailed model [m
 /// `SRON` is what open water keeps of the sunlight: this share of it [-].
 constexpr double water_absorptance = 0.94;
 
-/// What one step does to a segment.
+/// What one step does to a segment. The fluxes are for each square metre of the surface.
 struct IceChange {
-  double thickness = 0;  ///< the new one [m]
-  double heat_flux = 0;  ///< into the water [deg C m/s]
+  double thickness = 0;        ///< the new one [m]
+  double heat_flux = 0;        ///< into the water [deg C m/s]
+  double through_surface = 0;  ///< into the ice and the water from above [deg C m/s]
 };
 
 /// [deg C]
@@ -41,9 +42,6 @@ double heat_from_water(const Model& model, const LoopCursors& at, int I) {
          (model.heat.T2(at.KT, I) - freezing_temperature(model, at, I));
 }
 
-/// The same heat as the water loses it [deg C m/s].
-double cooling_by_ice(double heat_from_water) { return 2.392e-7 * heat_from_water; }
-
 /// The ice and the air resist in series the heat's way from the freezing point to the equilibrium
 /// temperature.
 IceChange simple_ice(const Model& model, const LoopCursors& at, int I) {
@@ -53,7 +51,13 @@ IceChange simple_ice(const Model& model, const LoopCursors& at, int I) {
   const double to_air = (freezing_temperature(model, at, I) - heat.ET(I)) / resistance;
   const double from_water = heat_from_water(model, at, I);
   const double thickness = heat.ICETH(I) + (to_air - from_water) * model.time.DLT / ice_fusion_heat;
-  return thickness > 0 ? IceChange{thickness, -cooling_by_ice(from_water)} : IceChange{};
+  if (thickness > 0) {
+    return {thickness, -from_water / water_heat_capacity, -to_air / water_heat_capacity};
+  }
+  // The step would melt more than there is, and its fluxes do not act: the books take the last of
+  // the cover as melted by heat from above.
+  const double melted = heat.ICETH(I) * ice_fusion_heat;  // [J/m2]
+  return {.through_surface = melted / (water_heat_capacity * model.time.DLT)};
 }
 
 /// Supercooled water freezes once that makes a cover, which brings it back to 0 deg C.
@@ -66,41 +70,72 @@ IceChange first_ice(const Model& model, const LoopCursors& at, int I) {
   return {model.heat.ICETH(I) + formed, deficit / (water_heat_capacity * model.time.DLT)};
 }
 
-/// A cover whose upper surface would be in balance at `ice_temperature`.
-IceChange detailed_ice(const Model& model, const LoopCursors& at, int I, double ice_temperature) {
+/// The upper surface of a cover after its balance has been found.
+struct IceSurface {
+  double balance_temperature = 0;  ///< at which it loses what it gains [deg C]
+  double absorbed = 0;             ///< sunlight and long wave taken up there [W/m2]
+};
+
+/// A cover takes the heat that reaches it, and changes its thickness by what that melts or what
+/// the cold draws out of the water beneath.
+///
+/// A surface cannot be warmer than melting ice. Where its balance lies above 0 deg C it stays at
+/// 0, and melts from above at the rate of what it gains there: what it absorbs and what the ice
+/// conducts up to it, less what it loses at 0 deg C. The sunlight that passes the surface and is
+/// absorbed inside the cover melts it too; the rest reaches the water.
+IceChange detailed_ice(const Model& model, const LoopCursors& at, int I, const Atmosphere& air,
+                       const IceSurface& surface) {
   const Waterbody& waterbody = model.waterbodies(at.JW);
   const double thickness = model.heat.ICETH(I);
-  const double sunlight = sunlight_into_ice(waterbody, model.heat.SHADE(I)) *
-                          (1 - waterbody.ice.ice_surface_absorption) *
-                          std::exp(-waterbody.ice.ice_extinction * thickness);
-  double heat_flux = sunlight / water_heat_capacity;
+  const double freezing_point = freezing_temperature(model, at, I);
 
-  double heat_lost = 0;  // by the ice [J/m2]
-  if (ice_temperature > 0) {
-    const double spread = model.geometry.cell_width(at.KT, I) /
-                          model.geometry.geometry_width(model.surface.KTI(I), I);
-    heat_lost = -ice_heat_capacity * ice_temperature * thickness * spread / 4;
-  } else if (ice_temperature < 0) {
-    const double gradient = (freezing_temperature(model, at, I) - ice_temperature) / thickness;
-    heat_lost = ice_conductivity * gradient * model.time.DLT;
+  // [W/m2]
+  const double entering = sunlight_into_ice(waterbody, model.heat.SHADE(I)) *
+                          (1 - waterbody.ice.ice_surface_absorption);
+  const double transmitted = entering * std::exp(-waterbody.ice.ice_extinction * thickness);
+  const double absorbed_inside = entering - transmitted;
+
+  const double top = std::min(surface.balance_temperature, 0.0);  // of the surface [deg C]
+  // What the ice conducts up to its surface, and what melts that surface [W/m2].
+  const double conducted = ice_conductivity * (freezing_point - top) / thickness;
+  double melting = 0;
+  if (surface.balance_temperature > 0) {
+    const double loss = air.surface_heat_loss(top, model.wind.segment_wind_speed(I));
+    melting = std::max(0.0, surface.absorbed + conducted - loss);
   }
-  if (model.heat.T2(at.KT, I) > 0) {
-    const double from_water = heat_from_water(model, at, I);
-    heat_lost -= from_water * model.time.DLT;
-    heat_flux -= cooling_by_ice(from_water);
+  const double from_water = model.heat.T2(at.KT, I) > 0 ? heat_from_water(model, at, I) : 0;
+
+  const double drawn = conducted - melting - absorbed_inside - from_water;  // out of the ice
+  const double grown = thickness + drawn * model.time.DLT / ice_fusion_heat;
+  IceChange change{grown, (transmitted - from_water) / water_heat_capacity,
+                   (melting - conducted + entering) / water_heat_capacity};
+  if (grown < ice_thickness_threshold) {
+    // The water melts what is left of a cover too thin to last, and takes the heat that the last
+    // of it did not need.
+    change.heat_flux -= grown * ice_fusion_heat / (water_heat_capacity * model.time.DLT);
+    change.thickness = 0;
   }
-  const double grown = thickness + heat_lost / ice_fusion_heat;
-  return {grown < ice_thickness_threshold ? 0 : grown, heat_flux};
+  return change;
 }
 
+/// A cover that has widened with the level holds more ice, at its thickness, and one that has
+/// narrowed holds less: the books take the difference of its latent heat as brought or taken.
 void apply(Model& model, const LoopCursors& at, int I, const IceChange& change) {
-  model.heat.ICETH(I) = change.thickness;
-  model.heat.segment_ice_cover(I) = change.thickness > 0;
+  HeatState& heat = model.heat;
+  EnergyBalance& budget = model.branches(at.JB).energies;
+  const double width = model.geometry.cell_width(at.KT, I);
+  const double length = model.grid.segment_length(I);
+  if (heat.segment_ice_cover(I)) {
+    budget.branch_ice_energy +=
+        ice_heat_deficit(heat.ICETH(I), (width - heat.ice_cover_width(I)) * length);
+  }
+  heat.ice_cover_width(I) = width;
 
-  const double rate =
-      change.heat_flux * model.geometry.cell_width(at.KT, I) * model.grid.segment_length(I);
-  model.heat.cell_heat_source_sink(at.KT, I) += rate;
-  model.branches(at.JB).energies.branch_ice_energy += rate * model.time.DLT;
+  heat.ICETH(I) = change.thickness;
+  heat.segment_ice_cover(I) = change.thickness > 0;
+  const double rate = change.heat_flux * width * length;
+  heat.cell_heat_source_sink(at.KT, I) += rate;
+  budget.branch_ice_energy += change.through_surface * width * length * model.time.DLT;
 }
 
 void advance_simple_ice(Model& model, int JW, const Atmosphere& air) {
@@ -187,9 +222,13 @@ void IceCover::advance(Model& model, int JW, const Atmosphere& air) {
   int cover = 0;
   for (const LoopCursors at : each_branch(model, JW)) {
     for (const int I : at.segments()) {
-      const IceChange change = model.heat.segment_ice_cover(I)
-                                   ? detailed_ice(model, at, I, temperature_(++cover))
-                                   : first_ice(model, at, I);
+      IceChange change;
+      if (model.heat.segment_ice_cover(I)) {
+        ++cover;
+        change = detailed_ice(model, at, I, air, {temperature_(cover), radiation_(cover)});
+      } else {
+        change = first_ice(model, at, I);
+      }
       apply(model, at, I, change);
     }
   }

@@ -10,8 +10,9 @@ class IceCover {
  public:
   explicit IceCover(int segment_count);
 
-  /// Takes the ice of a waterbody through one step, and adds the heat that the water exchanges with
-  /// it to `cell_heat_source_sink` and to the energy budgets.
+  /// Takes the ice of a waterbody through one step. Adds the heat that the water exchanges with it
+  /// to `cell_heat_source_sink`, and to the energy budgets what passes the ice's upper surface and
+  /// the latent heat of a cover that has widened or narrowed.
   void advance(Model& model, int JW, const Atmosphere& air);
 
  private:

@@ -31,6 +31,7 @@ Flume frozen_lake(bool detailed, const std::vector<double>& thicknesses) {
   for (const int I : flume.at().segments()) {
     flume.model.heat.ICETH(I) = thicknesses[I - 2];
     flume.model.heat.segment_ice_cover(I) = thicknesses[I - 2] > 0;
+    flume.model.heat.ice_cover_width(I) = Flume::width;
   }
   return flume;
 }
@@ -44,6 +45,16 @@ void advance_ice(Flume& flume) {
 /// [W/m2]
 double heat_into_water(const Flume& flume) {
   return flume.model.heat.cell_heat_source_sink(KT, 2) * water_heat_capacity / 1000;
+}
+
+/// The latent heat of all covers, from their thicknesses and the widths of their books [J].
+double latent_heat(const Flume& flume) {
+  double sum = 0;
+  for (const int I : flume.at().segments()) {
+    const HeatState& heat = flume.model.heat;
+    sum += heat.ICETH(I) * heat.ice_cover_width(I) * flume.model.grid.segment_length(I);
+  }
+  return sum * ice_fusion_heat;
 }
 
 TEST(SimpleIce, GrowsByStefansLawBehindTheResistanceOfTheAirAndMeltsInWarmAir) {
@@ -104,8 +115,8 @@ TEST(DetailedIce, SupercoolingTurnsIntoLatentHeatOnceItMakesFiveMillimetres) {
     const double released = T < -0.365 ? -T * water_heat_capacity : 0;  // [J/m2]
     EXPECT_NEAR(flume.model.heat.ICETH(2) * ice_fusion_heat, released, 1e-6);
     EXPECT_NEAR(heat_into_water(flume) * flume.model.time.DLT, released, 1e-6);
-    EXPECT_NEAR(flume.branch().energies.branch_ice_energy, released / water_heat_capacity * 1000,
-                1e-9);
+    // The water gains what the ice lacks: nothing has come through the surface.
+    EXPECT_EQ(flume.branch().energies.branch_ice_energy, 0);
     EXPECT_EQ(flume.model.heat.segment_ice_cover(2), released > 0);
   }
 }
@@ -125,7 +136,10 @@ TEST(DetailedIce, GrowsByWhatItsSurfaceLosesWhenThatIsInBalance) {
     const double radiation = 50 * 0.75 * 0.6 + air.longwave_radiation();
     for (const int I : flume.at().segments()) {
       const double before = thicknesses[I - 2];
-      const double conducted = (model.heat.ICETH(I) - before) * ice_fusion_heat / model.time.DLT;
+      // The sunlight absorbed inside the ice melts some of what the cold grows.
+      const double absorbed = 50 * 0.75 * 0.4 * (1 - std::exp(-1.5 * before));
+      const double grown = (model.heat.ICETH(I) - before) * ice_fusion_heat / model.time.DLT;
+      const double conducted = grown + absorbed;
       const double surface = -conducted * before / conductivity;
       const double lost = before == 0 ? 0 : air.surface_heat_loss(surface, 0.5 * I) - radiation;
       EXPECT_NEAR(conducted, lost, 1) << before;
@@ -133,11 +147,17 @@ TEST(DetailedIce, GrowsByWhatItsSurfaceLosesWhenThatIsInBalance) {
   }
 }
 
-TEST(DetailedIce, AFirstCoverThinnerThanTheLeastGoesWithoutHarm) {
+TEST(DetailedIce, AFirstCoverThinnerThanTheLeastMeltsWithTheHeatOfTheWater) {
   Flume flume = frozen_lake(true, {0.001});
+  const double ice = latent_heat(flume);
   flume.step();
   EXPECT_EQ(flume.model.heat.ICETH(2), 0);
-  EXPECT_EQ(flume.temperature(KT, 2), 0);
+  // A millimetre of ice takes 0.073 K from a metre of water; the frost draws a little more.
+  const double water = flume.temperature(KT, 2) * water_heat_capacity * 1000;  // [J]
+  EXPECT_LT(flume.temperature(KT, 2), -0.07);
+  EXPECT_GT(flume.temperature(KT, 2), -0.1);
+  const double through_surface = flume.branch().energies.branch_ice_energy * water_heat_capacity;
+  EXPECT_NEAR(water + ice, through_surface, 1e-9 * ice);
 }
 
 TEST(DetailedIce, PassesSunlightToTheWaterAndMeltsWithTheHeatThatItTakesFromIt) {
@@ -149,23 +169,72 @@ TEST(DetailedIce, PassesSunlightToTheWaterAndMeltsWithTheHeatThatItTakesFromIt) 
     advance_ice(*flume);
   }
   EXPECT_NEAR(heat_into_water(cold), 100 * 0.75 * 0.4 * std::exp(-0.6), 1e-9);
-  EXPECT_NEAR(heat_into_water(cold) - heat_into_water(warm), 20, 0.03);
+  EXPECT_NEAR(heat_into_water(cold) - heat_into_water(warm), 20, 1e-9);
   EXPECT_NEAR((cold.model.heat.ICETH(2) - warm.model.heat.ICETH(2)) * ice_fusion_heat,
               20 * warm.model.time.DLT, 1e-6);
 }
 
-TEST(DetailedIce, MeltsFromAboveInWarmAir) {
-  Flume flume = frozen_lake(true, {0.4});
-  flume.waterbody().meteorology = {.TAIR = 15, .TDEW = 10, .SRON = 200};
-  advance_ice(flume);
+// A surface above 0 deg C would be water: the cover stays at 0 and melts with what the weather
+// gives it there, whatever its thickness and its step. The old rule, a quarter of the heat that a
+// cover would hold at the surface's balance temperature, melted a thick cover in a few steps.
+TEST(DetailedIce, MeltsFromAboveByNoMoreThanTheHeatThatReachesItsSurface) {
+  for (const double thickness : {0.1, 1.0, 3.0}) {
+    for (const double DLT : {60.0, 240.0}) {
+      Flume flume = frozen_lake(true, {thickness});
+      flume.waterbody().meteorology = {.TAIR = 15, .TDEW = 10, .SRON = 200};
+      flume.model.time.DLT = DLT;
+      advance_ice(flume);
 
-  // The heat that melted it is that of a quarter of the cover at the surface's temperature.
-  const double melted = (0.4 - flume.model.heat.ICETH(2)) * ice_fusion_heat;
-  const double surface = melted / (ice_heat_capacity * 0.1);
-  const Atmosphere air(flume.waterbody());
-  EXPECT_GT(surface, 1);
-  EXPECT_NEAR(air.surface_heat_loss(surface, 0) + conductivity * surface / 0.4,
-              200 / 0.94 * 0.75 * 0.6 + air.longwave_radiation(), 1);
+      const Atmosphere air(flume.waterbody());
+      const double sunlight = 200 / 0.94 * 0.75;  // into the ice [W/m2]
+      const double at_surface =
+          sunlight * 0.6 + air.longwave_radiation() - air.surface_heat_loss(0, 0);
+      const double inside = sunlight * 0.4 * (1 - std::exp(-1.5 * thickness));
+      ASSERT_GT(at_surface, 100);
+      const double melted = (thickness - flume.model.heat.ICETH(2)) * ice_fusion_heat / DLT;
+      EXPECT_NEAR(melted, at_surface + inside, 1e-6) << thickness << " m, " << DLT << " s";
+      // What passes the ice reaches the water, and the books see all that came from above.
+      EXPECT_NEAR(heat_into_water(flume), sunlight * 0.4 * std::exp(-1.5 * thickness), 1e-9);
+      EXPECT_NEAR(flume.branch().energies.branch_ice_energy * water_heat_capacity / 1000 / DLT,
+                  at_surface + sunlight * 0.4, 1e-9);
+    }
+  }
+}
+
+// Water and ice together hold their heat but for what comes through the surface, in a step that
+// grows a cover, one that melts it from above and below, one that melts the last of it, and one in
+// which the cover has widened with the level.
+TEST(Ice, EachStepKeepsTheHeatOfWaterAndIceButForWhatComesThroughTheSurface) {
+  struct Case {
+    bool detailed;
+    double TAIR;
+    double water;  ///< [deg C]
+    double thickness;
+    double books_width;  ///< over which the books held the cover [m]
+  };
+  for (const auto& [detailed, TAIR, water, thickness, books_width] : {Case{true, -10, 0, 0.3, 10},
+                                                                      {true, 15, 2, 0.3, 10},
+                                                                      {true, 15, 2, 0.00502, 10},
+                                                                      {true, 15, 2, 0.00003, 10},
+                                                                      {true, -10, 0, 0.3, 8},
+                                                                      {false, -10, 1, 0.3, 10},
+                                                                      {false, 15, 2, 0.3, 12},
+                                                                      {false, 25, 3, 0.0001, 10}}) {
+    Flume flume = frozen_lake(detailed, {thickness});
+    Model& model = flume.model;
+    flume.waterbody().meteorology = {.TAIR = TAIR, .TDEW = TAIR - 5, .SRON = 200};
+    model.heat.T2(KT, 2) = water;
+    model.heat.ice_cover_width(2) = books_width;
+    const double before = latent_heat(flume);
+    advance_ice(flume);
+
+    const double gained =  // by water and ice [J]
+        heat_into_water(flume) * 1000 * model.time.DLT + before - latent_heat(flume);
+    const double books = flume.branch().energies.branch_ice_energy * water_heat_capacity;
+    EXPECT_NEAR(gained, books, 1e-12 * before + 1e-6)
+        << detailed << ", " << TAIR << " C, " << thickness << " m over " << books_width << " m";
+    EXPECT_EQ(model.heat.ice_cover_width(2), Flume::width);
+  }
 }
 
 }  // namespace
