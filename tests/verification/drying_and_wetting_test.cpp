@@ -335,9 +335,9 @@ TEST(SlopingSides, OnlyARiverThatMayFallDryIsDrawnDownPastAHighBedInItsMiddle) {
   }
 }
 
-// A dry segment keeps the width and the faces of the day on which it fell dry until it takes water
-// again, and a restart file holds them so: a restarted run must not derive them from the dry
-// column.
+// A dry segment keeps the width, the faces and the depths of its layers of the day on which it fell
+// dry until it takes water again, and a restart file holds them so: a restarted run must not derive
+// them from the dry column.
 TEST(DryAtARestart, TheRestartedRunKeepsWhatTheDrySegmentsHeld) {
   const Scenario s = make_scenario({.side_branch = enters});
   Simulation unbroken(s.finish(), s.directory());
@@ -358,6 +358,16 @@ TEST(DryAtARestart, TheRestartedRunKeepsWhatTheDrySegmentsHeld) {
   EXPECT_TRUE(found.geometry.right_face_layer_thickness ==
               expected.geometry.right_face_layer_thickness);
   EXPECT_TRUE(found.surface.Z == expected.surface.Z);
+  // The spreadsheet places the rows of a dry segment by the depths of its layers.
+  for (const int I : Range{1, found.branches(1).CUS - 1}) {
+    SCOPED_TRACE("segment " + std::to_string(I));
+    for (const int K : one_to(found.dimensions.layer_count)) {
+      EXPECT_EQ(found.geometry.layer_middle_depth(K, I),
+                expected.geometry.layer_middle_depth(K, I));
+      EXPECT_EQ(found.geometry.layer_bottom_depth(K, I),
+                expected.geometry.layer_bottom_depth(K, I));
+    }
+  }
 }
 
 // The level of the junction's own segment is no longer kept, so the head must come from another.

@@ -204,6 +204,9 @@ TEST_F(RestartFile, RecordsHaveTheirLengths) {
 
   scenario.model.options.envrprf_on = true;
   expected.insert(expected.end() - 2, 408 + 200 * N + 8 * C * N + 16 * C);
+  // The further record then also holds the day of the last sample and the sums of the depths: a
+  // count, the number of classes, and three numbers and one weight for each class.
+  expected.back() += 4 + 24 + 8 * N;
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   add_all_with_supplementary_state();
