@@ -239,9 +239,11 @@ std::string restart_state(const ScratchDirectory& files) {
 
 /// A step that adds or removes a layer leaves surface cells whose areas the level gives again only
 /// to within their last bits, and the next step starts from them. With the kinetics updated every
-/// third step, the plants too leave the cells as they are in the steps between. (Where the upstream
-/// end falls dry under a head, in a river that falls dry, and in a side waterbody, a restart at a
-/// step that moves the segments or the heads does not yet go on exactly.)
+/// third step, the plants too leave the cells as they are in the steps between. A river that falls
+/// dry takes a segment back only once the water covers its bed, so its first active segment comes
+/// from the file. (Where the upstream end falls dry under a head, and in a side waterbody, a
+/// restart at a step that moves the segments or the heads does not yet go on exactly: the first
+/// step after it passes other heat, volume and mass over the upstream head.)
 class RestartAtALayerChange : public testing::TestWithParam<Valley> {};
 
 TEST_P(RestartAtALayerChange, GoesOnAsTheUnbrokenRun) {
@@ -283,6 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         Valley{.name = "BehindADam"},
         Valley{.name = "UnderADownstreamHead", .forcing = downstream_head, .minimum_layers = 2},
         Valley{.name = "RiverThatBorrowsLayers", .forcing = downstream_head, .slope = gentle_slope},
+        Valley{.name = "RiverThatFallsDry", .slope = gentle_slope, .minimum_layers = 2},
         Valley{.name = "PlantedWithASideBranch", .side_branch = enters, .plants = true},
         Valley{.name = "WithABranchThatLeaves", .side_branch = leaves},
         Valley{.name = "WithASideRiver", .side_branch = enters, .side_slope = gentle_slope}),

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/loop_cursors.hpp"
 #include "output/restart/items.hpp"
@@ -72,6 +73,47 @@ void read_grid_change(Model& model, BinaryRecordReader& file) {
                   " an area that is no finite number of square metres");
     }
     model.geometry.restored_surface_area = std::move(areas);
+    return;
+  }
+}
+
+namespace {
+
+constexpr std::string_view segments_tag = "PELMARIDON FIRST";
+constexpr std::int32_t segments_version = 1;
+
+}  // namespace
+
+void write_first_segments(const Model& model, BinaryRecordWriter& file) {
+  write_record(file, [&](auto& items) {
+    items(segments_tag, segments_version);
+    for (const Branch& branch : model.branches) items(branch.CUS);
+  });
+}
+
+void read_first_segments(Model& model, BinaryRecordReader& file) {
+  std::vector<std::int32_t> first(model.branches.size());
+  const std::size_t length = record_length([&](auto& items) {
+    items(segments_tag, segments_version);
+    for (std::int32_t& each : first) items(each);
+  });
+  while (!file.at_end()) {
+    if (file.begin_record() != length) continue;
+    std::array<char, segments_tag.size()> found_tag{};
+    std::int32_t found_version = 0;
+    file.read(std::as_writable_bytes(std::span(found_tag)));
+    file.read(std::as_writable_bytes(std::span(&found_version, 1)));
+    if (!std::ranges::equal(found_tag, segments_tag) || found_version != segments_version) continue;
+    file.read(std::as_writable_bytes(std::span(first)));
+    for (const int JB : model.branches.numbers()) {
+      const Branch& branch = model.branches(JB);
+      const int CUS = first[JB - 1];
+      if (CUS < branch.branch_upstream_segment || CUS > branch.branch_downstream_segment) {
+        file.reject("gives branch " + std::to_string(JB) + " the first active segment " +
+                    std::to_string(CUS) + ", which is none of its own");
+      }
+    }
+    model.grid.restored_current_upstream_segment.assign(first.begin(), first.end());
     return;
   }
 }

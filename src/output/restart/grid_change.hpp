@@ -16,4 +16,11 @@ void write_grid_change(const Model& model, BinaryRecordWriter& file);
 /// level. It gives the flags of the changes, and `restored_surface_area`.
 void read_grid_change(Model& model, BinaryRecordReader& file);
 
+/// Writes the record of the first active segment of every branch.
+void write_first_segments(const Model& model, BinaryRecordWriter& file);
+
+/// Looks for it among all records, and gives `restored_current_upstream_segment`; a file without
+/// it leaves the segments to be found from the layers.
+void read_first_segments(Model& model, BinaryRecordReader& file);
+
 }  // namespace pelmaridon::restart
