@@ -241,9 +241,10 @@ std::string restart_state(const ScratchDirectory& files) {
 /// to within their last bits, and the next step starts from them. With the kinetics updated every
 /// third step, the plants too leave the cells as they are in the steps between. A river that falls
 /// dry takes a segment back only once the water covers its bed, so its first active segment comes
-/// from the file. (Where the upstream end falls dry under a head, and in a side waterbody, a
-/// restart at a step that moves the segments or the heads does not yet go on exactly: the first
-/// step after it passes other heat, volume and mass over the upstream head.)
+/// from the file. Under an upstream head the records of the head's profiles keep the length that
+/// the grid gave them at the start, though the head then stands deeper. (In a side waterbody the
+/// later restart files still differ, though the water does not: a segment that falls dry after the
+/// restart keeps, above the surface, depths of layers that the unbroken run set at higher water.)
 class RestartAtALayerChange : public testing::TestWithParam<Valley> {};
 
 TEST_P(RestartAtALayerChange, GoesOnAsTheUnbrokenRun) {
@@ -286,6 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
         Valley{.name = "UnderADownstreamHead", .forcing = downstream_head, .minimum_layers = 2},
         Valley{.name = "RiverThatBorrowsLayers", .forcing = downstream_head, .slope = gentle_slope},
         Valley{.name = "RiverThatFallsDry", .slope = gentle_slope, .minimum_layers = 2},
+        Valley{.name = "UnderAnUpstreamHead", .forcing = upstream_head},
+        Valley{.name = "RiverUnderAnUpstreamHead",
+               .forcing = upstream_head,
+               .slope = gentle_slope,
+               .minimum_layers = 2},
         Valley{.name = "PlantedWithASideBranch", .side_branch = enters, .plants = true},
         Valley{.name = "WithABranchThatLeaves", .side_branch = leaves},
         Valley{.name = "WithASideRiver", .side_branch = enters, .side_slope = gentle_slope}),
