@@ -234,7 +234,11 @@ void Simulation::run_due_analyses() {
 
   if (habitat) habitat->fish_habitat(model_, rows);
   if (aeration && rows) aeration->write(model_);
-  if (performance) performance->sample(model_);
+  // The statistics sample on the days of the unbroken run, which a sample in between would weigh
+  // otherwise.
+  if (performance && (due || !restarted || !performance->goes_on_unbroken())) {
+    performance->sample(model_);
+  }
 }
 
 void Simulation::write_due_outputs() {
@@ -271,8 +275,14 @@ void Simulation::write_restart(std::string_view file_name) {
   write_restart_file(model_, stages_->kinetics.lasting_rates(), outputs_->directory, file_name);
 }
 
+bool Simulation::took_no_step_after_restart() const {
+  return model_.restarted_after_a_step() && !analyses_->begun;
+}
+
+// A run that goes on with no step left changes no result: the reports and the statistics of the
+// run before it stay, which may have gone on past the restart file.
 void Simulation::write_final_reports() {
-  if (!analyses_->performance) return;
+  if (!analyses_->performance || took_no_step_after_restart()) return;
   analyses_->performance->write_reports(model_, outputs_->directory, *wide_values_);
 }
 
@@ -281,6 +291,7 @@ void Simulation::require_finite_outputs() const { outputs_->files.require_finite
 void Simulation::flush_outputs() { outputs_->files.flush(); }
 
 void Simulation::write_run_statistics(std::string_view stop_message) {
+  if (took_no_step_after_restart()) return;
   model_.statistics.cpu_seconds = process_cpu_seconds();
   const Record block = run_statistics(model_, stop_message);
   for (const int JW : model_.waterbodies.numbers()) outputs_->files.append_to_snapshot(JW, block);

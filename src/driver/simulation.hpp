@@ -47,7 +47,8 @@ class Simulation {
   /// Writes a restart file, after all outputs up to this moment.
   void write_restart(std::string_view file_name);
 
-  // The end of a run, in this order.
+  // The end of a run, in this order. A run that goes on from a restart file and takes no step
+  // writes neither the reports nor the statistics, and leaves those of the run before it.
   void write_final_reports();
   void flush_outputs();
   void require_finite_outputs() const;
@@ -55,6 +56,7 @@ class Simulation {
   void close_outputs();
 
  private:
+  [[nodiscard]] bool took_no_step_after_restart() const;
   const Array<double, 2>* summed_sources(bool regridded) const;
   struct Stages;
   struct Selective;

@@ -1,6 +1,7 @@
 #include "init/bottom_layers.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/boundary_widths.hpp"
 #include "model/cell_geometry.hpp"
@@ -85,7 +86,10 @@ void find_active_segments(Model& model) {
     Branch& branch = model.branches(JB);
     const int KT = model.waterbodies(branch.waterbody).waterbody_surface_layer;
     if (branch.branch_slope != 0) lower_bottoms(model, branch, KT);
-    branch.CUS = first_active_segment(grid, branch, KT);
+    // A sloping branch takes a segment back only once the water covers its bed, so the layers
+    // alone do not tell which segments a restarted run had active.
+    const std::vector<int>& restored = grid.restored_current_upstream_segment;
+    branch.CUS = restored.empty() ? first_active_segment(grid, branch, KT) : restored[JB - 1];
     if (branch.active_segments().empty()) reject_dry_branch(grid, branch, JB, KT);
 
     for (const int I : branch.all_segments()) {

@@ -30,6 +30,9 @@ struct BranchEnd {
   double elevation = 0;            ///< ELUH or ELDH [m]
   PerLayer temperature;            ///< [deg C]
   Array<double, 2> concentration;  ///< (K, constituent) [g/m3]
+  /// The last layer of a record of the profile files, from the grid as the run began; the head
+  /// boundary opened further down at a restart does not lengthen the records.
+  int profile_bottom_layer = 0;
 
   // What passes a head, positive downstream: in this step, and over the whole of the last one.
   // The other branch takes it up one step later.

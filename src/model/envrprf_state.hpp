@@ -29,6 +29,17 @@ struct EnvrprfState {
   Array<double, 2> envrprf_derived_fraction{derived_constituent_count, envrprf_class_count};
   Array<double, 1> envrprf_derived_weighted_sum{derived_constituent_count};
   Array<double, 1> envrprf_derived_weight{derived_constituent_count};
+
+  /// The depth of each column counts by time alone [s]; the sum of depths is in m s.
+  Array<double, 1> envrprf_depth_fraction{envrprf_class_count};
+  double envrprf_depth_weighted_sum = 0;
+  double envrprf_depth_weight_sum = 0;
+
+  /// The day of the last sample, whose successor stands for all the time since.
+  double envrprf_previous_day = 0;
+  /// Whether a restart file gave the depths and the day of the last sample, so that the run goes
+  /// on sampling as the unbroken run would.
+  bool envrprf_clock_restored = false;
 };
 
 }  // namespace pelmaridon

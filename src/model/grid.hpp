@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "model/fields.hpp"
 
 namespace pelmaridon {
@@ -14,6 +16,10 @@ struct BlockedCells {
 /// The segments, their layers and their beds: what does not follow the surface from step to step.
 struct Grid {
   GridShape shape;
+
+  /// The first active segment of each branch as a restart file gives it, which the rules of the
+  /// steps that took segments away and gave them back left; empty otherwise.
+  std::vector<int> restored_current_upstream_segment;
 
   PerSegment segment_length{shape};            ///< [m]
   PerSegment segment_centre_spacing{shape};    ///< to the centre of the next segment [m]

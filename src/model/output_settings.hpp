@@ -100,6 +100,9 @@ struct WaterbodyOutputs {
   double flow_balance_day_shown = 0;
   std::int32_t flow_balance_rows_of_day = 0;
 
+  /// Zones written to the contour file in the layout of points, whose captions number them.
+  std::int32_t contour_zone_count = 0;
+
   bool snapshot_limiting_step_on() const { return hydro_output_switch(1); }
 };
 
@@ -115,6 +118,16 @@ struct GlobalOutputSchedules {
   /// The mixed release of each listed segment as of the last output, which a tower may monitor;
   /// empty before the first [deg C].
   std::vector<double> withdrawal_output_temperatures;
+
+  /// How far the rows of the withdrawal files had come: the day of the last, and how many rows in
+  /// a row have shown its day as printed with two decimals and with three. Intervals shorter than
+  /// the printed day's last digit give several rows of one printed day.
+  double withdrawal_day_written = 0;
+  std::array<std::int32_t, 2> withdrawal_rows_of_day{};  ///< with 2 and with 3 decimals
+  bool withdrawal_rows_restored = false;
+
+  /// Whether the next table of the kinetic flux files begins a page under the title of the run.
+  bool kinetic_flux_title_due = true;
 
   OutputSchedule restart;
 

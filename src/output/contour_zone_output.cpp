@@ -110,8 +110,8 @@ ContourZoneOutput::ContourZoneOutput(const Model& model, int JW, FileSet& files)
               day_field.cut_after_restart(model.time, model.waterbodies(JW).outputs.contour)),
       })) {}
 
-void ContourZoneOutput::write(const Model& model) {
-  ++contour_zone_count_;
+void ContourZoneOutput::write(Model& model) const {
+  const int zone = ++model.waterbodies(JW_).outputs.contour_zone_count;
   file_.write(zone_line(model, JW_));
   for (const LoopCursors at : each_branch(model, JW_)) {
     for (const int I : Range{at.CUS, at.DS + 1}) {
@@ -120,10 +120,10 @@ void ContourZoneOutput::write(const Model& model) {
   }
 
   const Calendar& date = model.calendar;
-  Record day_of_month = caption("0.85", contour_zone_count_);
+  Record day_of_month = caption("0.85", zone);
   day_of_month.integer(date.calendar_month, 2).text("/").integer(date.GDAY, 2).text("/");
   file_.write(day_of_month.integer(date.calendar_year, 4).text("\""));
-  Record julian_day = caption("0.90", contour_zone_count_);
+  Record julian_day = caption("0.90", zone);
   file_.write(julian_day.text("Julian Day ").fixed(model.time.JDAY, 9, 3).text("\""));
 }
 

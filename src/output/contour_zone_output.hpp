@@ -10,13 +10,12 @@ class ContourZoneOutput {
  public:
   ContourZoneOutput(const Model& model, int JW, FileSet& files);
 
-  /// Writes the zone of the present day.
-  void write(const Model& model);
+  /// Writes the zone of the present day, numbered on from the last.
+  void write(Model& model) const;
 
  private:
   int JW_;
   PerSegment segment_distance_;  ///< along all branches of the model, laid end to end [m]
-  int contour_zone_count_ = 0;   ///< written by this run
   OutputFile& file_;
 };
 

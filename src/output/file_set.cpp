@@ -87,10 +87,13 @@ bool FileSet::would_cut_a_line(const Directory& directory) const {
 void FileSet::keep_every_line() {
   for (Entry& entry : entries_) {
     if (!entry.plan.judge) continue;
-    // The end of the earlier run still goes, as the run writes its own.
-    entry.plan.judge = [judge = std::move(entry.plan.judge)](std::string_view line) {
+    // The end of the earlier run stays too, as the run writes none of its own.
+    entry.plan.judge = [judge = std::move(entry.plan.judge),
+                        ended = false](std::string_view line) mutable {
+      if (ended) return LineFate::keep;
       const LineFate fate = judge(line);
-      return fate == LineFate::cut ? LineFate::keep : fate;
+      ended = fate == LineFate::ending;
+      return fate == LineFate::cut || ended ? LineFate::keep : fate;
     };
   }
 }

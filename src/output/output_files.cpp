@@ -12,6 +12,7 @@
 #include "output/day_field.hpp"
 #include "output/flow_balance_output.hpp"
 #include "output/kinetic_flux_output.hpp"
+#include "output/outflow/release_files.hpp"
 #include "output/outflow/segment_outflow_output.hpp"
 #include "output/profile_output.hpp"
 #include "output/restart/restart_file.hpp"
@@ -119,7 +120,6 @@ struct OutputFiles::Writers {
   FileSet files;
   FlowBalanceOutput flow_balance;
   std::vector<WaterbodyWriters> waterbodies;
-  PageCounter flux_pages;
   std::optional<WaterLevelOutput> water_levels;
   std::vector<TimeSeriesOutput> time_series;
   std::vector<AuxiliaryOutput> auxiliary;
@@ -158,6 +158,7 @@ struct OutputFiles::Writers {
         if (listed[n] == segment) temperatures[n] = release.mixed.temperature;
       }
     }
+    if (!outflows.empty()) note_withdrawal_rows(model.outputs, model.time.JDAY);
   }
 };
 
@@ -200,10 +201,9 @@ void OutputFiles::write_periodic_outputs(Model& model) {
     writers.water_levels->write(model);
     for (const TimeSeriesOutput& point : writers.time_series) point.write(model);
   }
-  writers.flux_pages.lines = 0;
-  for (WaterbodyWriters& each : writers.waterbodies) {
-    each.write_due(model, JDAY, writers.flux_pages);
-  }
+  PageCounter flux_pages{.title_due = model.outputs.kinetic_flux_title_due};
+  for (WaterbodyWriters& each : writers.waterbodies) each.write_due(model, JDAY, flux_pages);
+  model.outputs.kinetic_flux_title_due = flux_pages.title_due;
   if (take_due(model.outputs.withdrawal_output, JDAY)) writers.write_outflows(model);
 }
 

@@ -239,9 +239,12 @@ std::string restart_state(const ScratchDirectory& files) {
 
 /// A step that adds or removes a layer leaves surface cells whose areas the level gives again only
 /// to within their last bits, and the next step starts from them. With the kinetics updated every
-/// third step, the plants too leave the cells as they are in the steps between. (Where the upstream
-/// end falls dry under a head, in a river that falls dry, and in a side waterbody, a restart at a
-/// step that moves the segments or the heads does not yet go on exactly.)
+/// third step, the plants too leave the cells as they are in the steps between. A river that falls
+/// dry takes a segment back only once the water covers its bed, so its first active segment comes
+/// from the file. Under an upstream head the records of the head's profiles keep the length that
+/// the grid gave them at the start, though the head then stands deeper. (In a side waterbody the
+/// later restart files still differ, though the water does not: a segment that falls dry after the
+/// restart keeps, above the surface, depths of layers that the unbroken run set at higher water.)
 class RestartAtALayerChange : public testing::TestWithParam<Valley> {};
 
 TEST_P(RestartAtALayerChange, GoesOnAsTheUnbrokenRun) {
@@ -283,6 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
         Valley{.name = "BehindADam"},
         Valley{.name = "UnderADownstreamHead", .forcing = downstream_head, .minimum_layers = 2},
         Valley{.name = "RiverThatBorrowsLayers", .forcing = downstream_head, .slope = gentle_slope},
+        Valley{.name = "RiverThatFallsDry", .slope = gentle_slope, .minimum_layers = 2},
+        Valley{.name = "UnderAnUpstreamHead", .forcing = upstream_head},
+        Valley{.name = "RiverUnderAnUpstreamHead",
+               .forcing = upstream_head,
+               .slope = gentle_slope,
+               .minimum_layers = 2},
         Valley{.name = "PlantedWithASideBranch", .side_branch = enters, .plants = true},
         Valley{.name = "WithABranchThatLeaves", .side_branch = leaves},
         Valley{.name = "WithASideRiver", .side_branch = enters, .side_slope = gentle_slope}),
@@ -335,9 +344,9 @@ TEST(SlopingSides, OnlyARiverThatMayFallDryIsDrawnDownPastAHighBedInItsMiddle) {
   }
 }
 
-// A dry segment keeps the width and the faces of the day on which it fell dry until it takes water
-// again, and a restart file holds them so: a restarted run must not derive them from the dry
-// column.
+// A dry segment keeps the width, the faces and the depths of its layers of the day on which it fell
+// dry until it takes water again, and a restart file holds them so: a restarted run must not derive
+// them from the dry column.
 TEST(DryAtARestart, TheRestartedRunKeepsWhatTheDrySegmentsHeld) {
   const Scenario s = make_scenario({.side_branch = enters});
   Simulation unbroken(s.finish(), s.directory());
@@ -358,6 +367,16 @@ TEST(DryAtARestart, TheRestartedRunKeepsWhatTheDrySegmentsHeld) {
   EXPECT_TRUE(found.geometry.right_face_layer_thickness ==
               expected.geometry.right_face_layer_thickness);
   EXPECT_TRUE(found.surface.Z == expected.surface.Z);
+  // The spreadsheet places the rows of a dry segment by the depths of its layers.
+  for (const int I : Range{1, found.branches(1).CUS - 1}) {
+    SCOPED_TRACE("segment " + std::to_string(I));
+    for (const int K : one_to(found.dimensions.layer_count)) {
+      EXPECT_EQ(found.geometry.layer_middle_depth(K, I),
+                expected.geometry.layer_middle_depth(K, I));
+      EXPECT_EQ(found.geometry.layer_bottom_depth(K, I),
+                expected.geometry.layer_bottom_depth(K, I));
+    }
+  }
 }
 
 // The level of the junction's own segment is no longer kept, so the head must come from another.

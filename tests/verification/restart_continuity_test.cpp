@@ -114,7 +114,7 @@ TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
   const std::string written = files.files().read("rso.opt");
   std::vector<std::string> records = split_records(written);
   // All but the rows of flowbal.opt, which come before the kinetic rates.
-  records.back() = earlier_supplement(records.back(), 2, {0, 1, 2, 3, 4, 5, 7});
+  records.back() = earlier_supplement(records.back(), 2, {0, 1, 2, 3, 4, 5, 12});
 
   for (const std::string& file : {written, join_records(records)}) {
     const bool earlier = file != written;
@@ -123,8 +123,10 @@ TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
     Simulation continued(restarting(read_model_setup(files.directory())), files.directory());
     const std::vector<std::string>& anew = continued.model().warnings.at_start();
     if (earlier) {
-      EXPECT_THAT(anew, ElementsAre(AllOf(HasSubstr("the rows of flowbal.opt"),
+      EXPECT_THAT(anew,
+                  testing::Contains(AllOf(HasSubstr("the rows of flowbal.opt"),
                                           HasSubstr("version 2, which had no place for it"))));
+      EXPECT_THAT(anew, testing::Each(HasSubstr("version 2, which had no place for it")));
     } else {
       EXPECT_THAT(anew, testing::IsEmpty());
     }
@@ -538,14 +540,16 @@ TEST_F(InterruptedPool, GoesOnFromTheFurtherRecordOfTheEarlierLayout) {
 
   std::vector<std::string> records = split_records(files.read(restart_file));
   // Plants, pumps, selective withdrawal, aerators, wall friction and, last, the kinetic rates.
-  records.back() = earlier_supplement(records.back(), 1, {0, 1, 2, 3, 4, 7});
+  records.back() = earlier_supplement(records.back(), 1, {0, 1, 2, 3, 4, 12});
   files.write(restart_file, join_records(records));
 
   Simulation continued(restarting(set_up(), restart_file), directory);
   const Model& found = continued.model();
-  EXPECT_THAT(found.warnings.at_start(),
-              ElementsAre(AllOf(HasSubstr("the kinetic fluxes"), HasSubstr("version 1")),
-                          AllOf(HasSubstr("the rows of flowbal.opt"), HasSubstr("version 1"))));
+  const std::vector<std::string>& anew = found.warnings.at_start();
+  EXPECT_THAT(anew,
+              testing::Contains(AllOf(HasSubstr("the kinetic fluxes"), HasSubstr("version 1"))));
+  EXPECT_THAT(anew, testing::Contains(HasSubstr("the rows of flowbal.opt")));
+  EXPECT_THAT(anew, testing::Each(HasSubstr("version 1")));
   EXPECT_TRUE(found.selective.restored);
   finish(continued, end_day);
   EXPECT_TRUE(found.heat.T2 == expected.heat.T2);
@@ -591,8 +595,7 @@ TEST_F(InterruptedPool, LosesNoRecordAndDoublesNone) {
       days.insert(std::ranges::upper_bound(days, restart_day), restart_day + 0.001);
     }
     EXPECT_THAT(days_of_rows(found), testing::Pointwise(testing::DoubleNear(1e-9), days));
-    const std::size_t repeated_title = name == "kinetic_flux_1.opt" ? 12 : 0;
-    EXPECT_EQ(found.size(), expected.size() + repeated_title + (first_step_row ? 1 : 0));
+    EXPECT_EQ(found.size(), expected.size() + (first_step_row ? 1 : 0));
   }
 }
 

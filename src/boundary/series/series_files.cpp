@@ -328,7 +328,10 @@ class Opener {
     elevation.ranges = {surface_in_grid(end_segment)};
     open(end.elevation_file_name, std::move(elevation)).feed(end.elevation, 1, course);
 
-    const int count = Range{2, model_.grid.segment_bottom_layer(end_segment)}.size();
+    if (end.profile_bottom_layer == 0) {
+      end.profile_bottom_layer = model_.grid.segment_bottom_layer(end_segment);
+    }
+    const int count = Range{2, end.profile_bottom_layer}.size();
     RecordLayout temperatures = continued("temperature", count);
     if (count > 0) temperatures.ranges = {natural::range_of(natural::water_temperature, 1, count)};
     feed_profile(open(end.temperature_file_name, std::move(temperatures)), end.temperature, 1,

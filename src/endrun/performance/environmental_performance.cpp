@@ -59,20 +59,25 @@ void write_report(const Directory& directory, std::string_view name, const Recor
 EnvironmentalPerformance::EnvironmentalPerformance(Model& model, PerformanceSettings settings)
     : settings_(std::move(settings)),
       envrprf_time_sum_(model.envrprf.envrprf_time_sum),
-      envrprf_previous_day_(model.time.JDAY),
+      envrprf_previous_day_(model.envrprf.envrprf_previous_day),
+      envrprf_depth_weight_sum_(model.envrprf.envrprf_depth_weight_sum),
       has_sums_(model.options.restart_input_on),
-      envrprf_depth_fraction_(settings_.envrprf_class_count) {
+      goes_on_unbroken_(model.restarted_after_a_step() && model.envrprf.envrprf_clock_restored) {
   EnvrprfState& sums = model.envrprf;
-  // A restart file holds no sums of the depths, so a restarted run reports none; one written
-  // before the first step has none to hold, and its run gathers them all as a fresh one does.
-  if (model.restarted_after_a_step()) settings_.depth.on = false;
+  // A restart file of an earlier version holds neither the sums of the depths nor the day of the
+  // last sample: its run reports no depths, and counts its first sample from the restart. One
+  // written before the first step has nothing to hold, and its run gathers all as a fresh one does.
+  if (!sums.envrprf_clock_restored || !model.options.restart_input_on) {
+    envrprf_previous_day_ = model.time.JDAY;
+  }
+  if (model.restarted_after_a_step() && !sums.envrprf_clock_restored) settings_.depth.on = false;
   temperature_ =
       one_quantity(settings_.temperature, sums.envrprf_temperature_fraction,
                    sums.envrprf_temperature_weight_sum, sums.envrprf_temperature_weighted_sum);
   velocity_ = one_quantity(settings_.velocity, sums.envrprf_velocity_fraction,
                            sums.envrprf_velocity_weight_sum, sums.envrprf_velocity_weighted_sum);
-  depth_ = one_quantity(settings_.depth, envrprf_depth_fraction_, envrprf_depth_weight_sum_,
-                        envrprf_depth_weighted_sum_);
+  depth_ = one_quantity(settings_.depth, sums.envrprf_depth_fraction, envrprf_depth_weight_sum_,
+                        sums.envrprf_depth_weighted_sum);
   constituents_ =
       selected_quantities(settings_.envrprf_constituent_list, sums.envrprf_constituent_fraction,
                           sums.envrprf_constituent_weight, sums.envrprf_constituent_weighted_sum);

@@ -26,6 +26,10 @@ class EnvironmentalPerformance {
   /// Adds the present state, as that of all the time since the call before.
   void sample(const Model& model);
 
+  /// Whether the run goes on from the last sample of the run before a restart, which then needs no
+  /// sample in its first step but on the days of the unbroken run.
+  [[nodiscard]] bool goes_on_unbroken() const { return goes_on_unbroken_; }
+
   /// Writes the "envrprf_*.dat" files. A fresh run that never came to sample leaves old ones alone.
   /// Tells `wide_values` of the values too wide for their fields.
   void write_reports(const Model& model, const Directory& directory,
@@ -40,13 +44,10 @@ class EnvironmentalPerformance {
 
   PerformanceSettings settings_;
   double& envrprf_time_sum_;
-  double envrprf_previous_day_;
-  bool has_sums_;  ///< from a restart file or a sample
-
-  // A depth counts by time alone [s]. No restart file holds its sums, so a restarted run has none.
-  Array<double, 1> envrprf_depth_fraction_;
-  double envrprf_depth_weight_sum_ = 0;
-  double envrprf_depth_weighted_sum_ = 0;
+  double& envrprf_previous_day_;
+  double& envrprf_depth_weight_sum_;  ///< a depth counts by time alone [s]
+  bool has_sums_;                     ///< from a restart file or a sample
+  bool goes_on_unbroken_;
 
   std::optional<Distribution> temperature_;
   std::optional<Distribution> velocity_;

@@ -19,6 +19,10 @@ struct ReleaseFiles {
   OutputFile* derived = nullptr;         ///< only when some waterbody prints a derived variable
 };
 
+/// Notes that the rows of day JDAY have been written, so that a restart file can tell how far they
+/// had come.
+void note_withdrawal_rows(GlobalOutputSchedules& outputs, double JDAY);
+
 /// Plans them for a release of waterbody JW. `headings` are the first two lines of each, in order.
 [[nodiscard]] ReleaseFiles plan_release_files(const Model& model, int JW, std::string_view tag,
                                               const std::array<Record, 4>& headings,

@@ -139,6 +139,8 @@ void write_restart_file(const Model& model, const LastingRates& rates, const Dir
   replace_file(directory, name, [&](OutputFile& output) {
     BinaryRecordWriter file(output);
     restart::for_each_record(model, [&file](auto list) { restart::write_record(file, list); });
+    restart::write_first_segments(model, file);
+    restart::write_head_profiles(model, file);
     if (restart::needs_supplement(model)) restart::write_supplement(model, rates, file);
     restart::write_grid_change(model, file);
   });
@@ -159,6 +161,10 @@ void read_restart_file(Model& model, const Directory& directory) {
     list(items);
   });
   restart::read_grid_change(model, file);
+  BinaryRecordReader again(directory, model.files.restart_file_name);
+  restart::read_first_segments(model, again);
+  BinaryRecordReader heads(directory, model.files.restart_file_name);
+  restart::read_head_profiles(model, heads);
   RestoredValues(model).check();
   model.time.kinetics_update_interval = std::max(model.time.kinetics_update_interval, 1);
   // Such a run would take no step, and its outputs, cut back to the day of the file, would lose

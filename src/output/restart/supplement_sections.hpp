@@ -15,7 +15,7 @@
 
 namespace pelmaridon::restart {
 
-inline constexpr std::int32_t supplement_version = 3;
+inline constexpr std::int32_t supplement_version = 4;
 
 using Counts = std::vector<std::int32_t>;
 
@@ -207,6 +207,127 @@ struct FlowBalanceRows {
   }
 };
 
+/// What the fixed record of the statistics has no place for: the day of the last sample, which
+/// the next one counts from, and the depths.
+struct PerformanceClock {
+  static constexpr std::string_view subject = "the environmental-performance statistics";
+  static constexpr std::int32_t since = 4;
+  static constexpr std::string_view instead =
+      "they lose the time between their last sample and the restart day, and their depths";
+
+  static Counts counts(const Model& model) {
+    if (!model.options.envrprf_on) return {};
+    return {model.envrprf.envrprf_class_count};
+  }
+
+  static void finish(Model& model) { model.envrprf.envrprf_clock_restored = true; }
+
+  static void list(auto& items, auto& model) {
+    auto& sums = model.envrprf;
+    items(sums.envrprf_previous_day, sums.envrprf_depth_weighted_sum, sums.envrprf_depth_weight_sum,
+          sums.envrprf_depth_fraction);
+  }
+};
+
+/// The number of the last zone of each contour file of points, which the next one's captions go
+/// on from.
+struct ContourZones {
+  static constexpr std::string_view subject = "the contour zones";
+  static constexpr std::int32_t since = 4;
+  static constexpr std::string_view instead = "the zones are numbered from 1 again";
+
+  static bool writes_zones(const Waterbody& waterbody) {
+    return waterbody.outputs.contour.on && waterbody.outputs.contour_point_layout_on;
+  }
+
+  /// Which waterbodies write zones.
+  static Counts counts(const Model& model) {
+    Counts writing;
+    for (const Waterbody& waterbody : model.waterbodies) writing.push_back(writes_zones(waterbody));
+    if (std::ranges::count(writing, 0) == std::ssize(writing)) writing.clear();
+    return writing;
+  }
+
+  static void list(auto& items, auto& model) {
+    for (auto& waterbody : model.waterbodies) {
+      if (writes_zones(waterbody)) items(waterbody.outputs.contour_zone_count);
+    }
+  }
+};
+
+/// Whether the next table of the kinetic flux files begins a page, under the title of the run.
+struct KineticFluxPages {
+  static constexpr std::string_view subject = "the pages of the kinetic flux files";
+  static constexpr std::int32_t since = 4;
+  static constexpr std::string_view instead = "their next table begins a page";
+
+  static Counts counts(const Model& model) {
+    const auto flux_file = [](const Waterbody& each) { return each.outputs.kinetic_flux.on; };
+    if (std::ranges::none_of(model.waterbodies, flux_file)) return {};
+    return {1};
+  }
+
+  static void list(auto& items, auto& model) { items(model.outputs.kinetic_flux_title_due); }
+};
+
+/// How far the rows of the withdrawal files had come, so that a restart cuts them where they
+/// stopped.
+struct WithdrawalRows {
+  static constexpr std::string_view subject = "the rows of the withdrawal files";
+  static constexpr std::int32_t since = 4;
+  static constexpr std::string_view instead =
+      "they are cut by the day of the next row, which intervals shorter than the printed day's "
+      "last digit can make keep a row too many or too few";
+
+  static Counts counts(const Model& model) {
+    const GlobalOutputSchedules& outputs = model.outputs;
+    if (!outputs.withdrawal_output.on || outputs.withdrawal_output_segments.empty()) return {};
+    return {static_cast<int>(outputs.withdrawal_output_segments.size())};
+  }
+
+  static void finish(Model& model) { model.outputs.withdrawal_rows_restored = true; }
+
+  static void list(auto& items, auto& model) {
+    auto& outputs = model.outputs;
+    items(outputs.withdrawal_day_written, outputs.withdrawal_rows_of_day[0],
+          outputs.withdrawal_rows_of_day[1]);
+  }
+};
+
+/// A dry segment keeps the depths of its layers as they were when it fell dry, and the
+/// spreadsheet places its rows by them; the level of the dry column would give others.
+struct DrySegmentDepths {
+  static constexpr std::string_view subject = "the depths of the dry segments";
+  static constexpr std::int32_t since = 4;
+  static constexpr std::string_view instead = "they are derived from the level";
+
+  /// The dry segments of each branch, up to the boundary before its first active one.
+  static Range dry_columns(const Branch& branch) {
+    return {branch.branch_upstream_segment - 1, branch.CUS - 1};
+  }
+
+  static Counts counts(const Model& model) {
+    Counts dry;
+    for (const Branch& branch : model.branches) {
+      dry.push_back(branch.CUS - branch.branch_upstream_segment);
+    }
+    if (std::ranges::count(dry, 0) == std::ssize(dry)) dry.clear();
+    return dry;
+  }
+
+  static void list(auto& items, auto& model) {
+    auto& geometry = model.geometry;
+    for (const Branch& branch : model.branches) {
+      if (branch.CUS == branch.branch_upstream_segment) continue;
+      for (const int I : dry_columns(branch)) {
+        for (const int K : one_to(model.dimensions.layer_count)) {
+          items(geometry.layer_middle_depth(K, I), geometry.layer_bottom_depth(K, I));
+        }
+      }
+    }
+  }
+};
+
 /// Calls `visit`(section) for each of those that call for the record.
 void for_each_feature(auto visit) {
   visit(Plants{});
@@ -216,6 +337,11 @@ void for_each_feature(auto visit) {
   visit(WallFunction{});
   visit(KineticFluxRates{});
   visit(FlowBalanceRows{});
+  visit(PerformanceClock{});
+  visit(ContourZones{});
+  visit(KineticFluxPages{});
+  visit(WithdrawalRows{});
+  visit(DrySegmentDepths{});
 }
 
 /// What the next step takes over from the last update of the kinetics. Computed anew it would be

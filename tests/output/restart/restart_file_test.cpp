@@ -193,17 +193,22 @@ TEST_F(RestartFile, RecordsHaveTheirLengths) {
                        208 * cells + 8 * cells * G,
                        8 * cells,
                        24 * cells};
+  // After the fixed records, the first active segment of each branch, after a tag and a version.
   // Water quality keeps the rates of its last update in the further record, the last of all.
+  expected.push_back(16 + 4 + 4 * B);
   expected.push_back(lengths().back());
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   add_pipe();
   add_pipe();
-  expected.insert(expected.end() - 1, 624 * 2);
+  expected.insert(expected.end() - 2, 624 * 2);
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   scenario.model.options.envrprf_on = true;
-  expected.insert(expected.end() - 2, 408 + 200 * N + 8 * C * N + 16 * C);
+  expected.insert(expected.end() - 3, 408 + 200 * N + 8 * C * N + 16 * C);
+  // The further record then also holds the day of the last sample and the sums of the depths: a
+  // count, the number of classes, and three numbers and one weight for each class.
+  expected.back() += 4 + 24 + 8 * N;
   EXPECT_THAT(lengths(), ElementsAreArray(expected));
 
   add_all_with_supplementary_state();
@@ -294,7 +299,7 @@ TEST_F(RestartFile, ASupplementarySectionOfTheWrongLengthIsRefused) {
   const std::size_t counts = value_at<std::uint32_t>(records.back(), first_section);
   records.back()[first_section + 4 + 4 * counts] ^= 8;
   EXPECT_EQ(error_with(join_records(records)),
-            "rso.opt, record 17: the state of the macrophytes has the wrong length");
+            "rso.opt, record 18: the state of the macrophytes has the wrong length");
 }
 
 /// After a step that added or removed a layer the surface cells keep the areas that the change gave
