@@ -443,14 +443,18 @@ std::vector<Cause> FailureCauses::describe(const Model& model, const BoundaryInp
   name_settling(model, causes);
   // A value out of scale is a cause that no shorter step cures.
   const bool out_of_scale = !causes.empty();
-  name_shares(model, inputs, causes);
-  name_flows_beyond_volume(model, inputs, start_volumes_, causes);
+  // The settings above are of the control file, whose other values the start may have doubted;
+  // only the values of the series and the shade, which the start told, are left out for that.
+  std::vector<Cause> values;
+  name_shares(model, inputs, values);
+  name_flows_beyond_volume(model, inputs, start_volumes_, values);
   if (failure.impossible && (failure.impossible->fault == WaterFault::surface_above_grid ||
                              failure.impossible->fault == WaterFault::surface_overtopping)) {
-    name_inflows_over_grid(model, inputs, failure.impossible->JW, causes);
+    name_inflows_over_grid(model, inputs, failure.impossible->JW, values);
   }
-  name_drained_branches(model, inputs, start_volumes_, causes);
-  leave_out_named_at_start(model, causes);
+  name_drained_branches(model, inputs, start_volumes_, values);
+  leave_out_named_at_start(model, values);
+  causes.insert(causes.end(), values.begin(), values.end());
   const bool recent = longest_step_ && model.time.JDAY - longest_step_->day <= 1.0;
   if (failure.unstable && !out_of_scale && recent) {
     const LongestStep& last = *longest_step_;

@@ -351,5 +351,20 @@ TEST(FailureCauses, ARunEndsWhereItsWaterCannotBeAndNamesTheCauseThatIsTrue) {
   }
 }
 
+// A setting of the control file that explains the failure is named, though the start doubted
+// another value of the same file.
+TEST(FailureCauses, ASettingIsNamedThoughTheStartDoubtedAnotherValueOfItsFile) {
+  const EditedCase files(example_path("estuary"));
+  scale_lines(files, "downstream_head_concentration_1.npt", {4, 5, 8, 9}, 1000);
+  files.set({.field = "initial_temperature", .text = "46.0"});
+  RunObserver nobody;
+  const std::string errors = run_model(files.directory(), nobody).error_text;
+  EXPECT_THAT(errors, StartsWith("Salt water saltier than any brine on day 1.000 in segment "));
+  EXPECT_THAT(errors, HasSubstr("\n  hm_con.npt, line 52, columns 9-16, card \"initial state\", "
+                                "initial_temperature = \"    46.0\": "));
+  EXPECT_THAT(errors, HasSubstr("\n  hm_con.npt, line 52, columns 25-32, card \"initial state\", "
+                                "water_type_word = \"    SALT\": waterbody 1 is salt water"));
+}
+
 }  // namespace
 }  // namespace pelmaridon
