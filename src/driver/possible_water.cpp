@@ -9,6 +9,7 @@
 #include "model/natural_ranges.hpp"
 #include "support/record.hpp"
 #include "support/text.hpp"
+#include "transport/heat/ice.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -96,7 +97,16 @@ double salinity_of(const Model& model, const Waterbody& waterbody, int K, int I)
   return dissolved == DissolvedMatter::salinity ? S : S / 1000.0;
 }
 
-[[noreturn]] void report_temperature(const Model& model, const LoopCursors& at, int K, int I) {
+/// How much further than natural water the ice computation itself lets a column cool before a
+/// first cover forms [deg C]: the thinner its surface layer, the more.
+double ice_supercooling(const Model& model, const LoopCursors& at, int I) {
+  const Waterbody& waterbody = model.waterbodies(at.JW);
+  if (!waterbody.ice.waterbody_ice_computation || !waterbody.ice.detailed_ice_on) return 0;
+  return supercooling_before_first_ice(model.surface.H2(at.KT, I));
+}
+
+[[noreturn]] void report_temperature(const Model& model, const LoopCursors& at, int K, int I,
+                                     double coldest) {
   const double T = model.heat.T1(K, I);
   if (!std::isfinite(T)) report_not_finite(model, at, I, K, "the temperature", T);
   if (T > natural::water_temperature.high) {
@@ -110,15 +120,17 @@ double salinity_of(const Model& model, const Waterbody& waterbody, int K, int I)
   message.fixed(T, 0, 3).text(" deg C, where water of its salinity, ").fixed(S, 0, 3);
   message.text(" g/kg, freezes at ").fixed(natural::freezing_point(S), 0, 3);
   message.text(" deg C and stays liquid no colder than ");
-  message.fixed(natural::coldest_liquid_water(S), 0, 3).text(" deg C");
+  message.fixed(coldest, 0, 3).text(" deg C");
   throw ImpossibleWater(
       message.str(),
       {.fault = WaterFault::below_freezing, .JW = at.JW, .I = I, .K = K, .value = T});
 }
 
-/// Whether a cell's temperature is beyond what water of any salinity is.
-bool beyond_any_water(double T) {
-  return !(T >= -natural::supercooling_margin && T <= natural::water_temperature.high);
+/// Whether a cell's temperature is beyond what water of any salinity is, given how far the ice
+/// computation lets its column cool.
+bool beyond_any_water(double T, double supercooling) {
+  return !(T >= -natural::supercooling_margin - supercooling &&
+           T <= natural::water_temperature.high);
 }
 
 }  // namespace
@@ -184,11 +196,13 @@ void PossibleWater::require_column(const Model& model, const LoopCursors& at, in
   const double* along = &U(wet.first, I);
   const double* down = &W(wet.first, I);
   const int layers = wet.size();
+  const double supercooling = ice_supercooling(model, at, I);
+  const double coldest_fresh = -natural::supercooling_margin - supercooling;
   double unsound = 0;
 #pragma omp simd reduction(max : unsound)
   for (int n = 0; n < layers; ++n) {
     // Each test in full, without the branches of && that would keep the loop out of vectors.
-    const int sound = static_cast<int>(temperature[n] >= -natural::supercooling_margin) &
+    const int sound = static_cast<int>(temperature[n] >= coldest_fresh) &
                       static_cast<int>(temperature[n] <= natural::water_temperature.high) &
                       static_cast<int>(std::abs(along[n]) <= fastest_water) &
                       static_cast<int>(std::abs(down[n]) <= fastest_water);
@@ -209,10 +223,11 @@ void PossibleWater::require_column(const Model& model, const LoopCursors& at, in
   const Waterbody& waterbody = model.waterbodies(at.JW);
   for (const int K : wet) {
     const double T = T1(K, I);
-    if (!beyond_any_water(T)) continue;
-    const double coldest = natural::coldest_liquid_water(salinity_of(model, waterbody, K, I));
+    if (!beyond_any_water(T, supercooling)) continue;
+    const double coldest =
+        natural::coldest_liquid_water(salinity_of(model, waterbody, K, I)) - supercooling;
     if (!(T >= coldest && T <= natural::water_temperature.high))
-      report_temperature(model, at, K, I);
+      report_temperature(model, at, K, I, coldest);
   }
   require_salinity(model, at, I);
 }

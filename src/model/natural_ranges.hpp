@@ -82,9 +82,8 @@ extern const Bound water_temperature;
 /// C for sea water, falling in a straight line below 35 g/kg and along a curve above [deg C].
 double freezing_point(double grams_per_kg);
 /// Natural water is seldom more than a tenth of a degree below its freezing point: ice forms on
-/// any crystal or dust. The computation lets the surface cell cool further until the cooling would
-/// form 5 mm of ice, 0.37 deg C in a layer 1 m thick, 1.8 deg C in one of 0.2 m; no sound run goes
-/// further below [deg C].
+/// any crystal or dust. No sound run goes further below [deg C], but where the detailed ice
+/// computation lets a thin surface layer cool further before it forms ice, by as much again.
 inline constexpr double supercooling_margin = 3.0;
 /// The coldest that liquid water of salinity S [g/kg] can be in a run [deg C].
 double coldest_liquid_water(double grams_per_kg);

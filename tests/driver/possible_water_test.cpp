@@ -73,6 +73,29 @@ TEST(PossibleWater, WaterColderThanItsFreezingPointAllowsEndsTheRun) {
   }
 }
 
+// The detailed ice computation forms its first cover only once the cooling of the surface layer
+// would make 5 mm of ice: 3.5 deg C of supercooling in a layer of 0.1 m makes 4.8 mm, which it lets
+// be. Without the ice computation that water is beyond what any run holds.
+TEST(PossibleWater, WaterAsColdAsTheIceComputationLetsAThinSurfaceLayerCoolIsSound) {
+  for (const bool ice : {true, false}) {
+    SCOPED_TRACE(ice);
+    Scenario s(Basin{.segments = 3, .layers = 20, .layer_height = 0.1});
+    s.temperature(-3.5);
+    s.model.waterbodies(1).ice.waterbody_ice_computation = ice;
+    s.model.waterbodies(1).ice.detailed_ice_on = ice;
+    Simulation run(s.finish(), s.directory());
+    const std::string message = error_message([&] { run_steps(run, 2); });
+    if (ice) {
+      EXPECT_EQ(message, "no error");
+      EXPECT_EQ(run.model().heat.ICETH(2), 0);
+    } else {
+      EXPECT_THAT(message,
+                  StartsWith("Water below its freezing point on day 1.000 in segment 2, "));
+      EXPECT_THAT(message, testing::HasSubstr(": -3.500 deg C"));
+    }
+  }
+}
+
 // The run ends at the step that holds the value, not at its end.
 TEST(PossibleWater, AStateThatIsNotAFiniteNumberEndsTheRunAtItsStep) {
   Scenario s(Basin{.segments = 3});

@@ -70,6 +70,15 @@ IceChange first_ice(const Model& model, const LoopCursors& at, int I) {
   return {model.heat.ICETH(I) + formed, deficit / (water_heat_capacity * model.time.DLT)};
 }
 
+}  // namespace
+
+double supercooling_before_first_ice(double surface_layer_thickness) {
+  return ice_thickness_threshold * ice_fusion_heat /
+         (reference_water_density * water_specific_heat * surface_layer_thickness);
+}
+
+namespace {
+
 /// The upper surface of a cover after its balance has been found.
 struct IceSurface {
   double balance_temperature = 0;  ///< at which it loses what it gains [deg C]
