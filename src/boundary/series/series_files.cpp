@@ -35,11 +35,27 @@ RecordLayout continued(std::string name, int count, int rows = 1) {
   return {.names = {std::move(name)}, .values_per_row = count, .continued = true, .rows = rows};
 }
 
+/// A bound of the table of natural ranges, with a judgement of the whole series.
+ValueRange judged(const natural::Bound& bound, int first, int last, WholeSeries whole) {
+  ValueRange range = natural::range_of(bound, first, last);
+  range.whole = whole;
+  return range;
+}
+
 /// Where radiation is read, the weather has a sixth value.
-std::vector<ValueRange> weather_ranges(bool radiation_read) {
+std::vector<ValueRange> weather_ranges(bool radiation_read, double latitude) {
   std::vector<ValueRange> ranges;
   for (const auto [value, bound] : natural::weather_columns(radiation_read)) {
     ranges.push_back(natural::range_of(*bound, value));
+    ValueRange& range = ranges.back();
+    if (bound == &natural::air_temperature || bound == &natural::dew_point) {
+      range.whole = WholeSeries::air_temperature;
+    } else if (bound == &natural::wind_speed) {
+      range.whole = WholeSeries::wind_speed;
+    } else if (bound == &natural::short_wave_radiation) {
+      range.whole = WholeSeries::short_wave;
+      range.latitude = latitude;
+    }
   }
   return ranges;
 }
@@ -149,7 +165,7 @@ class Opener {
                                    "wind_direction", "cloud_cover"};
     if (waterbody.heat.solar_radiation_read) names.emplace_back("solar_radiation");
     RecordLayout layout = named_values(std::move(names));
-    layout.ranges = weather_ranges(waterbody.heat.solar_radiation_read);
+    layout.ranges = weather_ranges(waterbody.heat.solar_radiation_read, waterbody.heat.latitude);
     TimeSeries& series = open(waterbody.files.meteorological_file_name, std::move(layout));
 
     MeteorologyInputs& weather = waterbody.meteorology;
@@ -214,10 +230,12 @@ class Opener {
     RecordLayout temperature_layout = one_line("temperature");
     if (rain) {
       flow_layout.ranges = {natural::range_of(natural::precipitation, 1)};
-      temperature_layout.ranges = {natural::range_of(natural::rain_temperature, 1)};
+      temperature_layout.ranges = {
+          judged(natural::rain_temperature, 1, 1, WholeSeries::air_temperature)};
     } else {
       flow_layout.ranges = flow_scales(1, [waterbody](int) { return waterbody; });
-      temperature_layout.ranges = {natural::range_of(natural::water_temperature, 1)};
+      temperature_layout.ranges = {
+          judged(natural::water_temperature, 1, 1, WholeSeries::water_temperature)};
     }
     TimeSeries& flow = open(files.flow_file_name, std::move(flow_layout));
     if (!flow_off) flow.feed(inflow.flow, 1, course);
@@ -236,7 +254,7 @@ class Opener {
     for (const int n : one_to(count)) {
       const int constituent = files.constituent_list[n - 1];
       if (std::ranges::find(simulated, constituent) == simulated.end()) continue;
-      layout.ranges.push_back(concentrations(constituent, n, n));
+      layout.ranges.push_back(concentrations(constituent, n, n, waterbody));
     }
     TimeSeries& series = open(files.concentration_file_name, std::move(layout));
     for (const int n : one_to(count)) {
@@ -263,8 +281,8 @@ class Opener {
                   branch.waterbody);
     }
     const Course head_course = course_of(inputs.interpolate_head_boundary_on);
-    open_head(branch.upstream, branch.branch_upstream_segment, head_course);
-    open_head(branch.downstream, branch.branch_downstream_segment, head_course);
+    open_head(branch.upstream, branch.branch_upstream_segment, head_course, branch.waterbody);
+    open_head(branch.downstream, branch.branch_downstream_segment, head_course, branch.waterbody);
   }
 
   void open_outflow(Branch& branch, bool outflows_off) {
@@ -299,7 +317,7 @@ class Opener {
   }
 
   /// The bed of a sloping branch can move later on; the length of the file's records cannot.
-  void open_head(BranchEnd& end, int end_segment, Course course) {
+  void open_head(BranchEnd& end, int end_segment, Course course, int waterbody) {
     if (!end.external_head) return;
     RecordLayout elevation = one_line("elevation");
     elevation.ranges = {surface_in_grid(end_segment)};
@@ -307,7 +325,10 @@ class Opener {
 
     const int count = Range{2, model_.grid.segment_bottom_layer(end_segment)}.size();
     RecordLayout temperatures = continued("temperature", count);
-    if (count > 0) temperatures.ranges = {natural::range_of(natural::water_temperature, 1, count)};
+    if (count > 0) {
+      temperatures.ranges = {
+          judged(natural::water_temperature, 1, count, WholeSeries::water_temperature)};
+    }
     feed_profile(open(end.temperature_file_name, std::move(temperatures)), end.temperature, 1,
                  count, course);
 
@@ -321,7 +342,7 @@ class Opener {
     for (const int row : constituents.numbers()) {
       if (count > 0) {
         layout.ranges.push_back(
-            concentrations(constituents(row), (row - 1) * count + 1, row * count));
+            concentrations(constituents(row), (row - 1) * count + 1, row * count, waterbody));
       }
     }
     TimeSeries& series = open(end.concentration_file_name, std::move(layout));
@@ -342,11 +363,13 @@ class Opener {
     return text;
   }
 
-  /// Held to the bound of its family in the table of natural ranges.
-  ValueRange concentrations(int constituent, int first, int last) const {
-    return natural::concentration_range(model_.layout, constituent,
-                                        trim(model_.labels.constituents(constituent).label), first,
-                                        last);
+  /// Held to the bound of its family in the table of natural ranges, in the water of `waterbody`.
+  ValueRange concentrations(int constituent, int first, int last, int waterbody) const {
+    const std::string_view label = trim(model_.labels.constituents(constituent).label);
+    const bool salt = waterbody >= 1 && waterbody <= model_.waterbodies.size() &&
+                      model_.waterbodies(waterbody).equation_of_state.salinity_density();
+    return salt ? natural::salt_water_range(model_.layout, constituent, label, first, last)
+                : natural::concentration_range(model_.layout, constituent, label, first, last);
   }
 
   /// Water that enters from outside has the age 0, so the age has no profile.
