@@ -11,6 +11,7 @@
 #include "model/constants.hpp"
 #include "model/loop_cursors.hpp"
 #include "model/natural_ranges.hpp"
+#include "setup/field_bounds.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -33,6 +34,14 @@ RecordLayout one_line(std::string name, int count = 1) {
 
 RecordLayout continued(std::string name, int count, int rows = 1) {
   return {.names = {std::move(name)}, .values_per_row = count, .continued = true, .rows = rows};
+}
+
+/// A bound of the fields of the cards, for values `first` to `last` of a series.
+ValueRange bounded(std::string_view quantity, const natural::Bound& bound, int first,
+                   int last = 0) {
+  ValueRange range = natural::range_of(bound, first, last);
+  range.quantity = quantity;
+  return range;
 }
 
 /// A bound of the table of natural ranges, with a judgement of the whole series.
@@ -183,7 +192,9 @@ class Opener {
   void open_light_extinction(Waterbody& waterbody) {
     LightParameters& light = waterbody.light;
     if (!light.extinction_input_on) return;
-    open_waiting(waterbody.files.light_extinction_file_name, one_line("water_extinction"))
+    RecordLayout layout = one_line("water_extinction");
+    layout.ranges = {bounded("the extinction of the water", bounds::water_extinction, 1)};
+    open_waiting(waterbody.files.light_extinction_file_name, std::move(layout))
         .feed(light.water_extinction, 1, course_of(light.interpolate_extinction_on));
   }
 
@@ -399,8 +410,10 @@ class Opener {
   void open_gates() {
     List<Gate>& gates = model_.structures.gates;
     if (gates.empty()) return;
-    TimeSeries& series =
-        files_.pacing.emplace_back(after_gate_header(), one_line("gate_setting", gates.size()));
+    RecordLayout layout = one_line("gate_setting", gates.size());
+    // An opening, or the elevation of a moving sill.
+    layout.ranges = {bounded("the gate setting", bounds::elevation, 1, gates.size())};
+    TimeSeries& series = files_.pacing.emplace_back(after_gate_header(), std::move(layout));
     for (const int n : gates.numbers()) {
       Gate& gate = gates(n);
       const Course course = course_of(gate.gate_interpolate);
@@ -418,7 +431,9 @@ class Opener {
   void open_pipes() {
     List<Pipe>& pipes = model_.structures.pipes;
     if (std::ranges::none_of(pipes, &Pipe::pipe_dynamic_on)) return;
-    TimeSeries& series = open("dynpipe.npt", one_line("pipe_dynamic_factor", pipes.size()));
+    RecordLayout layout = one_line("pipe_dynamic_factor", pipes.size());
+    layout.ranges = {bounded("the factor of the pipe", bounds::factor, 1, pipes.size())};
+    TimeSeries& series = open("dynpipe.npt", std::move(layout));
     for (const int n : pipes.numbers()) series.feed(pipes(n).pipe_dynamic_factor, n);
   }
 
@@ -426,9 +441,11 @@ class Opener {
     for (const int n : model_.structures.pumps.numbers()) {
       Pump& pump = model_.structures.pumps(n);
       if (!pump.pump_dynamic_on) continue;
-      TimeSeries& series = open("dynpump" + std::to_string(n) + ".npt",
-                                named_values({"pump_centreline_elevation", "pump_on_elevation",
-                                              "pump_off_elevation", "pump_flow"}));
+      RecordLayout layout = named_values(
+          {"pump_centreline_elevation", "pump_on_elevation", "pump_off_elevation", "pump_flow"});
+      layout.ranges = {bounded("the elevation", bounds::elevation, 1, 3),
+                       bounded("the flow of the pump", bounds::flow_m3s, 4)};
+      TimeSeries& series = open("dynpump" + std::to_string(n) + ".npt", std::move(layout));
       series.feed(pump.pump_centreline_elevation, 1);
       series.feed(pump.pump_on_elevation, 2);
       series.feed(pump.pump_off_elevation, 3);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "setup/card_reader.hpp"
 #include "setup/field_bounds.hpp"
@@ -78,7 +79,9 @@ std::vector<ClassSettings> read_selection(CardReader& cards, std::string_view ca
 }  // namespace
 
 PerformanceSettings read_performance_settings(Model& model, const Directory& directory) {
-  CardReader cards(TextReader(directory, "hm_envirprf.npt"), {performance_ranges});
+  TextReader file(directory, "hm_envirprf.npt");
+  file.warn_to(&model.warnings.input);
+  CardReader cards(std::move(file), {performance_ranges});
   PerformanceSettings settings;
   read_window(cards.single("classes and window"), model, settings);
 

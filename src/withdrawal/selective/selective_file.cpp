@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "setup/card_reader.hpp"
 #include "setup/field_bounds.hpp"
@@ -15,6 +16,15 @@ constexpr double default_blending_tolerance = 0.005;
 constexpr double max_blending_tolerance = 0.1;
 constexpr Wrap criterion_wrap{.per_line = 10};
 constexpr int target_header_lines = 3;
+
+/// From 0 to 1 a share of the release, below 0 minus a flow.
+constexpr natural::Bound least_flow{
+    .low = -bounds::flow_m3s.high,
+    .high = bounds::flow_m3s.high,
+    .unit = " m3/s",
+    .reason = bounds::flow_m3s.reason,
+    .source = "a share of the release from 0 to 1, or minus a flow; the Amazon carries some "
+              "210,000 m3/s in flood, more than any other river"};
 
 const auto selective_ranges = std::to_array<FieldRange>({
     {"selective_output_interval", bounds::interval_days},
@@ -30,7 +40,7 @@ const auto selective_ranges = std::to_array<FieldRange>({
     {"group_end_day", bounds::julian_day},
     {"group_target_temperature", natural::water_temperature},
     {"group_float_depth", bounds::depth_m},
-    {"group_minimum_flow", bounds::flow_m3s},
+    {"group_minimum_flow", least_flow},
     {"group_maximum_flow", bounds::flow_m3s},
     {"group_minimum_head", bounds::depth_m},
     {"group_maximum_head", bounds::depth_m},
@@ -253,7 +263,9 @@ void open_targets(List<Control>& controls, const Directory& directory, const std
 SelectiveControls read_selective_file(const Model& model, const Directory& directory,
                                       Warnings& warnings) {
   SelectiveControls controls;
-  CardReader cards(TextReader(directory, "hm_selective.npt"), {selective_ranges});
+  TextReader file(directory, "hm_selective.npt");
+  file.warn_to(&warnings.input);
+  CardReader cards(std::move(file), {selective_ranges});
   cards.skip_lines(1);
   cards.single("output").real("selective_output_interval", controls.selective_output_interval);
   const bool towers_on =
