@@ -464,10 +464,10 @@ std::string BeyondBound::reason(int looked_at, std::string_view items) const {
 
 std::span<const Bound* const> all_bounds() {
   static const std::array<const Bound*, 18> bounds{
-      &air_temperature, &dew_point,         &rain_temperature,          &wind_speed,
-      &wind_direction,  &cloud_cover,       &short_wave_radiation,      &precipitation,
-      &wind_sheltering, &water_temperature, &initial_water_temperature, &shade_factor,
-      &foliage_density, &horizon_angle,     &segment_orientation,       &latitude,
+      &air_temperature, &dew_point,          &rain_temperature,          &wind_speed,
+      &wind_direction,  &cloud_cover,        &short_wave_radiation,      &precipitation,
+      &wind_sheltering, &water_temperature,  &initial_water_temperature, &shade_factor,
+      &foliage_density, &horizon_angle,      &segment_orientation,       &latitude,
       &longitude,       &salt_water_salinity};
   return bounds;
 }

@@ -47,12 +47,12 @@ inline constexpr Bound step_seconds{
         "lakes and at the coarsest grids is some hours"};
 inline constexpr Bound step_fraction{
     .low = 0.0,
-    .high = 1.0,
+    .high = 10.0,
     .reason =
         "it is the share of the stable step that is taken, and one above 1 is taken as 1; "
         "is it in percent?",
-    .source = "a share, 0 to 1",
-    .words = "outside 0 to 1"};
+    .source = "a share, 0 to 1; one above 1 means 1, and one in percent is 100 times larger",
+    .words = "outside 0 to 10"};
 inline constexpr Bound slope{
     .low = -1.0,
     .high = 1.0,

@@ -23,8 +23,9 @@ constexpr natural::Bound least_flow{
     .high = bounds::flow_m3s.high,
     .unit = " m3/s",
     .reason = bounds::flow_m3s.reason,
-    .source = "a share of the release from 0 to 1, or minus a flow; the Amazon carries some "
-              "210,000 m3/s in flood, more than any other river"};
+    .source =
+        "a share of the release from 0 to 1, or minus a flow; the Amazon carries some "
+        "210,000 m3/s in flood, more than any other river"};
 
 const auto selective_ranges = std::to_array<FieldRange>({
     {"selective_output_interval", bounds::interval_days},
