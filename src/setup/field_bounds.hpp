@@ -104,11 +104,15 @@ inline constexpr Bound sediment_temperature{
         "some -20 °C in permafrost to some 35 °C in the hottest deserts (Williams and Smith, The "
         "Frozen Earth, 1989; Pollack and others, Reviews of Geophysics, 1993)"};
 inline constexpr Bound freezing_temperature{
-    .low = -5.0,
+    .low = -60.0,
     .high = 5.0,
     .unit = " deg C",
-    .reason = "water freezes at 0 deg C, and sea water at -1.9; is it in deg F or kelvin?",
-    .source = "fresh water freezes at 0 °C, sea water at -1.9 °C"};
+    .reason =
+        "fresh water freezes at 0 deg C, sea water at -1.9 and the saltiest brines above -55; "
+        "is it in deg F or kelvin?",
+    .source =
+        "fresh water freezes at 0 °C, sea water at -1.9 °C, the brines of hypersaline lakes "
+        "lower, and that of Don Juan Pond in Antarctica, of calcium chloride, not above -50 °C"};
 inline constexpr Bound ice_thickness{
     .low = 0.0,
     .high = 25.0,

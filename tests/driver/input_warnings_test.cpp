@@ -546,6 +546,11 @@ TEST(InputWarnings, SoundWatersAtTheEdgesOfNatureAreNotWarnedOf) {
            return scaled(17, 0.2, -58.0)(scaled(9, 0.2, -55.0)(line)) + "     0.0";
          });
        }},
+      {"a hypersaline lake, whose brine freezes at -20 deg C",
+       [](const EditedCase& c) {
+         c.set({"end_day", "10.0"});
+         c.set({"ice_formation_temperature", "-20.0"});
+       }},
   };
   for (const Water& water : waters) {
     SCOPED_TRACE(water.what);
