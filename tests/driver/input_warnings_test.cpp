@@ -551,6 +551,14 @@ TEST(InputWarnings, SoundWatersAtTheEdgesOfNatureAreNotWarnedOf) {
          c.set({"end_day", "10.0"});
          c.set({"ice_formation_temperature", "-20.0"});
        }},
+      {"a turbid reservoir, whose measured extinction of 35 /m is read from a file",
+       [](const EditedCase& c) {
+         c.set({"end_day", "10.0"});
+         c.set({"extinction_input_switch", "ON"});
+         c.files().write("light_extinction_1.npt",
+                         "Light extinction, 1/m\n\n[1] day  [2] water_extinction\n"
+                         "     1.0    35.0\n    20.0    35.0\n");
+       }},
   };
   for (const Water& water : waters) {
     SCOPED_TRACE(water.what);

@@ -20,6 +20,18 @@ namespace {
 /// The share of the measured short-wave radiation that the surface does not reflect.
 constexpr double unreflected_radiation = 0.94;
 
+/// The extinction of a light extinction file, which holds all of it: that of the water and of all
+/// that the water carries, solids and algae adding nothing.
+constexpr natural::Bound total_extinction{
+    .low = 0.0,
+    .high = 200.0,
+    .unit = " /m",
+    .reason = "no water, however turbid, absorbs so much light; is it in another unit?",
+    .source =
+        "the extinction is some 1.7 over the Secchi depth (Poole and Atkins, 1929): 35 /m where "
+        "the disk vanishes at 5 cm, as in the most turbid rivers and reservoirs, and 170 /m at 1 "
+        "cm"};
+
 Course course_of(bool interpolate) { return interpolate ? Course::linear : Course::stepwise; }
 
 /// A record of one line with a name for each value.
@@ -193,7 +205,7 @@ class Opener {
     LightParameters& light = waterbody.light;
     if (!light.extinction_input_on) return;
     RecordLayout layout = one_line("water_extinction");
-    layout.ranges = {bounded("the extinction of the water", bounds::water_extinction, 1)};
+    layout.ranges = {bounded("the extinction of the water", total_extinction, 1)};
     open_waiting(waterbody.files.light_extinction_file_name, std::move(layout))
         .feed(light.water_extinction, 1, course_of(light.interpolate_extinction_on));
   }
