@@ -72,10 +72,13 @@ Quantity temperature_quantity() {
   return {"initial temperature", {"temperature"}, std::move(range)};
 }
 
-Quantity constituent_quantity(const Model& model, int JC) {
+/// `JW` is the waterbody whose values it holds, or 0 for the headings alone.
+Quantity constituent_quantity(const Model& model, int JC, int JW = 0) {
   const ConstituentLabels& labels = model.labels.constituents(JC);
   const std::string label(trim(labels.label));
-  ValueRange range = natural::concentration_range(model.layout, JC, label, 1);
+  const bool salt = JW > 0 && model.waterbodies(JW).equation_of_state.salinity_density();
+  ValueRange range = salt ? natural::salt_water_range(model.layout, JC, label, 1)
+                          : natural::concentration_range(model.layout, JC, label, 1);
   range.quantity = "the initial concentration of " + label;
   return {"initial " + label, {label, std::string(trim(labels.short_name))}, std::move(range)};
 }
@@ -284,7 +287,7 @@ void fill_constituents(Model& model, int JW, InitialValues& values) {
   ConstituentState& state = model.constituents;
   for (const int JC : state.active_constituent_list) {
     const Plane field = state.constituent_concentration.slice(JC);
-    values.fill(constituent_quantity(model, JC),
+    values.fill(constituent_quantity(model, JC, JW),
                 model.waterbodies(JW).initial.initial_constituent_concentration(JC), field,
                 model.warnings);
     for (const LoopCursors at : each_branch(model, JW)) {

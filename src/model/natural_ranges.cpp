@@ -1,5 +1,6 @@
 #include "model/natural_ranges.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -383,6 +384,29 @@ ValueRange concentration_range(const ConstituentLayout& layout, int constituent,
   return range;
 }
 
+const Bound salt_water_salinity{
+    .quantity = "salinity",
+    .low = 0.0,
+    .high = 450.0,
+    .unit = " psu",
+    .reason =
+        "no brine holds so much salt, and the salinity of salt water is in practical "
+        "salinity units, about g in a kg; is it in mg/l or g/m3?",
+    .source =
+        "sea water holds 35 kg/m3 of salt, the Dead Sea some 340 g in a kg, and the densest "
+        "brines, of calcium chloride, such as Don Juan Pond's in Antarctica, more than 40 % "
+        "salt by weight (Hem, 1985); sea water in mg/l is 35,000"};
+
+ValueRange salt_water_range(const ConstituentLayout& layout, int constituent,
+                            std::string_view label, int first, int last) {
+  if (constituent != ConstituentLayout::dissolved_solids_index) {
+    return concentration_range(layout, constituent, label, first, last);
+  }
+  ValueRange range = range_of(salt_water_salinity, first, last);
+  range.quantity = "the concentration of " + std::string(label);
+  return range;
+}
+
 std::span<const Bound> constituent_bounds() { return families; }
 
 double most_oxygen() { return oxygen.high; }
@@ -434,6 +458,20 @@ const Bound longitude{.quantity = "the longitude",
                       .source = "a turn is 360 degrees",
                       .words = "more than 360 degrees either way"};
 
+double top_of_atmosphere_radiation(double degrees, double day) {
+  constexpr double solar_constant = 1361.0;  ///< [W/m2]
+  constexpr double days_a_year = 365.0;
+  const double phi = degrees * pi / 180.0;
+  const double angle = 2.0 * pi * day / days_a_year;
+  const double distance_factor = 1.0 + 0.033 * std::cos(angle);
+  const double declination = 0.409 * std::sin(angle - 1.39);
+  const double cosine = std::clamp(-std::tan(phi) * std::tan(declination), -1.0, 1.0);
+  const double sunset_angle = std::acos(cosine);
+  return solar_constant / pi * distance_factor *
+         (sunset_angle * std::sin(phi) * std::sin(declination) +
+          std::cos(phi) * std::cos(declination) * std::sin(sunset_angle));
+}
+
 bool BeyondBound::look_at(double value, const Place& place) {
   if (value >= bound_->low && value <= bound_->high) return false;
   if (count_++ == 0) first_ = place;
@@ -447,12 +485,12 @@ std::string BeyondBound::reason(int looked_at, std::string_view items) const {
 }
 
 std::span<const Bound* const> all_bounds() {
-  static const std::array<const Bound*, 17> bounds{
-      &air_temperature, &dew_point,         &rain_temperature,          &wind_speed,
-      &wind_direction,  &cloud_cover,       &short_wave_radiation,      &precipitation,
-      &wind_sheltering, &water_temperature, &initial_water_temperature, &shade_factor,
-      &foliage_density, &horizon_angle,     &segment_orientation,       &latitude,
-      &longitude};
+  static const std::array<const Bound*, 18> bounds{
+      &air_temperature, &dew_point,          &rain_temperature,          &wind_speed,
+      &wind_direction,  &cloud_cover,        &short_wave_radiation,      &precipitation,
+      &wind_sheltering, &water_temperature,  &initial_water_temperature, &shade_factor,
+      &foliage_density, &horizon_angle,      &segment_orientation,       &latitude,
+      &longitude,       &salt_water_salinity};
   return bounds;
 }
 

@@ -102,12 +102,51 @@ extern const Bound initial_water_temperature;
 ValueRange concentration_range(const ConstituentLayout& layout, int constituent,
                                std::string_view label, int first, int last = 0);
 
+/// The same in a waterbody of salt water, whose first constituent is the salinity, about g in a kg,
+/// rather than the dissolved solids, in g/m3.
+ValueRange salt_water_range(const ConstituentLayout& layout, int constituent,
+                            std::string_view label, int first, int last = 0);
+
+/// The salinity of salt water: above the densest brine [practical salinity units].
+extern const Bound salt_water_salinity;
+
 /// The families of constituents and their bounds, for the documents.
 std::span<const Bound> constituent_bounds();
 
 /// Water under the strongest photosynthesis holds about twice the oxygen of saturation; at 0 deg C
 /// that is twice 14.6 g/m3, more than water at any warmer temperature holds [g/m3].
 double most_oxygen();
+
+// A series as a whole. A slip of unit can keep each value within its bounds, but not the whole:
+// these judge all the values that a series gives up to the end of the run.
+
+/// Water in deg F is 32 or more, and a year of it, or any warm season, reaches 50 (10 deg C). No
+/// river or inflow but the outfall of a power plant's cooling water or a hot spring is as warm as
+/// 32 deg C all through a run and reaches 50 deg C: a series that does is most likely in deg F.
+/// A cooling pond at 35 to 42 deg C all year stays below 50.
+inline constexpr double fahrenheit_freezing = 32.0;
+inline constexpr double fahrenheit_warm = 50.0;
+
+/// Means are judged over a month at least, the span of the records of the extremes below.
+inline constexpr double shortest_judged_span = 28.0;  ///< [days]
+/// The hottest month measured, July 2018 in Death Valley, had a mean of 42.3 deg C; air in deg F
+/// in a temperate year has a mean of some 50.
+inline constexpr double hottest_month_mean = 45.0;  ///< [deg C]
+/// The windiest month measured, July 1913 at Cape Denison in Antarctica, had a mean of 24.9 m/s;
+/// a wind ten times too strong, or in km/h, has a mean of some 20 to 50.
+inline constexpr double windiest_month_mean = 25.0;  ///< [m/s]
+/// The brightest days of a month of records give more than a sixth of the short wave that
+/// reaches the top of the atmosphere over them, even under the most persistent cloud; a day's
+/// MJ/m2, read as W/m2, gives some 6 % of it.
+inline constexpr double least_share_of_sun = 0.15;
+/// Below this mean at the top of the atmosphere, in the polar night and near it, the share is
+/// not judged [W/m2].
+inline constexpr double judged_sun = 100.0;
+
+/// The daily mean of the short wave at the top of the atmosphere [W/m2], at the latitude `degrees`
+/// on `day`, counted from 1 January (the formulas of Allen and others, FAO Irrigation and
+/// Drainage Paper 56, 1998).
+double top_of_atmosphere_radiation(double degrees, double day);
 
 // The flows.
 

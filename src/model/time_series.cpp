@@ -97,7 +97,7 @@ SeriesReach TimeSeries::reach(TextReader file, double day, const RecordCheck& ch
   // has not read.
   std::optional<TimeSeries> probe;
   const auto show = [&](const Place& place, const DatedValues& record) {
-    if (check.each_record) check.each_record(place, record.values);
+    if (check.each_record) check.each_record(place, record.day, record.values);
   };
   const auto read_on = [&] {
     probe->read_next_record();

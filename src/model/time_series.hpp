@@ -11,6 +11,15 @@
 
 namespace pelmaridon {
 
+/// What the values of a series tell together, where a slip of unit keeps each of them in range.
+enum class WholeSeries {
+  none,
+  water_temperature,  ///< nowhere near freezing, and warm: in deg F
+  air_temperature,    ///< warmer over a month than the hottest month: in deg F
+  wind_speed,         ///< stronger over a month than the windiest month: ten times, or in km/h
+  short_wave,         ///< far below what the sun gives above the air: a day's MJ/m2
+};
+
 /// The sizes that a quantity of a series reaches in nature; a value beyond them most likely has
 /// another unit or stands in another column.
 struct ValueRange {
@@ -26,6 +35,9 @@ struct ValueRange {
   /// Bounds that a sound input may pass now and then, so that passing them warns of nothing; the
   /// file is only named among the likely causes should the computation fail.
   bool cause_only = false;
+  /// The judgement of all the values read at start, made when none of them is beyond the bounds.
+  WholeSeries whole = WholeSeries::none;
+  double latitude = 0;  ///< of the water, for the judgement of the short wave [degrees]
 };
 
 /// Where the values of a record stand. Each row begins on a new line with the record's day.
@@ -52,8 +64,9 @@ enum class Course {
 struct RecordCheck {
   /// Where the warnings of the records that the series itself has not read go; none without it.
   InputWarnings* warnings = nullptr;
-  /// Is shown every record read, the first two included: where it gives its day, and its values.
-  std::function<void(const Place&, const Array<double, 1>&)> each_record;
+  /// Is shown every record read, the first two included: where it gives its day, the day, and its
+  /// values.
+  std::function<void(const Place&, double, const Array<double, 1>&)> each_record;
   /// Is shown every value read: its number through all rows, the value, and the reader, whose
   /// place is the value's.
   std::function<void(int, double, const TextReader&)> each_value;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "model/natural_ranges.hpp"
 #include "setup/topology.hpp"
@@ -14,6 +15,32 @@ namespace {
 
 constexpr int heading_lines = 2;
 constexpr Wrap ten_columns{.per_line = 10, .indent = 0};
+
+// The sizes of the grid, beyond which a value is most likely in another unit.
+
+const natural::Bound segment_length_bound{
+    .quantity = "the length of the segment",
+    .low = 0.0,
+    .high = 1000000.0,
+    .unit = " m",
+    .reason =
+        "no segment of a lake, river or estuary is longer than 1000 km; is it in another "
+        "unit?",
+    .source = "the longest rivers are some thousands of km, and a segment is a short part of one"};
+const natural::Bound layer_height_bound{
+    .quantity = "the height of the layer",
+    .low = 0.0,
+    .high = 2000.0,
+    .unit = " m",
+    .reason = "no lake is so deep that one layer of it is that high; is it in another unit?",
+    .source = "the deepest lake, Baikal, is 1642 m deep"};
+const natural::Bound width_bound{
+    .quantity = "the width of the layer",
+    .low = 0.0,
+    .high = 200000.0,
+    .unit = " m",
+    .reason = "no lake, river or estuary is so wide; is it in another unit?",
+    .source = "the widest estuary, of the Rio de la Plata, is some 220 km at its mouth"};
 
 /// One list of the fixed layout, with the interface of a FreeRecord.
 class FixedList {
@@ -55,6 +82,19 @@ class BathymetryReader {
         heights_(model.waterbodies(JW).waterbody_layer_height),
         segments_(waterbody_segments(model, model.waterbodies(JW))),
         layers_(one_to(model.dimensions.layer_count)) {}
+
+  /// Warns of each size that goes beyond its bound, once with the count of values that do.
+  void report(const TextReader& in) {
+    for (const auto& [check, looked_at, items] :
+         {std::tuple{&lengths_, length_count_, "segments that hold water"},
+          std::tuple{&heights_beyond_, height_count_, "layers that can hold water"},
+          std::tuple{&widths_, width_count_, "widths of the segments that hold water"}}) {
+      if (!check->any()) continue;
+      const std::string reason = check->reason(looked_at, items);
+      if (in.warnings() != nullptr) in.warnings()->add(check->first(), reason);
+      notes_.doubt(check->first(), reason);
+    }
+  }
 
   void read_fixed_columns(TextReader& in) {
     read_segment_lists<FixedList>(in);
@@ -105,6 +145,10 @@ class BathymetryReader {
       read_real(lengths, of_segment("segment_length", I), length)
           .require(length > 0 || !holds_water(I), "must be above 0");
       expect(lengths, length >= 1 || !holds_water(I), "is shorter than a metre");
+      if (holds_water(I)) {
+        ++length_count_;
+        lengths_.look_at(length, lengths.place());
+      }
     }
     Values levels(in, "ELWS");
     std::map<int, Place>& places = model_.waterbodies(JW_).initial_level_places;
@@ -147,6 +191,9 @@ class BathymetryReader {
   void read_height(Values& values, int K) {
     read_real(values, "waterbody_layer_height of layer " + std::to_string(K), heights_(K))
         .require(heights_(K) > 0 || K == layers_.first || K == layers_.last, "must be above 0");
+    if (K == layers_.first || K == layers_.last) return;
+    ++height_count_;
+    heights_beyond_.look_at(heights_(K), values.place());
   }
 
   /// The layers of a segment have to come from the top down.
@@ -156,6 +203,10 @@ class BathymetryReader {
     read_real(values, of_segment("geometry_width", I) + " in layer " + std::to_string(K),
               widths(K));
     if (K == 2 && holds_water(I)) values.require(widths(K) > 0, "must be above 0 in layer 2");
+    if (holds_water(I) && K != layers_.first && K != layers_.last) {
+      ++width_count_;
+      widths_.look_at(widths(K), values.place());
+    }
     if (K == layers_.last && holds_water(I)) {
       const bool has_bed = std::any_of(&widths(2), widths.end(), [](double w) { return w <= 0; });
       values.require(has_bed, "must be 0: the last layer lies under the bed");
@@ -169,6 +220,12 @@ class BathymetryReader {
   PerLayer& heights_;
   Range segments_;
   Range layers_;
+  natural::BeyondBound lengths_{segment_length_bound};
+  natural::BeyondBound heights_beyond_{layer_height_bound};
+  natural::BeyondBound widths_{width_bound};
+  int length_count_ = 0;
+  int height_count_ = 0;
+  int width_count_ = 0;
 };
 
 }  // namespace
@@ -180,6 +237,7 @@ void read_bathymetry(TextReader& in, Model& model, int JW, SetupNotes& notes) {
   } else {
     reader.read_fixed_columns(in);
   }
+  reader.report(in);
 }
 
 }  // namespace pelmaridon

@@ -1,6 +1,8 @@
 #include "setup/card_reader.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "model/constants.hpp"
@@ -136,10 +138,47 @@ Row Row::integer(std::string_view name, int& value) const {
   return *this;
 }
 
-Row Row::real(std::string_view name, double& value, int implied_decimals) const {
+Row Row::read_real(std::string_view name, double& value, int implied_decimals) const {
   value = in_->real(field(name), TextReader::field_width, implied_decimals);
   const std::string_view oddity = SetupNotes::odd_size(value);
   return expect(oddity.empty(), oddity);
+}
+
+Row Row::real(std::string_view name, double& value, int implied_decimals) const {
+  read_real(name, value, implied_decimals);
+  check_range(name, value);
+  return *this;
+}
+
+std::string range_text(const natural::Bound& bound) {
+  const bool low = std::isfinite(bound.low);
+  const bool high = std::isfinite(bound.high);
+  if (low && high) return number_text(bound.low) + " to " + number_text(bound.high);
+  if (low) return "from " + number_text(bound.low);
+  if (high) return "up to " + number_text(bound.high);
+  return bound.words.empty() ? "any" : std::string(bound.words);
+}
+
+const FieldRange* find_field_range(std::span<const FieldTable> tables, std::string_view field) {
+  for (const FieldTable table : tables) {
+    const auto found = std::ranges::find(table, field, &FieldRange::field);
+    if (found != table.end()) return &*found;
+  }
+  return nullptr;
+}
+
+void Row::check_range(std::string_view name, double value) const {
+  const FieldRange* const range = find_field_range(ranges_, name);
+  if (range == nullptr) {
+    throw std::logic_error("the field " + std::string(name) + " of card \"" + std::string(card_) +
+                           "\" has no range");
+  }
+  if (range->checked_later) return;
+  const natural::Bound& bound = range->bound;
+  if (value >= bound.low && value <= bound.high) return;
+  const std::string reason = "is " + natural::bounds_text(bound) + ": " +
+                             std::string(bound.reason) + "; the run takes it as it stands";
+  warn_unless(false, reason).expect(false, reason);
 }
 
 Row Row::count(std::string_view name, int& value) const {
@@ -158,35 +197,44 @@ Row Row::per_day(std::string_view name, double& per_second) const {
   return *this;
 }
 
+Row Row::per_day_unchecked(std::string_view name, double& per_second) const {
+  read_real(name, per_second);
+  per_second /= seconds_per_day;
+  return *this;
+}
+
 // A coefficient without meaning is also a likely cause of a run that then fails: a backwards
 // decay or mortality grows a concentration until it is no longer finite.
 
+// The particular warnings of a kind of field come before that of its range, which they say more
+// plainly.
+
 Row Row::rate(std::string_view name, double& per_second) const {
-  per_day(name, per_second);
-  return warn_unless(per_second >= 0, backwards_rate).expect(per_second >= 0, backwards_rate);
+  per_day_unchecked(name, per_second);
+  warn_unless(per_second >= 0, backwards_rate).expect(per_second >= 0, backwards_rate);
+  check_range(name, per_second * seconds_per_day);
+  return *this;
 }
 
 Row Row::amount(std::string_view name, double& value) const {
-  real(name, value);
-  return warn_unless(value >= 0, below_zero).expect(value >= 0, below_zero);
+  read_real(name, value);
+  warn_unless(value >= 0, below_zero).expect(value >= 0, below_zero);
+  check_range(name, value);
+  return *this;
 }
 
 Row Row::share(std::string_view name, double& value) const {
-  real(name, value);
+  read_real(name, value);
   const bool within = value >= 0 && value <= 1;
-  return warn_unless(within, outside_share).expect(within, outside_share);
-}
-
-Row Row::bounded(std::string_view name, double& value, const natural::Bound& bound) const {
-  real(name, value);
-  const bool within = value >= bound.low && value <= bound.high;
-  const std::string reason = "is " + natural::bounds_text(bound) + ": " +
-                             std::string(bound.reason) + "; the run takes it as it stands";
-  return warn_unless(within, reason).expect(within, reason);
+  warn_unless(within, outside_share).expect(within, outside_share);
+  check_range(name, value);
+  return *this;
 }
 
 Row Row::initial_value(std::string_view name, InitialValue& initial, UseOfValue used) const {
-  real(name, initial.value);
+  read_real(name, initial.value);
+  // Only a uniform value is a quantity; the others ask for profiles.
+  if (initial.value >= 0) check_range(name, initial.value);
   initial.source = source_of(initial.value);
   initial.place = place();
   if (initial.source != InitialValue::Source::none) return *this;
@@ -199,6 +247,7 @@ Row Row::unused_integer() const {
 }
 
 Row Row::unused_real() const {
+  // Nothing takes it, so no value of it is wrong.
   in_->real(field("unused field"));
   return *this;
 }
@@ -277,7 +326,7 @@ Row Row::expect(bool condition, std::string_view reason) const {
 bool Row::warned_of() const {
   const InputWarnings* warnings = in_->warnings();
   if (warnings == nullptr || warnings->all().empty()) return false;
-  const Place& last = warnings->all().back().place;
+  const Place& last = warnings->latest_place();
   const Place here = place();
   return last.file == here.file && last.line == here.line && last.first_column == here.first_column;
 }
@@ -326,7 +375,9 @@ TextReader& CardReader::next_line() {
   return in_;
 }
 
-Row CardReader::next_row() { return {next_line().skip(label_width), card_, pending_, notes_}; }
+Row CardReader::next_row() {
+  return {next_line().skip(label_width), card_, pending_, notes_, ranges_};
+}
 
 // By custom a card begins with a blank line and a heading, and its data lines hold the name in
 // columns 9-80. A line left out makes the last name of its card be read from the blank line, and

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,27 @@
 #include "support/text_reader.hpp"
 
 namespace pelmaridon {
+
+/// The range of a real field, in the unit of its file: a value beyond it is no rare event but most
+/// likely another unit, and is warned of at start; the run still takes it as read. The tables of
+/// ranges stand beside the cards that read the fields, and the documents of the cards show them.
+struct FieldRange {
+  std::string_view field;
+  natural::Bound bound;
+  /// Held to its range where it is taken up, with what other inputs give of the same quantity,
+  /// such as an initial value with the profiles.
+  bool checked_later = false;
+};
+
+/// The ranges of the fields of a stretch of cards.
+using FieldTable = std::span<const FieldRange>;
+
+/// The range as the documents of the cards give it, in the unit of the field: for example "0 to 1",
+/// "up to 10", or words where the bounds have no numbers.
+std::string range_text(const natural::Bound& bound);
+
+/// The range of `field` among `tables`; none if no table has it.
+const FieldRange* find_field_range(std::span<const FieldTable> tables, std::string_view field);
 
 /// A check of a field against cards that come after it.
 struct DeferredCheck {
@@ -78,10 +100,14 @@ struct OtherWords {
 /// A word counts only when it is right-justified and in capitals.
 class Row {
  public:
-  Row(TextReader& in, std::string_view card, PendingChecks& pending, SetupNotes& notes)
-      : in_(&in), card_(card), pending_(&pending), notes_(&notes) {}
+  Row(TextReader& in, std::string_view card, PendingChecks& pending, SetupNotes& notes,
+      std::span<const FieldTable> ranges)
+      : in_(&in), card_(card), pending_(&pending), notes_(&notes), ranges_(ranges) {}
 
   Row integer(std::string_view name, int& value) const;
+
+  /// A real, held to the range of its field in the tables of the cards. A field that no table
+  /// has is a fault of the program, not of the input.
   Row real(std::string_view name, double& value, int implied_decimals = 0) const;
 
   /// A whole number from 0 on.
@@ -103,9 +129,6 @@ class Row {
 
   /// A share of a whole, which means nothing outside 0 to 1; a value there is warned of.
   Row share(std::string_view name, double& value) const;
-
-  /// A real held to a bound of the table of natural ranges; a value beyond it is warned of.
-  Row bounded(std::string_view name, double& value, const natural::Bound& bound) const;
 
   /// A value from 0 on, -1 for a vertical profile, or less for a longitudinal one. A value
   /// between -1 and 0 asks for nothing, which is warned of if the run simulates the quantity, as
@@ -193,17 +216,22 @@ class Row {
 
  private:
   std::string field(std::string_view name) const;
+  Row read_real(std::string_view name, double& value, int implied_decimals = 0) const;
+  Row per_day_unchecked(std::string_view name, double& per_second) const;
   std::string keyword(std::string_view name) const;
   /// Warns when `found`, the word without its leading blanks, is none of the `keywords`.
   void check_keyword(std::string_view found, const std::vector<std::string_view>& keywords,
                      const OtherWords& other) const;
   /// Whether the field read last carries a warning already.
   [[nodiscard]] bool warned_of() const;
+  /// Warns of the value of the field read last if it lies beyond the field's range.
+  void check_range(std::string_view name, double value) const;
 
   TextReader* in_;
   std::string_view card_;
   PendingChecks* pending_;
   SetupNotes* notes_;
+  std::span<const FieldTable> ranges_;
 };
 
 /// Reads cards one after the other. A card takes at least one data line, even with no items.
@@ -216,7 +244,9 @@ class CardReader {
   /// A file name, or another text, after the label.
   static constexpr int text_width = 72;
 
-  explicit CardReader(TextReader in) : in_(std::move(in)) {}
+  /// `ranges` hold the range of every real field that the cards read.
+  explicit CardReader(TextReader in, std::vector<FieldTable> ranges = {})
+      : in_(std::move(in)), ranges_(std::move(ranges)) {}
 
   /// What has been noted about the cards so far.
   SetupNotes& notes() { return notes_; }
@@ -315,6 +345,7 @@ class CardReader {
   PendingChecks pending_;
   SetupNotes notes_;
   std::vector<RowLabel> row_labels_;
+  std::vector<FieldTable> ranges_;
 };
 
 }  // namespace pelmaridon

@@ -1,13 +1,29 @@
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/kinetic_flux_names.hpp"
 #include "setup/control_cards.hpp"
+#include "setup/field_bounds.hpp"
 #include "setup/row_labels.hpp"
 
 namespace pelmaridon {
+
+FieldTable constituent_card_ranges() {
+  using namespace bounds;
+  static const auto table = std::to_array<FieldRange>({
+      {"initial_constituent_concentration",
+       {.unit = " g/m3",
+        .reason = "",
+        .source = "as the concentrations of the series, by the family of the constituent",
+        .words = "that of the family of its constituent"},
+       /*checked_later=*/true},
+  });
+  return table;
+}
+
 namespace {
 
 constexpr int selectable_flux_count = 73;

@@ -4,6 +4,8 @@
 // say and rejects what the run could not survive; what follows from several cards is left to
 // `derive_settings`.
 
+#include <vector>
+
 #include "model/model.hpp"
 #include "setup/card_reader.hpp"
 
@@ -38,5 +40,18 @@ void read_file_name_cards(CardReader& cards, Model& model, const Directory& dire
 
 /// The whole of the ancillary control file, which asks for the auxiliary water-column output.
 void read_ancillary_cards(CardReader& cards, Model& model);
+
+// The ranges of the real fields of each stretch, beside its cards.
+
+FieldTable time_card_ranges();
+FieldTable waterbody_card_ranges();
+FieldTable structure_card_ranges();
+FieldTable output_card_ranges();
+FieldTable constituent_card_ranges();
+FieldTable group_card_ranges();
+FieldTable process_card_ranges();
+
+/// Those of all stretches, in the order of the file; the ancillary control file shares them.
+std::vector<FieldTable> control_file_ranges();
 
 }  // namespace pelmaridon

@@ -1,12 +1,45 @@
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "setup/control_cards.hpp"
+#include "setup/field_bounds.hpp"
 
 namespace pelmaridon {
+
+FieldTable output_card_ranges() {
+  using namespace bounds;
+  static const auto table = std::to_array<FieldRange>({
+      {"snapshot_dates", julian_day},
+      {"snapshot_frequencies", interval_days},
+      {"screen_dates", julian_day},
+      {"screen_frequencies", interval_days},
+      {"profile_dates", julian_day},
+      {"profile_frequencies", interval_days},
+      {"spreadsheet_dates", julian_day},
+      {"spreadsheet_frequencies", interval_days},
+      {"vector_dates", julian_day},
+      {"vector_frequencies", interval_days},
+      {"contour_dates", julian_day},
+      {"contour_frequencies", interval_days},
+      {"kinetic_flux_dates", julian_day},
+      {"kinetic_flux_frequencies", interval_days},
+      {"time_series_dates", julian_day},
+      {"time_series_frequencies", interval_days},
+      {"withdrawal_output_dates", julian_day},
+      {"withdrawal_output_frequencies", interval_days},
+      {"restart_dates", julian_day},
+      {"restart_frequencies", interval_days},
+      {"aux_output_dates", julian_day},
+      {"aux_output_frequencies", interval_days},
+      {"time_series_depths", depth_m},
+  });
+  return table;
+}
+
 namespace {
 
 constexpr int ancillary_free_lines = 16;

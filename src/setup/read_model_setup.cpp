@@ -12,6 +12,13 @@
 #include "support/text.hpp"
 
 namespace pelmaridon {
+
+std::vector<FieldTable> control_file_ranges() {
+  return {time_card_ranges(),   waterbody_card_ranges(),   structure_card_ranges(),
+          output_card_ranges(), constituent_card_ranges(), group_card_ranges(),
+          process_card_ranges()};
+}
+
 namespace {
 
 Model read_control_file(CardReader& cards, const Directory& directory) {
@@ -52,7 +59,7 @@ Model read_setup(const Directory& directory, SetupNotes& notes, InputWarnings& w
     file.warn_to(&warnings);
     return file;
   };
-  CardReader control(open(control_file_name));
+  CardReader control(open(control_file_name), control_file_ranges());
   Model model = [&] {
     try {
       return read_control_file(control, directory);
@@ -67,7 +74,7 @@ Model read_setup(const Directory& directory, SetupNotes& notes, InputWarnings& w
   notes = control.notes();
   if (named_inputs != nullptr) *named_inputs = notes.named_inputs();
   if (directory.has_input(ancillary_control_file_name)) {
-    CardReader cards(open(ancillary_control_file_name));
+    CardReader cards(open(ancillary_control_file_name), control_file_ranges());
     read_ancillary_cards(cards, model);
     cards.finish();
   }

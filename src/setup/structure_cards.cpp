@@ -1,9 +1,90 @@
+#include <array>
 #include <string>
 
 #include "setup/control_cards.hpp"
+#include "setup/field_bounds.hpp"
 #include "setup/storage.hpp"
 
 namespace pelmaridon {
+
+FieldTable structure_card_ranges() {
+  using namespace bounds;
+  static const auto table = std::to_array<FieldRange>({
+      {"structure_elevation", elevation},
+      {"structure_width", width_m},
+      {"pipe_upstream_top_elevation", elevation},
+      {"pipe_upstream_bottom_elevation", elevation},
+      {"pipe_downstream_top_elevation", elevation},
+      {"pipe_downstream_bottom_elevation", elevation},
+      {"spillway_upstream_top_elevation", elevation},
+      {"spillway_upstream_bottom_elevation", elevation},
+      {"spillway_downstream_top_elevation", elevation},
+      {"spillway_downstream_bottom_elevation", elevation},
+      {"gate_upstream_top_elevation", elevation},
+      {"gate_upstream_bottom_elevation", elevation},
+      {"gate_downstream_top_elevation", elevation},
+      {"gate_downstream_bottom_elevation", elevation},
+      {"pump_top_elevation", elevation},
+      {"pump_bottom_elevation", elevation},
+      {"pipe_gas_coefficient_a", coefficient},
+      {"pipe_gas_coefficient_b", coefficient},
+      {"pipe_gas_coefficient_c", coefficient},
+      {"spillway_gas_coefficient_a", coefficient},
+      {"spillway_gas_coefficient_b", coefficient},
+      {"spillway_gas_coefficient_c", coefficient},
+      {"gate_gas_coefficient_a", coefficient},
+      {"gate_gas_coefficient_b", coefficient},
+      {"gate_gas_coefficient_c", coefficient},
+      {"pipe_upstream_invert", elevation},
+      {"pipe_downstream_invert", elevation},
+      {"pipe_diameter",
+       {.low = 0.0,
+        .high = 100.0,
+        .unit = " m",
+        .reason = "no pipe or culvert is so wide; is it in mm or feet?",
+        .source = "the largest tunnels that carry water are some 15 m across"}},
+      {"pipe_length", length_m},
+      {"pipe_manning_n",
+       {.low = 0.0,
+        .high = 1.0,
+        .unit = " s/m^(1/3)",
+        .reason = "no conduit is so rough; is it 1/n, Strickler's coefficient?",
+        .source = "Manning's n of pipes and culverts is 0.009 to 0.03, of the roughest channels "
+                  "some 0.2 (Chow, Open-Channel Hydraulics, 1959)"}},
+      {"pipe_minor_loss",
+       {.low = 0.0,
+        .high = 100.0,
+        .reason = "the losses of the fittings of a pipe are far smaller; is it in another column?",
+        .source = "the loss coefficients of an entrance, an exit and bends sum to some 0.5 to 5"}},
+      {"spillway_crest_elevation", elevation},
+      {"spillway_free_coefficient", coefficient},
+      {"spillway_free_exponent", exponent},
+      {"spillway_submerged_coefficient", coefficient},
+      {"spillway_submerged_exponent", exponent},
+      {"gate_sill_elevation", elevation},
+      {"gate_free_orifice_coefficient", coefficient},
+      {"gate_free_orifice_head_exponent", exponent},
+      {"gate_free_orifice_opening_exponent", exponent},
+      {"gate_submerged_orifice_coefficient", coefficient},
+      {"gate_submerged_orifice_head_exponent", exponent},
+      {"gate_submerged_orifice_opening_exponent", exponent},
+      {"gate_free_weir_coefficient", coefficient},
+      {"gate_free_weir_exponent", exponent},
+      {"gate_submerged_weir_coefficient", coefficient},
+      {"gate_submerged_weir_exponent", exponent},
+      {"pump_centreline_elevation", elevation},
+      {"pump_start_day", julian_day},
+      {"pump_end_day", julian_day},
+      {"pump_on_elevation", elevation},
+      {"pump_off_elevation", elevation},
+      {"pump_flow", flow_m3s},
+      {"withdrawal_elevation", elevation},
+      {"tributary_top_elevation", elevation},
+      {"tributary_bottom_elevation", elevation},
+  });
+  return table;
+}
+
 namespace {
 
 constexpr std::string_view in_no_branch =

@@ -1,9 +1,25 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "setup/control_cards.hpp"
+#include "setup/field_bounds.hpp"
 
 namespace pelmaridon {
+
+FieldTable time_card_ranges() {
+  using namespace bounds;
+  static const auto table = std::to_array<FieldRange>({
+      {"start_day", julian_day},
+      {"end_day", julian_day},
+      {"DLTMIN", step_seconds},
+      {"time_step_schedule_days", julian_day},
+      {"max_time_steps", step_seconds},
+      {"time_step_fractions", step_fraction},
+  });
+  return table;
+}
+
 namespace {
 
 constexpr double default_shortest_step = 0.001;  ///< [s]

@@ -1,11 +1,96 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "setup/control_cards.hpp"
+#include "setup/field_bounds.hpp"
 #include "setup/topology.hpp"
 
 namespace pelmaridon {
+
+FieldTable waterbody_card_ranges() {
+  using namespace bounds;
+  static const auto table = std::to_array<FieldRange>({
+      {"branch_slope", slope},
+      {"branch_channel_slope", slope},
+      {"latitude", natural::latitude},
+      {"longitude", natural::longitude},
+      {"bottom_elevation", elevation},
+      {"initial_temperature", natural::water_temperature, /*checked_later=*/true},
+      {"initial_ice_thickness", ice_thickness},
+      {"wind_function_intercept",
+       {.low = 0.0,
+        .high = 50.0,
+        .unit = " W/m2/mmHg",
+        .reason = "no published wind function has so large a term; is it in another unit?",
+        .source = "published wind functions of evaporation have terms of 0 to some 15 W/m2/mmHg "
+                  "(Edinger and others, Heat Exchange and Transport in the Environment, 1974)"}},
+      {"wind_function_slope",
+       {.low = 0.0,
+        .high = 10.0,
+        .reason = "no published wind function has so large a term; is it in another unit?",
+        .source = "published wind functions have slopes of 0 to some 2 (Edinger and others, "
+                  "1974)"}},
+      {"wind_function_exponent",
+       {.low = 0.0,
+        .high = 4.0,
+        .reason = "no wind function grows so fast with the wind; is it in another column?",
+        .source = "published wind functions have exponents of 1 to 2"}},
+      {"wind_measurement_height", wind_height},
+      {"ice_albedo", share},
+      {"water_ice_heat_coefficient",
+       {.low = 0.0,
+        .high = 1000.0,
+        .unit = " W/m2/K",
+        .reason = "water passes less heat to ice; is it in another unit?",
+        .source = "calibrated coefficients of heat exchange under ice are some 10 to 100 W/m2/K "
+                  "(Ashton, River and Lake Ice Engineering, 1986)"}},
+      {"ice_surface_absorption", share},
+      {"ice_extinction", ice_extinction},
+      {"ice_formation_temperature", freezing_temperature},
+      {"transport_time_weight", share},
+      {"horizontal_eddy_viscosity", eddy_coefficient},
+      {"horizontal_eddy_diffusivity", eddy_coefficient},
+      {"bottom_heat_exchange_coefficient", bed_heat_exchange},
+      {"sediment_temperature", sediment_temperature},
+      {"interfacial_friction_factor",
+       {.low = 0.0,
+        .high = 1.0,
+        .reason = "no interface of two layers drags so hard; is it in percent?",
+        .source = "interfacial friction factors are 0.0001 to 0.05 (Fischer and others, Mixing in "
+                  "Inland and Coastal Waters, 1979)"}},
+      {"sediment_solar_fraction", share},
+      {"wind_roughness_height",
+       {.low = -none,
+        .high = 10.0,
+        .unit = " m",
+        .reason = "nothing that the wind blows over is so rough; is it in cm or mm?",
+        .source = "open water has a roughness of some 0.0001 to 0.01 m, a forest some 1 to 2 m; "
+                  "0 or less takes 0.001 m"}},
+      {"maximum_vertical_viscosity", vertical_viscosity},
+      {"wall_roughness_parameter",
+       {.low = 0.0,
+        .high = 1000.0,
+        .reason = "the constant of the "
+                  "law of the wall is some 9; is it in another column?",
+        .source = "the constant E of the logarithmic law of the wall, "
+                  "9.8 for a smooth wall (Rodi, Turbulence Models and "
+                  "their Application in Hydraulics, 1993)"}},
+      {"tke1_mixing_length_factor", factor},
+      {"roughness_height_factor",
+       {.low = 0.0,
+        .high = 1000.0,
+        .reason = "a roughness this many "
+                  "times the grain has no meaning; is it in another column?",
+        .source = "the roughness of a bed is some 1 to 30 times its "
+                  "grain (van Rijn, Principles of Sediment Transport, "
+                  "1993)"}},
+      {"tke_extra_source_coefficient", factor},
+  });
+  return table;
+}
+
 namespace {
 
 constexpr double default_wind_roughness_height = 0.001;  ///< [m]
@@ -105,8 +190,8 @@ void read_location(Row row, Model& model, int JW) {
   int& first = waterbody.waterbody_first_branch;
   int& last = waterbody.waterbody_last_branch;
   row.keep_place(waterbody.place)
-      .bounded("latitude", waterbody.heat.latitude, natural::latitude)
-      .bounded("longitude", waterbody.heat.longitude, natural::longitude)
+      .real("latitude", waterbody.heat.latitude)
+      .real("longitude", waterbody.heat.longitude)
       .real("bottom_elevation", waterbody.bottom_elevation)
       .integer("waterbody_first_branch", first)
       .require(model.branches.numbers().contains(first), "there is no such branch")

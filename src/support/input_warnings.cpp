@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace pelmaridon {
@@ -9,10 +10,35 @@ namespace pelmaridon {
 std::string InputWarning::line() const {
   // A warning that names its places itself has none of its own.
   const std::string where = place.describe();
-  return where.empty() ? reason : where + ": " + reason;
+  std::string text = where.empty() ? reason : where + ": " + reason;
+  if (places > 1) {
+    text += " (the same in " + std::to_string(places) + " places of " + place.field +
+            ", the first of them here and the last at line " + std::to_string(last.line);
+    if (last.first_column > 0) {
+      text +=
+          ", columns " + std::to_string(last.first_column) + '-' + std::to_string(last.last_column);
+    }
+    text += ')';
+  }
+  return text;
 }
 
 void InputWarnings::add(Place place, std::string_view reason) {
+  latest_place_ = place;
+  // Only a field with a name and a place can be told to be the same.
+  if (!place.field.empty() && place.line > 0) {
+    const auto same = [&](const InputWarning& given) {
+      return given.place.file == place.file && given.place.field == place.field &&
+             given.reason == reason;
+    };
+    const auto given = std::find_if(warnings_.begin() + static_cast<std::ptrdiff_t>(handed_over_),
+                                    warnings_.end(), same);
+    if (given != warnings_.end()) {
+      ++given->places;
+      given->last = std::move(place);
+      return;
+    }
+  }
   warnings_.push_back({std::move(place), std::string(reason)});
 }
 

@@ -16,6 +16,10 @@ namespace pelmaridon {
 struct InputWarning {
   Place place;  ///< file, line, columns, field and the text found
   std::string reason;
+  /// The same fault of the same field of a file in other places, which the warning counts: the
+  /// first place tells where to look, and the count how much there is to mend.
+  int places = 1;
+  Place last;  ///< of the places, when there are more than one
 
   /// For example `met.npt, line 9, columns 17-24, wind_speed = "  4 2.0 ": digits broken by
   /// blanks`.
@@ -27,6 +31,8 @@ struct InputWarning {
 /// start how many there are.
 class InputWarnings {
  public:
+  /// A warning of the same field of the same file with the same reason as one not yet handed over
+  /// is counted in that one.
   void add(Place place, std::string_view reason);
 
   /// Adds the warning unless one of the same `kind` has been given for the same file already.
@@ -51,6 +57,10 @@ class InputWarnings {
   void withdraw(const InputWarning& warning);
 
   [[nodiscard]] const std::vector<InputWarning>& all() const { return warnings_; }
+
+  /// The place of the warning added last, whether it stands alone or is counted in another; empty
+  /// before the first.
+  [[nodiscard]] const Place& latest_place() const { return latest_place_; }
   [[nodiscard]] std::size_t count() const { return warnings_.size(); }
 
   /// The lines of the warnings that no earlier call has handed over.
@@ -64,6 +74,7 @@ class InputWarnings {
   std::vector<InputWarning> likely_causes_;
   std::size_t handed_over_ = 0;
   std::set<std::string> given_once_;  ///< kind, a blank, and the file
+  Place latest_place_;
 };
 
 }  // namespace pelmaridon

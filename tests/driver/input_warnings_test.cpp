@@ -412,6 +412,101 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "label of constituent 3, but the row is read for constituent 2, \"AGE\"",
        // Every table after it is read one line early, and says so at its first row.
        6},
+      // Fields of the control file in another unit, which each lie within what their field
+      // could mean but beyond what nature holds.
+      {"the extinction of water itself times 100",
+       [](const EditedCase& c) {
+         c.set({"water_extinction", "35.0"});
+       },
+       "columns 9-16, card \"light extinction\", water_extinction = \"    35.0\": is below 0 or "
+       "above 15 /m: the blackest water absorbs less light; has it been multiplied by 100"},
+      {"a sediment temperature in kelvin",
+       [](const EditedCase& c) {
+         c.set({"sediment_temperature", "281.15"});
+       },
+       "columns 33-40, card \"hydraulic coefficients\", sediment_temperature = \"  281.15\": is "
+       "below -20 or above 45 deg C: no bed of a lake, river or estuary is so cold or so warm "
+       "through the year; is it in kelvin or deg F?"},
+      {"a bed heat exchange coefficient times 100",
+       [](const EditedCase& c) {
+         c.set({"bottom_heat_exchange_coefficient", "50.0"});
+       },
+       "columns 25-32, card \"hydraulic coefficients\", bottom_heat_exchange_coefficient = \"    "
+       "50.0\": is below 0 or above 5 W/m2/K: a bed passes less heat than that; has it been "
+       "multiplied by 100"},
+      {"algal growth per hour typed as per day",
+       [](const EditedCase& c) {
+         c.set({"algal_growth_coefficient", "40.8"});
+       },
+       "card \"algal rates\", algal_growth_coefficient = \"    40.8\": is below 0 or above 10 "
+       "/day: no alga, plant or animal of the water grows, breathes or dies so fast; is it per "
+       "hour rather than per day, or multiplied by 24?"},
+      {"the settling of organic matter and algae in m/s typed as m/day",
+       [](const EditedCase& c) {
+         c.set({"pom_settling_velocity", "34560.0"});
+         c.set({"algal_settling_velocity", "8640.0"});
+       },
+       "card \"particulate organic matter\", pom_settling_velocity = \" 34560.0\": is below "
+       "-1000 or above 1000 m/day: no organic particle or alga sinks or rises so fast; is it in "
+       "m/s",
+       2},
+      {"salinity in mg/l in salt water",
+       [](const EditedCase& c) {
+         c.set({"water_type_word", "SALT"});
+         c.overwrite("hm_con.npt", 452, 9, " 35000.0");
+       },
+       "hm_con.npt, line 452, columns 9-16, card \"initial concentrations\", "
+       "initial_constituent_concentration = \" 35000.0\": the initial concentration of TDS is "
+       "below 0 or above 450 psu; no brine holds so much salt, and the salinity of salt water is "
+       "in practical salinity units, about g in a kg; is it in mg/l or g/m3?"},
+      {"one fault in many places, told once with its count",
+       [](const EditedCase& c) {
+         c.overwrite("hm_con.npt", 868, 9, repeated("    -0.6", 9));
+         c.overwrite("hm_con.npt", 869, 9, repeated("    -0.6", 3));
+       },
+       "hm_con.npt, line 868, columns 9-16, card \"sediment oxygen demand\", SOD = \"    -0.6\": "
+       "is below 0, where a rate has no meaning: the run takes it as it stands, and the process "
+       "runs backwards (the same in 12 places of card \"sediment oxygen demand\", SOD, the first "
+       "of them here and the last at line 869, columns 25-32)"},
+      // Series whose values each lie in range, but not all of them together.
+      {"inflow temperatures in deg F",
+       [](const EditedCase& c) {
+         edit_records(c, "branch_inflow_temperature_1.npt", scaled(9, 1.8, 32.0));
+       },
+       "branch_inflow_temperature_1.npt, line 4, columns 9-16, temperature = \"  33.386\": the "
+       "water temperature is nowhere below 32 and up to 66.2 deg C over the 366 records read at "
+       "start, the first of them here, which span 365 days; no water but the outfall of cooling "
+       "water or a hot spring stays so warm, yet water in deg F is 32 or more, and 50 at 10 deg "
+       "C; is it in deg F?",
+       1, example_path("reservoir")},
+      {"wind ten times too strong",
+       [](const EditedCase& c) { edit_records(c, "meteorological_1.npt", scaled(25, 10.0)); },
+       "meteorological_1.npt, line 4, columns 25-32, wind_speed = \"    21.5\": the wind speed "
+       "averages 30.3 m/s over the 2921 records read at start, the first of them here, which "
+       "span 365 days; no month has been so windy anywhere",
+       1, example_path("reservoir")},
+      {"short-wave radiation as a day's MJ/m2",
+       [](const EditedCase& c) {
+         c.set({"solar_input_switch", "ON"});
+         edit_records(c, "meteorological_1.npt",
+                      [](const std::string& line) { return line + "    20.0"; });
+       },
+       "meteorological_1.npt, line 4, columns 49-56, solar_radiation = \"    20.0\": the "
+       "short-wave radiation is at most 20 W/m2 over the 2921 records read at start, the first of "
+       "them here, which span 365 days; above the atmosphere the sun gives up to 483 W/m2 a day "
+       "there, and no month is so dark under any cloud; is it in MJ/m2 a day",
+       1, example_path("reservoir")},
+      {"weather whose days are given in hours",
+       [](const EditedCase& c) {
+         edit_records(c, "meteorological_1.npt", [](const std::string& line) {
+           char day[16];
+           std::snprintf(day, sizeof day, "%8.6g", (std::stod(line.substr(0, 8)) - 1.0) * 24 + 1);
+           return day + line.substr(8);
+         });
+       },
+       "meteorological_1.npt, line 4, columns 1-8, day = \"       1\": the records are 3 days "
+       "apart on average, yet the air temperature rises and falls with a period of 8 records",
+       1, example_path("reservoir")},
   };
   for (const Mistake& mistake : mistakes) {
     SCOPED_TRACE(mistake.what);
@@ -420,6 +515,64 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
     const std::string warnings = warnings_of(files);
     EXPECT_THAT(warnings, HasSubstr(mistake.warning));
     EXPECT_EQ(std::ranges::count(warnings, '\n'), mistake.count) << warnings;
+  }
+}
+
+/// Waters at the edges of nature, whose series as a whole look like no slip of unit: the
+/// reservoir of the examples moved to the tropics, to the polar night, or fed by cooling water.
+TEST(InputWarnings, SoundWatersAtTheEdgesOfNatureAreNotWarnedOf) {
+  // The inflows of the reservoir run from 0.5 to 19 deg C, its air from -30 to 30.
+  const auto inflows_between = [](const EditedCase& c, double low, double high) {
+    const double factor = (high - low) / (19.0 - 0.5);
+    for (const char* file : {"branch_inflow_temperature_1.npt", "branch_inflow_temperature_2.npt",
+                             "tributary_temperature_1.npt"}) {
+      edit_records(c, file, scaled(9, factor, low - 0.5 * factor));
+    }
+  };
+  struct Water {
+    std::string what;
+    std::function<void(const EditedCase&)> make;
+  };
+  const std::vector<Water> waters{
+      {"a cooling pond whose inflows run at 35 to 42 deg C all year",
+       [&](const EditedCase& c) { inflows_between(c, 35.0, 42.0); }},
+      {"a tropical reservoir, with inflows at 24 to 32 deg C and air at 20 to 40",
+       [&](const EditedCase& c) {
+         c.set({"latitude", "5.0"});
+         inflows_between(c, 24.0, 32.0);
+         edit_records(c, "meteorological_1.npt", scaled(9, 0.33, 30.0));
+         edit_records(c, "meteorological_1.npt", scaled(17, 0.33, 26.0));
+       }},
+      {"a lake in the polar night, under air of -55 deg C and no sun",
+       [](const EditedCase& c) {
+         c.set({"latitude", "80.0"});
+         c.set({"end_day", "40.0"});
+         c.set({"solar_input_switch", "ON"});
+         edit_records(c, "meteorological_1.npt", [](const std::string& line) {
+           return scaled(17, 0.2, -58.0)(scaled(9, 0.2, -55.0)(line)) + "     0.0";
+         });
+       }},
+      {"a hypersaline lake, whose brine freezes at -20 deg C",
+       [](const EditedCase& c) {
+         c.set({"end_day", "10.0"});
+         c.set({"ice_formation_temperature", "-20.0"});
+       }},
+      {"a turbid reservoir, whose measured extinction of 35 /m is read from a file",
+       [](const EditedCase& c) {
+         c.set({"end_day", "10.0"});
+         c.set({"extinction_input_switch", "ON"});
+         c.files().write("light_extinction_1.npt",
+                         "Light extinction, 1/m\n\n[1] day  [2] water_extinction\n"
+                         "     1.0    35.0\n    20.0    35.0\n");
+       }},
+  };
+  for (const Water& water : waters) {
+    SCOPED_TRACE(water.what);
+    const EditedCase files(example_path("reservoir"));
+    water.make(files);
+    Abandon user;
+    EXPECT_EQ(run_model(files.directory(), user).error_text, "");
+    EXPECT_FALSE(files.files().contains("hm.wrn")) << files.files().read("hm.wrn");
   }
 }
 

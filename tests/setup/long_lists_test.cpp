@@ -20,7 +20,7 @@ std::string blank_lines(int count) { return std::string(count, '\n'); }
 std::string blank_fields(std::size_t count) { return std::string(8 * count, ' '); }
 
 CardReader cards_of(const std::string& text) {
-  return CardReader(TextReader::from_text("cards", text));
+  return CardReader(TextReader::from_text("cards", text), control_file_ranges());
 }
 
 /// The reader has to stand at the end of its text.

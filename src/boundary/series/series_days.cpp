@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/constants.hpp"
+#include "model/natural_ranges.hpp"
 #include "support/error.hpp"
 #include "support/text.hpp"
 #include "support/text_reader.hpp"
@@ -111,12 +112,140 @@ class DewPointCheck {
   Place first_;
 };
 
+/// All the values of a range that a series gives at start.
+struct WholeFindings {
+  double lowest = never;
+  double highest = -never;
+  double sum = 0;
+  int count = 0;
+  double brightest_sun = 0;  ///< the largest daily mean above the atmosphere over the days [W/m2]
+  Place first;
+
+  void look_at(double value, const Place& place) {
+    if (count++ == 0) first = place;
+    lowest = std::min(lowest, value);
+    highest = std::max(highest, value);
+    sum += value;
+  }
+};
+
+/// Why the values of `range` together are most likely in another unit, or empty. `records` are
+/// the records read, over `span` days.
+std::string whole_series_reason(const ValueRange& range, const WholeFindings& found, int records,
+                                double span) {
+  if (found.count == 0) return "";
+  const std::string over = " over the " + std::to_string(records) +
+                           " records read at start, the first of them here, which span " +
+                           three_figures_text(span) + " days; ";
+  const double mean = found.sum / found.count;
+  const bool month = span >= natural::shortest_judged_span;
+  switch (range.whole) {
+    case WholeSeries::none:
+      return "";
+    case WholeSeries::water_temperature:
+      if (found.lowest < natural::fahrenheit_freezing || found.highest < natural::fahrenheit_warm) {
+        return "";
+      }
+      return range.quantity + " is nowhere below 32 and up to " +
+             three_figures_text(found.highest) + " deg C" + over +
+             "no water but the outfall of cooling water or a hot spring stays so warm, yet water "
+             "in deg F is 32 or more, and 50 at 10 deg C; is it in deg F?";
+    case WholeSeries::air_temperature:
+      if (!month || mean <= natural::hottest_month_mean) return "";
+      return range.quantity + " averages " + three_figures_text(mean) + " deg C" + over +
+             "no month has been so hot anywhere, the hottest 42.3 deg C in Death Valley, yet air "
+             "in deg F averages some 50 in a temperate year; is it in deg F?";
+    case WholeSeries::wind_speed:
+      if (!month || mean <= natural::windiest_month_mean) return "";
+      return range.quantity + " averages " + three_figures_text(mean) + " m/s" + over +
+             "no month has been so windy anywhere, the windiest 24.9 m/s at Cape Denison in "
+             "Antarctica; has it been multiplied by 10, or is it in km/h or knots?";
+    case WholeSeries::short_wave:
+      if (!month || found.brightest_sun < natural::judged_sun ||
+          found.highest >= natural::least_share_of_sun * found.brightest_sun) {
+        return "";
+      }
+      return range.quantity + " is at most " + three_figures_text(found.highest) + " W/m2" + over +
+             "above the atmosphere the sun gives up to " + three_figures_text(found.brightest_sun) +
+             " W/m2 a day there, and no month is so dark under any cloud; is it in MJ/m2 a day, "
+             "which is 11.6 times less than W/m2?";
+  }
+  return "";
+}
+
+/// Weather follows the sun: the air warms by day and cools by night, and the short wave is 0 at
+/// night. Were the days of the records given in hours, records that seem a day or more apart
+/// would be that many hours apart, and a day would last 24 divided by that many records. Values
+/// that differ far more between records half such a day apart than between records a whole one
+/// apart follow the sun, and the days are most likely hours.
+class DayLengthCheck {
+ public:
+  /// `values` of a record: the air temperature first, and the short wave sixth where it is read.
+  explicit DayLengthCheck(int values) : radiation_read_(values >= radiation_value) {}
+
+  void look_at(const Place& place, double day, const Array<double, 1>& values) {
+    if (days_.empty()) first_ = place;
+    days_.push_back(day);
+    air_.push_back(values(1));
+    if (radiation_read_) sun_.push_back(values(radiation_value));
+  }
+
+  void report(Warnings& warnings) const {
+    const auto count = static_cast<int>(days_.size());
+    if (count < 2) return;
+    const double spacing = (days_.back() - days_.front()) / (count - 1);
+    if (!(spacing >= least_spacing)) return;
+    const int period = static_cast<int>(std::lround(hours_a_day / spacing));
+    if (period < shortest_period || count < days_judged * period) return;
+    const bool air = daily_cycle(air_, period);
+    if (!air && !(radiation_read_ && daily_cycle(sun_, period))) return;
+    const std::string reason =
+        "the records are " + three_figures_text(spacing) + " days apart on average, yet " +
+        (air ? std::string("the air temperature") : std::string("the short-wave radiation")) +
+        " rises and falls with a period of " + std::to_string(period) + " records over the " +
+        std::to_string(count) + " records read at start, as it would in a day of records " +
+        three_figures_text(spacing) + " hours apart; are the days of the records given in hours?";
+    warnings.input.add_likely_cause(first_, reason);
+  }
+
+ private:
+  static constexpr double hours_a_day = 24.0;
+  static constexpr int radiation_value = 6;
+  /// Records of hours given as days stand a day or more apart.
+  static constexpr double least_spacing = 0.5;
+  /// A day of fewer records, 6 hours or more apart, shows too little of the cycle.
+  static constexpr int shortest_period = 4;
+  /// The cycle is judged over three of those days at least.
+  static constexpr int days_judged = 3;
+  /// How much more values half a day apart differ than values a day apart, in a daily cycle. Over
+  /// days rather than hours the two differ alike, or the longer span more.
+  static constexpr double cycle_ratio = 2.0;
+
+  static double mean_change(const std::vector<double>& values, std::size_t lag) {
+    double sum = 0;
+    for (std::size_t n = lag; n < values.size(); ++n) sum += std::abs(values[n] - values[n - lag]);
+    return sum / static_cast<double>(values.size() - lag);
+  }
+
+  static bool daily_cycle(const std::vector<double>& values, int period) {
+    const auto day = static_cast<std::size_t>(period);
+    const double half_day = mean_change(values, day / 2);
+    return half_day > 0 && half_day > cycle_ratio * mean_change(values, day);
+  }
+
+  bool radiation_read_;
+  std::vector<double> days_;
+  std::vector<double> air_;
+  std::vector<double> sun_;
+  Place first_;
+};
+
 /// Counts, for each range of a series, the records whose values go beyond it, and keeps the place
 /// of the first of them, or of the largest. Also sees whether the first value is ever other than 0.
 class RangeCheck {
  public:
   explicit RangeCheck(const std::vector<ValueRange>& ranges)
-      : ranges_(ranges), beyond_(ranges.size()) {
+      : ranges_(ranges), beyond_(ranges.size()), whole_(ranges.size()) {
     for (std::size_t n = 0; n < ranges.size(); ++n) {
       const ValueRange& range = ranges[n];
       if (range.last >= static_cast<int>(ranges_of_value_.size())) {
@@ -137,6 +266,7 @@ class RangeCheck {
     if (number >= static_cast<int>(ranges_of_value_.size())) return;
     for (const std::size_t n : ranges_of_value_[number]) {
       const ValueRange& range = ranges_[n];
+      if (range.whole != WholeSeries::none) whole_[n].look_at(value, at.place());
       if (value >= range.low && value <= range.high) continue;
       Beyond& beyond = beyond_[n];
       if (beyond.last_record != record_) ++beyond.count;
@@ -148,7 +278,15 @@ class RangeCheck {
     }
   }
 
-  void count_record() { ++records_; }
+  void count_record(double day) {
+    if (records_++ == 0) first_day_ = day;
+    last_day_ = day;
+    for (std::size_t n = 0; n < ranges_.size(); ++n) {
+      if (ranges_[n].whole != WholeSeries::short_wave) continue;
+      whole_[n].brightest_sun = std::max(
+          whole_[n].brightest_sun, natural::top_of_atmosphere_radiation(ranges_[n].latitude, day));
+    }
+  }
 
   /// Whether value `number` of some record is beyond a range.
   bool beyond(int number) const {
@@ -167,8 +305,11 @@ class RangeCheck {
   void report(Warnings& warnings, const std::string& note) const {
     for (std::size_t n = 0; n < ranges_.size(); ++n) {
       const Beyond& beyond = beyond_[n];
-      if (beyond.count == 0) continue;
       const ValueRange& range = ranges_[n];
+      if (beyond.count == 0) {
+        report_whole(warnings, n, note);
+        continue;
+      }
       const std::string reason =
           range.quantity + " is " + range.bounds + " in " + std::to_string(beyond.count) +
           " of the " + std::to_string(records_) + " records read at start, the " +
@@ -188,6 +329,19 @@ class RangeCheck {
   }
 
  private:
+  void report_whole(Warnings& warnings, std::size_t n, const std::string& note) const {
+    const ValueRange& range = ranges_[n];
+    const std::string reason =
+        whole_series_reason(range, whole_[n], records_, last_day_ - first_day_);
+    if (reason.empty()) return;
+    const std::size_t given = warnings.input.count();
+    warnings.input.add_once_per_file("whole " + std::to_string(range.first) + ' ' + range.quantity,
+                                     whole_[n].first, reason + note);
+    if (warnings.input.count() > given) {
+      warnings.input.note_likely_cause(whole_[n].first, reason + note);
+    }
+  }
+
   struct Beyond {
     int count = 0;        ///< of records
     int last_record = 0;  ///< the last one counted, from 1
@@ -198,6 +352,9 @@ class RangeCheck {
   const std::vector<ValueRange>& ranges_;
   std::vector<std::vector<std::size_t>> ranges_of_value_;  ///< by value number
   std::vector<Beyond> beyond_;
+  std::vector<WholeFindings> whole_;
+  double first_day_ = 0;
+  double last_day_ = 0;
   int record_ = 0;   ///< the one being read, from 1
   int records_ = 0;  ///< read whole
   bool first_value_taken_ = false;
@@ -221,14 +378,16 @@ SeriesFindings reach_of(TimeSeries& series, const Directory& directory, double d
   RangeCheck ranges(series.layout().ranges);
   const bool meteorology = is_meteorology(series);
   RecordLength length(static_cast<int>(series.layout().names.size()));
+  DayLengthCheck day_length(static_cast<int>(series.layout().names.size()));
   check.each_value = [&](int number, double value, const TextReader& at) {
     ranges.look_at(number, value, at);
     if (!meteorology) return;
     dew_point.look_at(number, value, at);
     length.look_at(number, at);
   };
-  check.each_record = [&](const Place& /*place*/, const Array<double, 1>& /*values*/) {
-    ranges.count_record();
+  check.each_record = [&](const Place& place, double record_day, const Array<double, 1>& values) {
+    ranges.count_record(record_day);
+    if (meteorology) day_length.look_at(place, record_day, values);
   };
   SeriesFindings findings{.reach = series.reach(std::move(file), day, check)};
   series.warned_already(findings.reach.records_read);
@@ -236,6 +395,7 @@ SeriesFindings reach_of(TimeSeries& series, const Directory& directory, double d
   // A dew point beyond what air reaches is in another unit, which says more than its being above
   // the air temperature.
   if (!ranges.beyond(2)) dew_point.report(warnings, length_note);
+  day_length.report(warnings);
   ranges.report(warnings, length_note);
   findings.first_value_taken = ranges.first_value_taken();
   return findings;

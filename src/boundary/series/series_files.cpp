@@ -11,6 +11,7 @@
 #include "model/constants.hpp"
 #include "model/loop_cursors.hpp"
 #include "model/natural_ranges.hpp"
+#include "setup/field_bounds.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
@@ -18,6 +19,18 @@ namespace {
 
 /// The share of the measured short-wave radiation that the surface does not reflect.
 constexpr double unreflected_radiation = 0.94;
+
+/// The extinction of a light extinction file, which holds all of it: that of the water and of all
+/// that the water carries, solids and algae adding nothing.
+constexpr natural::Bound total_extinction{
+    .low = 0.0,
+    .high = 200.0,
+    .unit = " /m",
+    .reason = "no water, however turbid, absorbs so much light; is it in another unit?",
+    .source =
+        "the extinction is some 1.7 over the Secchi depth (Poole and Atkins, 1929): 35 /m where "
+        "the disk vanishes at 5 cm, as in the most turbid rivers and reservoirs, and 170 /m at 1 "
+        "cm"};
 
 Course course_of(bool interpolate) { return interpolate ? Course::linear : Course::stepwise; }
 
@@ -35,11 +48,35 @@ RecordLayout continued(std::string name, int count, int rows = 1) {
   return {.names = {std::move(name)}, .values_per_row = count, .continued = true, .rows = rows};
 }
 
+/// A bound of the fields of the cards, for values `first` to `last` of a series.
+ValueRange bounded(std::string_view quantity, const natural::Bound& bound, int first,
+                   int last = 0) {
+  ValueRange range = natural::range_of(bound, first, last);
+  range.quantity = quantity;
+  return range;
+}
+
+/// A bound of the table of natural ranges, with a judgement of the whole series.
+ValueRange judged(const natural::Bound& bound, int first, int last, WholeSeries whole) {
+  ValueRange range = natural::range_of(bound, first, last);
+  range.whole = whole;
+  return range;
+}
+
 /// Where radiation is read, the weather has a sixth value.
-std::vector<ValueRange> weather_ranges(bool radiation_read) {
+std::vector<ValueRange> weather_ranges(bool radiation_read, double latitude) {
   std::vector<ValueRange> ranges;
   for (const auto [value, bound] : natural::weather_columns(radiation_read)) {
     ranges.push_back(natural::range_of(*bound, value));
+    ValueRange& range = ranges.back();
+    if (bound == &natural::air_temperature || bound == &natural::dew_point) {
+      range.whole = WholeSeries::air_temperature;
+    } else if (bound == &natural::wind_speed) {
+      range.whole = WholeSeries::wind_speed;
+    } else if (bound == &natural::short_wave_radiation) {
+      range.whole = WholeSeries::short_wave;
+      range.latitude = latitude;
+    }
   }
   return ranges;
 }
@@ -169,7 +206,7 @@ class Opener {
                                    "wind_direction", "cloud_cover"};
     if (waterbody.heat.solar_radiation_read) names.emplace_back("solar_radiation");
     RecordLayout layout = named_values(std::move(names));
-    layout.ranges = weather_ranges(waterbody.heat.solar_radiation_read);
+    layout.ranges = weather_ranges(waterbody.heat.solar_radiation_read, waterbody.heat.latitude);
     TimeSeries& series = open(waterbody.files.meteorological_file_name, std::move(layout));
 
     MeteorologyInputs& weather = waterbody.meteorology;
@@ -187,7 +224,9 @@ class Opener {
   void open_light_extinction(Waterbody& waterbody) {
     LightParameters& light = waterbody.light;
     if (!light.extinction_input_on) return;
-    open_waiting(waterbody.files.light_extinction_file_name, one_line("water_extinction"))
+    RecordLayout layout = one_line("water_extinction");
+    layout.ranges = {bounded("the extinction of the water", total_extinction, 1)};
+    open_waiting(waterbody.files.light_extinction_file_name, std::move(layout))
         .feed(light.water_extinction, 1, course_of(light.interpolate_extinction_on));
   }
 
@@ -235,10 +274,12 @@ class Opener {
     RecordLayout temperature_layout = one_line("temperature");
     if (rain) {
       flow_layout.ranges = {natural::range_of(natural::precipitation, 1)};
-      temperature_layout.ranges = {natural::range_of(natural::rain_temperature, 1)};
+      temperature_layout.ranges = {
+          judged(natural::rain_temperature, 1, 1, WholeSeries::air_temperature)};
     } else {
       flow_layout.ranges = flow_scales(1, [waterbody](int) { return waterbody; });
-      temperature_layout.ranges = {natural::range_of(natural::water_temperature, 1)};
+      temperature_layout.ranges = {
+          judged(natural::water_temperature, 1, 1, WholeSeries::water_temperature)};
     }
     if (kind == InflowKind::branch) flow_layout.ranges.push_back(branch_inflow_sign());
     TimeSeries& flow = open(files.flow_file_name, std::move(flow_layout));
@@ -258,7 +299,7 @@ class Opener {
     for (const int n : one_to(count)) {
       const int constituent = files.constituent_list[n - 1];
       if (std::ranges::find(simulated, constituent) == simulated.end()) continue;
-      layout.ranges.push_back(concentrations(constituent, n, n));
+      layout.ranges.push_back(concentrations(constituent, n, n, waterbody));
     }
     TimeSeries& series = open(files.concentration_file_name, std::move(layout));
     for (const int n : one_to(count)) {
@@ -286,8 +327,8 @@ class Opener {
                   branch.waterbody, InflowKind::side);
     }
     const Course head_course = course_of(inputs.interpolate_head_boundary_on);
-    open_head(branch.upstream, branch.branch_upstream_segment, head_course);
-    open_head(branch.downstream, branch.branch_downstream_segment, head_course);
+    open_head(branch.upstream, branch.branch_upstream_segment, head_course, branch.waterbody);
+    open_head(branch.downstream, branch.branch_downstream_segment, head_course, branch.waterbody);
   }
 
   void open_outflow(Branch& branch, bool outflows_off) {
@@ -322,7 +363,7 @@ class Opener {
   }
 
   /// The bed of a sloping branch can move later on; the length of the file's records cannot.
-  void open_head(BranchEnd& end, int end_segment, Course course) {
+  void open_head(BranchEnd& end, int end_segment, Course course, int waterbody) {
     if (!end.external_head) return;
     RecordLayout elevation = one_line("elevation");
     elevation.ranges = {surface_in_grid(end_segment)};
@@ -333,7 +374,10 @@ class Opener {
     }
     const int count = Range{2, end.profile_bottom_layer}.size();
     RecordLayout temperatures = continued("temperature", count);
-    if (count > 0) temperatures.ranges = {natural::range_of(natural::water_temperature, 1, count)};
+    if (count > 0) {
+      temperatures.ranges = {
+          judged(natural::water_temperature, 1, count, WholeSeries::water_temperature)};
+    }
     feed_profile(open(end.temperature_file_name, std::move(temperatures)), end.temperature, 1,
                  count, course);
 
@@ -347,7 +391,7 @@ class Opener {
     for (const int row : constituents.numbers()) {
       if (count > 0) {
         layout.ranges.push_back(
-            concentrations(constituents(row), (row - 1) * count + 1, row * count));
+            concentrations(constituents(row), (row - 1) * count + 1, row * count, waterbody));
       }
     }
     TimeSeries& series = open(end.concentration_file_name, std::move(layout));
@@ -368,11 +412,13 @@ class Opener {
     return text;
   }
 
-  /// Held to the bound of its family in the table of natural ranges.
-  ValueRange concentrations(int constituent, int first, int last) const {
-    return natural::concentration_range(model_.layout, constituent,
-                                        trim(model_.labels.constituents(constituent).label), first,
-                                        last);
+  /// Held to the bound of its family in the table of natural ranges, in the water of `waterbody`.
+  ValueRange concentrations(int constituent, int first, int last, int waterbody) const {
+    const std::string_view label = trim(model_.labels.constituents(constituent).label);
+    const bool salt = waterbody >= 1 && waterbody <= model_.waterbodies.size() &&
+                      model_.waterbodies(waterbody).equation_of_state.salinity_density();
+    return salt ? natural::salt_water_range(model_.layout, constituent, label, first, last)
+                : natural::concentration_range(model_.layout, constituent, label, first, last);
   }
 
   /// Water that enters from outside has the age 0, so the age has no profile.
@@ -402,8 +448,10 @@ class Opener {
   void open_gates() {
     List<Gate>& gates = model_.structures.gates;
     if (gates.empty()) return;
-    TimeSeries& series =
-        files_.pacing.emplace_back(after_gate_header(), one_line("gate_setting", gates.size()));
+    RecordLayout layout = one_line("gate_setting", gates.size());
+    // An opening, or the elevation of a moving sill.
+    layout.ranges = {bounded("the gate setting", bounds::elevation, 1, gates.size())};
+    TimeSeries& series = files_.pacing.emplace_back(after_gate_header(), std::move(layout));
     for (const int n : gates.numbers()) {
       Gate& gate = gates(n);
       const Course course = course_of(gate.gate_interpolate);
@@ -421,7 +469,9 @@ class Opener {
   void open_pipes() {
     List<Pipe>& pipes = model_.structures.pipes;
     if (std::ranges::none_of(pipes, &Pipe::pipe_dynamic_on)) return;
-    TimeSeries& series = open("dynpipe.npt", one_line("pipe_dynamic_factor", pipes.size()));
+    RecordLayout layout = one_line("pipe_dynamic_factor", pipes.size());
+    layout.ranges = {bounded("the factor of the pipe", bounds::factor, 1, pipes.size())};
+    TimeSeries& series = open("dynpipe.npt", std::move(layout));
     for (const int n : pipes.numbers()) series.feed(pipes(n).pipe_dynamic_factor, n);
   }
 
@@ -429,9 +479,11 @@ class Opener {
     for (const int n : model_.structures.pumps.numbers()) {
       Pump& pump = model_.structures.pumps(n);
       if (!pump.pump_dynamic_on) continue;
-      TimeSeries& series = open("dynpump" + std::to_string(n) + ".npt",
-                                named_values({"pump_centreline_elevation", "pump_on_elevation",
-                                              "pump_off_elevation", "pump_flow"}));
+      RecordLayout layout = named_values(
+          {"pump_centreline_elevation", "pump_on_elevation", "pump_off_elevation", "pump_flow"});
+      layout.ranges = {bounded("the elevation", bounds::elevation, 1, 3),
+                       bounded("the flow of the pump", bounds::flow_m3s, 4)};
+      TimeSeries& series = open("dynpump" + std::to_string(n) + ".npt", std::move(layout));
       series.feed(pump.pump_centreline_elevation, 1);
       series.feed(pump.pump_on_elevation, 2);
       series.feed(pump.pump_off_elevation, 3);

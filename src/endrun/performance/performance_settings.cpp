@@ -1,13 +1,40 @@
 #include "endrun/performance/performance_settings.hpp"
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "setup/card_reader.hpp"
+#include "setup/field_bounds.hpp"
 #include "setup/storage.hpp"
 
 namespace pelmaridon {
 namespace {
+
+/// The classes of a quantity are set by the modeller, in its own unit; only their place in time is
+/// held to a range.
+constexpr natural::Bound class_bound{
+    .low = -natural::none,
+    .high = natural::none,
+    .reason = "",
+    .source = "the classes are the modeller's own, in the unit of their quantity",
+    .words = "any"};
+
+const auto performance_ranges = std::to_array<FieldRange>({
+    {"envrprf_start_day", bounds::julian_day},
+    {"envrprf_end_day", bounds::julian_day},
+    {"envrprf_velocity_step", class_bound},
+    {"envrprf_velocity_top", class_bound},
+    {"envrprf_temperature_step", class_bound},
+    {"envrprf_temperature_top", class_bound},
+    {"envrprf_depth_step", class_bound},
+    {"envrprf_depth_top", class_bound},
+    {"envrprf_constituent_interval", class_bound},
+    {"envrprf_constituent_top", class_bound},
+    {"envrprf_derived_interval", class_bound},
+    {"envrprf_derived_top", class_bound},
+});
 
 /// A weight and a bound for each class of every quantity that could be selected.
 double class_bytes(const Model& model, int class_count) {
@@ -52,7 +79,9 @@ std::vector<ClassSettings> read_selection(CardReader& cards, std::string_view ca
 }  // namespace
 
 PerformanceSettings read_performance_settings(Model& model, const Directory& directory) {
-  CardReader cards(TextReader(directory, "hm_envirprf.npt"));
+  TextReader file(directory, "hm_envirprf.npt");
+  file.warn_to(&model.warnings.input);
+  CardReader cards(std::move(file), {performance_ranges});
   PerformanceSettings settings;
   read_window(cards.single("classes and window"), model, settings);
 

@@ -1,9 +1,12 @@
 #include "withdrawal/selective/selective_file.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 
 #include "setup/card_reader.hpp"
+#include "setup/field_bounds.hpp"
 #include "withdrawal/selective/control_checks.hpp"
 
 namespace pelmaridon {
@@ -13,6 +16,37 @@ constexpr double default_blending_tolerance = 0.005;
 constexpr double max_blending_tolerance = 0.1;
 constexpr Wrap criterion_wrap{.per_line = 10};
 constexpr int target_header_lines = 3;
+
+/// From 0 to 1 a share of the release, below 0 minus a flow.
+constexpr natural::Bound least_flow{
+    .low = -bounds::flow_m3s.high,
+    .high = bounds::flow_m3s.high,
+    .unit = " m3/s",
+    .reason = bounds::flow_m3s.reason,
+    .source =
+        "a share of the release from 0 to 1, or minus a flow; the Amazon carries some "
+        "210,000 m3/s in flood, more than any other river"};
+
+const auto selective_ranges = std::to_array<FieldRange>({
+    {"selective_output_interval", bounds::interval_days},
+    {"tower_update_interval", bounds::interval_days},
+    {"tower_start_day", bounds::julian_day},
+    {"tower_end_day", bounds::julian_day},
+    {"tower_target_temperature", natural::water_temperature},
+    {"tower_port_elevation", bounds::elevation},
+    {"tower_monitor_depth", bounds::depth_m},
+    {"blending_update_interval", bounds::interval_days},
+    {"blending_tolerance", bounds::share},
+    {"group_start_day", bounds::julian_day},
+    {"group_end_day", bounds::julian_day},
+    {"group_target_temperature", natural::water_temperature},
+    {"group_float_depth", bounds::depth_m},
+    {"group_minimum_flow", least_flow},
+    {"group_maximum_flow", bounds::flow_m3s},
+    {"group_minimum_head", bounds::depth_m},
+    {"group_maximum_head", bounds::depth_m},
+    {"volume_criterion_temperature", natural::water_temperature},
+});
 
 /// Unlike those of the control file, a table without items has no data line.
 template <class Item, class Read>
@@ -230,7 +264,9 @@ void open_targets(List<Control>& controls, const Directory& directory, const std
 SelectiveControls read_selective_file(const Model& model, const Directory& directory,
                                       Warnings& warnings) {
   SelectiveControls controls;
-  CardReader cards(TextReader(directory, "hm_selective.npt"));
+  TextReader file(directory, "hm_selective.npt");
+  file.warn_to(&warnings.input);
+  CardReader cards(std::move(file), {selective_ranges});
   cards.skip_lines(1);
   cards.single("output").real("selective_output_interval", controls.selective_output_interval);
   const bool towers_on =
