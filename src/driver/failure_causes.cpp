@@ -366,11 +366,20 @@ void name_salinity(const Model& model, std::vector<Cause>& causes) {
 constexpr double fastest_settling = 1000.0 / seconds_per_day;
 
 /// Settling velocities out of scale with what water carries, by a card's field.
-void name_settling(const Model& model, std::vector<Cause>& causes) {
-  if (!model.options.constituents_active) return;
+bool name_settling(const Model& model, std::vector<Cause>& causes) {
+  if (!model.options.constituents_active) return false;
+  const std::vector<InputWarning>& told = model.warnings.input.likely_causes();
+  bool beyond = false;
   const auto look_at = [&](std::string_view field, std::string_view what, int number,
                            double velocity) {
     if (!(std::abs(velocity) > fastest_settling)) return;
+    beyond = true;
+    // The start told of the field with its place and value, which say more than this line.
+    if (std::ranges::any_of(told, [&](const InputWarning& doubt) {
+          return doubt.place.file == control_file_name && doubt.place.field == field;
+        })) {
+      return;
+    }
     Record line;
     line.text(field).text(" of ").text(what).text(" ").integer(number).text(" is ");
     line.text(three_figures_text(velocity * seconds_per_day)).text(" m/day, ");
@@ -399,6 +408,7 @@ void name_settling(const Model& model, std::vector<Cause>& causes) {
     look_at("pbsi_settling_velocity", "waterbody", JW, k.pbsi_settling_velocity);
     look_at("fe_settling_velocity", "waterbody", JW, k.fe_settling_velocity);
   }
+  return beyond;
 }
 
 /// Leaves out the causes whose file the start's checks have already named, with its value.
@@ -440,9 +450,9 @@ std::vector<Cause> FailureCauses::describe(const Model& model, const BoundaryInp
   std::vector<Cause> causes;
   if (failure.impossible) name_ice_switch(model, *failure.impossible, causes);
   name_salinity(model, causes);
-  name_settling(model, causes);
+  const bool settling_out_of_scale = name_settling(model, causes);
   // A value out of scale is a cause that no shorter step cures.
-  const bool out_of_scale = !causes.empty();
+  const bool out_of_scale = settling_out_of_scale || !causes.empty();
   // The settings above are of the control file, whose other values the start may have doubted;
   // only the values of the series and the shade, which the start told, are left out for that.
   std::vector<Cause> values;

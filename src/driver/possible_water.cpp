@@ -40,19 +40,20 @@ std::string number_or_not(double value) {
 }
 
 [[noreturn]] void report_not_finite(const Model& model, const LoopCursors& at, int I, int K,
-                                    std::string_view quantity, double value) {
+                                    std::string_view quantity, double value,
+                                    WaterFault fault = WaterFault::not_finite) {
   Record message = failure(model, "A state that is not a finite number", I, K);
   message.text(quantity).text(" is ").text(number_or_not(value));
-  throw ImpossibleWater(
-      message.str(),
-      {.fault = WaterFault::not_finite, .JW = at.JW, .I = I, .K = K, .value = value});
+  throw ImpossibleWater(message.str(),
+                        {.fault = fault, .JW = at.JW, .I = I, .K = K, .value = value});
 }
 
 [[noreturn]] void report_surface(const Model& model, const LoopCursors& at, int I,
                                  double grid_height) {
   const double top = model.grid.layer_top_elevation(top_layer, I);
   const double ELWS = model.surface.ELWS(I);
-  if (!std::isfinite(ELWS)) report_not_finite(model, at, I, 0, "the water level", ELWS);
+  if (!std::isfinite(ELWS))
+    report_not_finite(model, at, I, 0, "the water level", ELWS, WaterFault::not_finite_flow);
   Record message = failure(model, "Water surface above the top of the grid", I, top_layer);
   message.text("at ").fixed(ELWS, 0, 3).text(" m, ").fixed(ELWS - top, 0, 3);
   message.text(" m above the top of the layer at ").fixed(top, 0, 3);
@@ -214,10 +215,12 @@ void PossibleWater::require_column(const Model& model, const LoopCursors& at, in
   }
   for (const int K : wet) {
     if (!(std::abs(U(K, I)) <= fastest_water)) {
-      report_not_finite(model, at, I, K, "the velocity through the right face", U(K, I));
+      report_not_finite(model, at, I, K, "the velocity through the right face", U(K, I),
+                        WaterFault::not_finite_flow);
     }
     if (!(std::abs(W(K, I)) <= fastest_water)) {
-      report_not_finite(model, at, I, K, "the velocity through the bottom", W(K, I));
+      report_not_finite(model, at, I, K, "the velocity through the bottom", W(K, I),
+                        WaterFault::not_finite_flow);
     }
   }
   const Waterbody& waterbody = model.waterbodies(at.JW);

@@ -11,7 +11,8 @@ namespace pelmaridon {
 
 /// What is wrong with a cell or a surface that no water can be in.
 enum class WaterFault {
-  not_finite,           ///< a level, velocity, temperature, concentration or ice thickness
+  not_finite_flow,      ///< a level or a velocity, as an instability of the flow leaves it
+  not_finite,           ///< a temperature, concentration or ice thickness
   above_boiling,        ///< liquid water hotter than it boils under the air's pressure
   below_freezing,       ///< liquid water colder than its freezing point allows
   too_salt,             ///< salt water that holds more salt than any brine

@@ -119,8 +119,9 @@ class Run {
     } catch (const ImpossibleWater& error) {
       record(error.what());
       computation_failed_ = true;
-      // A level or a velocity that is no longer a number is what an instability leaves.
-      failure_ = {.unstable = error.found().fault == WaterFault::not_finite,
+      // A level or a velocity that is no longer a number is what an instability leaves; heat or
+      // ice that is not shows a flux out of scale, which no shorter step cures.
+      failure_ = {.unstable = error.found().fault == WaterFault::not_finite_flow,
                   .impossible = error.found()};
     } catch (const DriedBranch& error) {
       record(error.what());
@@ -267,6 +268,7 @@ class Run {
       first.push_back({.place = doubt.place, .quantity = doubt.place.field, .text = doubt.reason});
     }
     const bool of_the_flow = !failure_.impossible ||
+                             failure_.impossible->fault == WaterFault::not_finite_flow ||
                              failure_.impossible->fault == WaterFault::not_finite ||
                              failure_.impossible->fault == WaterFault::surface_above_grid ||
                              failure_.impossible->fault == WaterFault::surface_overtopping;

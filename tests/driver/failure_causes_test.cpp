@@ -304,8 +304,8 @@ TEST(FailureCauses, ARunEndsWhereItsWaterCannotBeAndNamesTheCauseThatIsTrue) {
        "branch_inflow_1.npt, line ", "max_time_steps"},
       {"settling velocities in m/s", test_data_path("reservoir-quality"), settling_per_second,
        "The concentration of constituent ",
-       "hm_con.npt: solids_settling_velocity of group 1 is 69100 m/day, faster than any "
-       "suspended matter settles",
+       "hm_con.npt, line 634, columns 9-16, card \"suspended solids\", "
+       "solids_settling_velocity = \"   69120\": is below -1000 or above 20000 m/day",
        "max_time_steps"},
       {"the same with steps of 30 s at most", test_data_path("reservoir-quality"),
        [](const EditedCase& c) {
@@ -314,17 +314,25 @@ TEST(FailureCauses, ARunEndsWhereItsWaterCannotBeAndNamesTheCauseThatIsTrue) {
            c.set({.field = "max_time_steps", .text = "30.0", .item = item});
          }
        },
-       "The concentration of constituent ", "hm_con.npt: solids_settling_velocity of group 1",
+       "The concentration of constituent ",
+       "hm_con.npt, line 634, columns 9-16, card \"suspended solids\", "
+       "solids_settling_velocity = ",
        "max_time_steps"},
+      // The heat that the wind takes from the ice grows without bound; no shorter step cures that.
+      {"wind x10", reservoir,
+       [](const EditedCase& c) {
+         change_values(c, "meteorological_1.npt", 3, 3, [](double wind) { return wind * 10; });
+       },
+       "A state that is not a finite number on day ",
+       "meteorological_1.npt, line 4, columns 25-32, wind_speed = ", "max_time_steps"},
       // The salinity of the sea, 29 to 32, as 29,000 to 32,000.
       {"salinity in mg/l", example_path("estuary"),
        [](const EditedCase& c) {
          scale_lines(c, "downstream_head_concentration_1.npt", {4, 5, 8, 9}, 1000);
        },
        "Salt water saltier than any brine on day 1.000 in segment ",
-       "hm_con.npt, line 52, columns 25-32, card \"initial state\", water_type_word = \"    "
-       "SALT\": "
-       "waterbody 1 is salt water",
+       "downstream_head_concentration_1.npt, line 4, columns 9-16, concentration = \" 29103.3\": "
+       "the concentration of TDS is below 0 or above 450 psu",
        "max_time_steps"},
       // The river that feeds the cascade passes through its first branch; the rain overflows the
       // reservoir below.
