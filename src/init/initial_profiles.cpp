@@ -97,7 +97,8 @@ Quantity epiphyton_quantity(int group) {
 }
 
 Quantity sediment_quantity() {
-  return {"initial sediment", {"sediment"},
+  return {"initial sediment",
+          {"sediment"},
           control_file_range("initial_sediment", "the initial sediment")};
 }
 

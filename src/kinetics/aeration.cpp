@@ -131,8 +131,8 @@ void init_aeration(Model& model, const Directory& directory) {
   Aeration& aeration = model.aeration;
   TextReader in(directory, "hm_aerate.npt");
   in.warn_to(&model.warnings.input);
-  const int count =
-      read_integer(in.skip_lines(heading_lines, "heading").next_line("aerator_count"), "aerator_count");
+  const int count = read_integer(in.skip_lines(heading_lines, "heading").next_line("aerator_count"),
+                                 "aerator_count");
   in.require(count >= 0, "must not be negative");
   aeration.aeration_output_name = in.text("aeration_output_name", output_name_width);
   in.require(!aeration.aeration_output_name.empty(), "must not be blank");

@@ -77,9 +77,11 @@ TEST_F(InitialProfiles, ASedimentProfileBeyondTheRangeOfItsFieldIsWarnedOf) {
                   "\n\nsediment 200000. 300000. 400000.\n");
   const Model model = started();
   ASSERT_EQ(model.warnings.input.count(), 1);
-  EXPECT_THAT(model.warnings.input.all().front().line(),
-              testing::AllOf(testing::HasSubstr("vertical.npt, line 7"),
-                             testing::HasSubstr("the initial sediment is below 0 or above 100000 g/m2 in 3 of the 3")));
+  EXPECT_THAT(
+      model.warnings.input.all().front().line(),
+      testing::AllOf(testing::HasSubstr("vertical.npt, line 7"),
+                     testing::HasSubstr(
+                         "the initial sediment is below 0 or above 100000 g/m2 in 3 of the 3")));
 }
 
 TEST_F(InitialProfiles, AFileThatEndsEarlyNamesTheBlockThatIsMissing) {

@@ -30,14 +30,11 @@ constexpr natural::Bound blending_priority{
     .reason = "it orders the outlets, lower first",
     .source = "a priority from 0 on, or -1 for an outlet that is not blended",
     .words = "-1, or from 0 on"};
-constexpr natural::Bound blended_outlets{
-    .reason = "a group blends 2 to 10 outlets",
-    .source = "the outlets of a blending group",
-    .words = "2 to 10"};
+constexpr natural::Bound blended_outlets{.reason = "a group blends 2 to 10 outlets",
+                                         .source = "the outlets of a blending group",
+                                         .words = "2 to 10"};
 constexpr natural::Bound tower_ports{
-    .reason = "a tower has at most 10 ports",
-    .source = "the ports of a tower",
-    .words = "0 to 10"};
+    .reason = "a tower has at most 10 ports", .source = "the ports of a tower", .words = "0 to 10"};
 
 /// From 0 to 1 a share of the release, below 0 minus a flow.
 constexpr natural::Bound least_flow{
