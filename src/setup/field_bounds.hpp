@@ -350,14 +350,16 @@ inline constexpr Bound exponent{
 // where it is read, with the reason; the range says what it is held to, and warns of nothing more,
 // so that sound input never is.
 
-inline constexpr Bound item_count{
-    .low = 0.0, .reason = "a count is never negative", .source = "a number of items of the input"};
-inline constexpr Bound least_one{
-    .low = 1.0, .reason = "there is at least one", .source = "a model holds at least one of these"};
+inline constexpr Bound item_count{.reason = "a count is never negative",
+                                  .source = "a number of items of the input",
+                                  .words = "from 0"};
+inline constexpr Bound least_one{.reason = "there is at least one",
+                                 .source = "a model holds at least one of these",
+                                 .words = "from 1"};
 inline constexpr Bound least_extent{
-    .low = 3.0,
     .reason = "one wet cell needs a boundary cell on either side",
-    .source = "a segment or layer of water between two boundary ones"};
+    .source = "a segment or layer of water between two boundary ones",
+    .words = "from 3"};
 inline constexpr Bound dated_count{
     .reason = "the lists of dates are held to this length",
     .source = "the number of values in the lists of dates and of frequencies",
