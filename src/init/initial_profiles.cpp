@@ -10,6 +10,7 @@
 
 #include "model/loop_cursors.hpp"
 #include "model/natural_ranges.hpp"
+#include "setup/control_cards.hpp"
 #include "support/text.hpp"
 #include "support/text_reader.hpp"
 
@@ -22,7 +23,7 @@ using Source = InitialValue::Source;
 struct Quantity {
   std::string what;  ///< for messages, such as "initial DO"
   std::vector<std::string> names;
-  /// What its values are held to; none for the epiphyton and the sediment.
+  /// What its values are held to; none for the headings alone.
   std::optional<ValueRange> range = std::nullopt;
 };
 
@@ -83,11 +84,23 @@ Quantity constituent_quantity(const Model& model, int JC, int JW = 0) {
   return {"initial " + label, {label, std::string(trim(labels.short_name))}, std::move(range)};
 }
 
-Quantity epiphyton_quantity(int group) {
-  return {"initial epiphyton " + std::to_string(group), {"epiphyton"}};
+/// The range of `field` of the control file, which the profiles of its quantity share.
+ValueRange control_file_range(std::string_view field, std::string quantity) {
+  ValueRange range = natural::range_of(find_field_range(control_file_ranges(), field)->bound, 1);
+  range.quantity = std::move(quantity);
+  return range;
 }
 
-Quantity sediment_quantity() { return {"initial sediment", {"sediment"}}; }
+Quantity epiphyton_quantity(int group) {
+  const std::string name = "initial epiphyton " + std::to_string(group);
+  return {name, {"epiphyton"}, control_file_range("initial_epiphyton", "the " + name)};
+}
+
+Quantity sediment_quantity() {
+  return {"initial sediment",
+          {"sediment"},
+          control_file_range("initial_sediment", "the initial sediment")};
+}
 
 /// Every quantity that a block can hold.
 std::vector<Quantity> all_quantities(const Model& model) {

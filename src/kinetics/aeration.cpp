@@ -1,9 +1,12 @@
 #include "kinetics/aeration.hpp"
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <string>
 
 #include "model/loop_cursors.hpp"
+#include "setup/field_bounds.hpp"
 #include "support/text_reader.hpp"
 
 namespace pelmaridon {
@@ -13,24 +16,80 @@ constexpr int heading_lines = 2;
 constexpr int output_name_width = 16;
 constexpr double kg_per_day_in_g_per_s = 86.4;
 
+constexpr natural::Bound oxygen_delivery{
+    .low = 0.0,
+    .high = 1000000.0,
+    .unit = " kg/day",
+    .reason = "no aerator delivers so much oxygen; is it in g a day?",
+    .source =
+        "the largest systems that oxygenate the deep water of reservoirs deliver some hundreds "
+        "of tonnes of oxygen a day"};
+constexpr natural::Bound mixing_multiplier{
+    .low = 0.0,
+    .reason = "a multiplier below 0 turns the diffusion backwards; is it in another column?",
+    .source = "a multiplier of the vertical diffusivity, 1 for none; a plume of bubbles raises it"};
+constexpr natural::Bound oxygen_threshold{
+    .reason = "an aerator runs while its probe has less oxygen",
+    .source = "a concentration of oxygen; one above what water holds keeps the aerator running",
+    .words = "any"};
+
+const auto aeration_ranges = std::to_array<FieldRange>({
+    {"aerator_count", bounds::item_count},
+    {"aerator_segment", bounds::segment_number},
+    {"aerator_top_layer", bounds::layer_number},
+    {"aerator_bottom_layer", bounds::layer_number},
+    {"aerator_oxygen_rate", oxygen_delivery},
+    {"aerator_start_day", bounds::julian_day},
+    {"aerator_end_day", bounds::julian_day},
+    {"aerator_mixing_multiplier", mixing_multiplier},
+    {"aerator_do_threshold_1", oxygen_threshold},
+    {"aerator_do_threshold_2", oxygen_threshold},
+    {"aerator_probe_segment", bounds::segment_number},
+    {"aerator_probe_layer", bounds::layer_number},
+});
+
+/// Warns of `value`, the field `name` read last, if it lies beyond the range of its field.
+void check_range(const TextReader& in, std::string_view name, double value) {
+  const FieldRange* const range = find_field_range(std::array{FieldTable(aeration_ranges)}, name);
+  if (range == nullptr) {
+    throw std::logic_error("the field " + std::string(name) + " of the aerators has no range");
+  }
+  const natural::Bound& bound = range->bound;
+  if (value >= bound.low && value <= bound.high) return;
+  in.warn("is " + natural::bounds_text(bound) + ": " + std::string(bound.reason) +
+          "; the run takes it as it stands");
+}
+
+double read_real(TextReader& in, std::string_view name) {
+  const double value = in.real(name);
+  check_range(in, name, value);
+  return value;
+}
+
+int read_integer(TextReader& in, std::string_view name) {
+  const int value = in.integer(name);
+  check_range(in, name, value);
+  return value;
+}
+
 int read_index(TextReader& in, std::string_view name, int extent) {
-  const int index = in.integer(name);
+  const int index = read_integer(in, name);
   in.require(one_to(extent).contains(index), "must lie between 1 and " + std::to_string(extent));
   return index;
 }
 
 Aerator read_aerator(TextReader& in, const Model& model) {
   Aerator aerator;
-  aerator.aerator_segment = in.next_line("aerator").integer("aerator_segment");
+  aerator.aerator_segment = read_integer(in.next_line("aerator"), "aerator_segment");
   aerator.aerator_branch = branch_of_segment(model.branches, aerator.aerator_segment);
-  aerator.aerator_top_layer = in.integer("aerator_top_layer");
-  aerator.aerator_bottom_layer = in.integer("aerator_bottom_layer");
-  aerator.aerator_oxygen_rate = in.real("aerator_oxygen_rate");
-  aerator.aerator_start_day = in.real("aerator_start_day");
-  aerator.aerator_end_day = in.real("aerator_end_day");
-  aerator.aerator_mixing_multiplier = in.real("aerator_mixing_multiplier");
-  aerator.aerator_do_threshold_1 = in.real("aerator_do_threshold_1");
-  aerator.aerator_do_threshold_2 = in.real("aerator_do_threshold_2");
+  aerator.aerator_top_layer = read_integer(in, "aerator_top_layer");
+  aerator.aerator_bottom_layer = read_integer(in, "aerator_bottom_layer");
+  aerator.aerator_oxygen_rate = read_real(in, "aerator_oxygen_rate");
+  aerator.aerator_start_day = read_real(in, "aerator_start_day");
+  aerator.aerator_end_day = read_real(in, "aerator_end_day");
+  aerator.aerator_mixing_multiplier = read_real(in, "aerator_mixing_multiplier");
+  aerator.aerator_do_threshold_1 = read_real(in, "aerator_do_threshold_1");
+  aerator.aerator_do_threshold_2 = read_real(in, "aerator_do_threshold_2");
   const GridShape shape = model.dimensions.shape();
   aerator.aerator_probe_segment = read_index(in, "aerator_probe_segment", shape.segments);
   aerator.aerator_probe_layer = read_index(in, "aerator_probe_layer", shape.layers);
@@ -66,11 +125,14 @@ void inject(Model& model, const Aerator& aerator) {
 
 }  // namespace
 
+FieldTable aeration_file_ranges() { return aeration_ranges; }
+
 void init_aeration(Model& model, const Directory& directory) {
   Aeration& aeration = model.aeration;
   TextReader in(directory, "hm_aerate.npt");
-  const int count =
-      in.skip_lines(heading_lines, "heading").next_line("aerator_count").integer("aerator_count");
+  in.warn_to(&model.warnings.input);
+  const int count = read_integer(in.skip_lines(heading_lines, "heading").next_line("aerator_count"),
+                                 "aerator_count");
   in.require(count >= 0, "must not be negative");
   aeration.aeration_output_name = in.text("aeration_output_name", output_name_width);
   in.require(!aeration.aeration_output_name.empty(), "must not be blank");

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "model/model.hpp"
+#include "setup/card_reader.hpp"
 #include "support/directory.hpp"
 
 namespace pelmaridon {
+
+/// The ranges of the numeric fields of "hm_aerate.npt".
+FieldTable aeration_file_ranges();
 
 /// Reads and checks "hm_aerate.npt", and starts every aerator at rest. It needs only the set-up
 /// input, and comes before a restart file is read.

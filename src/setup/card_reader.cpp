@@ -135,6 +135,7 @@ std::string Row::keyword(std::string_view name) const {
 
 Row Row::integer(std::string_view name, int& value) const {
   value = in_->integer(field(name));
+  check_range(name, value);
   return *this;
 }
 

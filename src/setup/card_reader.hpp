@@ -20,7 +20,7 @@
 
 namespace pelmaridon {
 
-/// The range of a real field, in the unit of its file: a value beyond it is no rare event but most
+/// The range of a field, in the unit of its file: a value beyond it is no rare event but most
 /// likely another unit, and is warned of at start; the run still takes it as read. The tables of
 /// ranges stand beside the cards that read the fields, and the documents of the cards show them.
 struct FieldRange {
@@ -104,6 +104,7 @@ class Row {
       std::span<const FieldTable> ranges)
       : in_(&in), card_(card), pending_(&pending), notes_(&notes), ranges_(ranges) {}
 
+  /// A whole number, held to the range of its field as a real is.
   Row integer(std::string_view name, int& value) const;
 
   /// A real, held to the range of its field in the tables of the cards. A field that no table
@@ -244,7 +245,7 @@ class CardReader {
   /// A file name, or another text, after the label.
   static constexpr int text_width = 72;
 
-  /// `ranges` hold the range of every real field that the cards read.
+  /// `ranges` hold the range of every numeric field that the cards read.
   explicit CardReader(TextReader in, std::vector<FieldTable> ranges = {})
       : in_(std::move(in)), ranges_(std::move(ranges)) {}
 

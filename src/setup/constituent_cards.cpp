@@ -14,6 +14,7 @@ namespace pelmaridon {
 FieldTable constituent_card_ranges() {
   using namespace bounds;
   static const auto table = std::to_array<FieldRange>({
+      {"kinetics_update_interval", steps_between},
       {"initial_constituent_concentration",
        {.unit = " g/m3",
         .reason = "",

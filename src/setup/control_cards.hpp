@@ -41,8 +41,9 @@ void read_file_name_cards(CardReader& cards, Model& model, const Directory& dire
 /// The whole of the ancillary control file, which asks for the auxiliary water-column output.
 void read_ancillary_cards(CardReader& cards, Model& model);
 
-// The ranges of the real fields of each stretch, beside its cards.
+// The ranges of the fields of each stretch, beside its cards.
 
+FieldTable dimension_card_ranges();
 FieldTable time_card_ranges();
 FieldTable waterbody_card_ranges();
 FieldTable structure_card_ranges();

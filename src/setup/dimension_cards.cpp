@@ -1,11 +1,41 @@
+#include <array>
 #include <string>
 #include <utility>
 
 #include "setup/control_cards.hpp"
+#include "setup/field_bounds.hpp"
 #include "setup/storage.hpp"
 #include "support/text.hpp"
 
 namespace pelmaridon {
+
+FieldTable dimension_card_ranges() {
+  using namespace bounds;
+  static const auto table = std::to_array<FieldRange>({
+      {"waterbody_count", least_one},
+      {"branch_count", least_one},
+      {"segment_count", least_extent},
+      {"layer_count", least_extent},
+      {"tributary_count", item_count},
+      {"structure_slots_per_branch", item_count},
+      {"blocked_cell_count", item_count},
+      {"withdrawal_count", item_count},
+      {"gate_count", item_count},
+      {"spillway_count", item_count},
+      {"pipe_count", item_count},
+      {"pump_count", item_count},
+      {"generic_constituent_count", item_count},
+      {"suspended_solids_group_count", item_count},
+      {"algal_group_count", item_count},
+      {"epiphyton_group_count", item_count},
+      {"cbod_group_count", item_count},
+      {"macrophyte_group_count", item_count},
+      {"zooplankton_group_count", item_count},
+      {"max_output_dates", item_count},
+  });
+  return table;
+}
+
 namespace {
 
 constexpr int title_lines_read = 10;

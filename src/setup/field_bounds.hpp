@@ -350,4 +350,57 @@ inline constexpr Bound exponent{
     .reason = "a flow law with such an exponent has no meaning; is it in another column?",
     .source = "the exponents of weirs, orifices and rating curves are 0.5 to 3"};
 
+// Whole numbers. A count, or the number of a segment, layer or branch, that cannot be is refused
+// where it is read, with the reason; the range says what it is held to, and warns of nothing more,
+// so that sound input never is.
+
+inline constexpr Bound item_count{.reason = "a count is never negative",
+                                  .source = "a number of items of the input",
+                                  .words = "from 0"};
+inline constexpr Bound least_one{.reason = "there is at least one",
+                                 .source = "a model holds at least one of these",
+                                 .words = "from 1"};
+inline constexpr Bound least_extent{
+    .reason = "one wet cell needs a boundary cell on either side",
+    .source = "a segment or layer of water between two boundary ones",
+    .words = "from 3"};
+inline constexpr Bound dated_count{
+    .reason = "the lists of dates are held to this length",
+    .source = "the number of values in the lists of dates and of frequencies",
+    .words = "0 to max_output_dates"};
+inline constexpr Bound listed_segments{.reason = "the grid has no more segments",
+                                       .source = "the number of segments listed",
+                                       .words = "0 to segment_count"};
+inline constexpr Bound segment_number{.reason = "the grid has no other segments",
+                                      .source = "the segments of the grid are numbered from 1",
+                                      .words = "1 to segment_count"};
+inline constexpr Bound branch_segment{
+    .reason = "it lies in a branch",
+    .source = "a segment of a branch, which is no boundary segment",
+    .words = "a segment of a branch"};
+inline constexpr Bound outer_segment{
+    .reason = "it lies in a branch, or out of the model",
+    .source = "a segment of a branch, or 0 or less for a flow that leaves the model",
+    .words = "a segment of a branch, or 0 out of the model"};
+inline constexpr Bound layer_number{
+    .reason = "the grid has no other layers",
+    .source = "the layers of the grid are numbered from 1 at the top",
+    .words = "1 to layer_count"};
+inline constexpr Bound branch_number{.reason = "the model has no other branches",
+                                     .source = "the branches are numbered from 1",
+                                     .words = "1 to branch_count"};
+inline constexpr Bound head_segment{
+    .reason = "what meets the end of a branch is one of these",
+    .source = "0 or -1 for a boundary of a file, a segment, or minus the last segment of a branch",
+    .words = "0, -1, a segment or minus one"};
+inline constexpr Bound any_year{.reason = "any year may be modelled",
+                                .source = "the calendar year of day 1",
+                                .words = "any year"};
+inline constexpr Bound steps_between{.reason = "less than 1 means 1",
+                                     .source = "a number of time steps",
+                                     .words = "any; less than 1 means 1"};
+inline constexpr Bound option_number{.reason = "it chooses among the formulas or ways of the field",
+                                     .source = "the choices of the field",
+                                     .words = "one of its choices"};
+
 }  // namespace pelmaridon::bounds

@@ -25,6 +25,9 @@ constexpr natural::Bound plant_mass{
 FieldTable group_card_ranges() {
   using namespace bounds;
   static const auto table = std::to_array<FieldRange>({
+      {"suspended_solids_transfer_order", option_number},
+      {"algal_ammonium_preference_option", option_number},
+      {"epiphyton_ammonium_preference_option", option_number},
       {"water_extinction", water_extinction},
       {"solids_extinction", specific_extinction},
       {"organic_extinction", specific_extinction},
@@ -104,7 +107,8 @@ FieldTable group_card_ranges() {
         .unit = " g/m2",
         .reason = "no bed carries so much attached algae; is it in mg/m2?",
         .source = "the densest mats of attached algae hold some hundreds of g/m2 of dry mass "
-                  "(Biggs, 2000)"}},
+                  "(Biggs, 2000)"},
+       /*checked_later=*/true},
       {"epiphyton_biomass_half_saturation",
        {.low = 0.0,
         .high = 10000.0,

@@ -10,6 +10,7 @@ namespace pelmaridon {
 FieldTable process_card_ranges() {
   using namespace bounds;
   static const auto table = std::to_array<FieldRange>({
+      {"reaeration_equation", option_number},
       {"ldom_decay_rate", decay_rate},
       {"rdom_decay_rate", decay_rate},
       {"ldom_to_rdom_rate", decay_rate},
@@ -92,7 +93,8 @@ FieldTable process_card_ranges() {
         .high = 100000.0,
         .unit = " g/m2",
         .reason = "no bed holds so much organic matter in its active layer; is it in mg/m2?",
-        .source = "the top 10 cm of the richest muds hold some 10,000 g/m2 of organic matter"}},
+        .source = "the top 10 cm of the richest muds hold some 10,000 g/m2 of organic matter"},
+       /*checked_later=*/true},
       {"segment_rate_multiplier", factor},
       {"initial_sediment_factor", factor},
       {"SOD", sediment_oxygen_demand},

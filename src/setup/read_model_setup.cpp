@@ -14,9 +14,9 @@
 namespace pelmaridon {
 
 std::vector<FieldTable> control_file_ranges() {
-  return {time_card_ranges(),   waterbody_card_ranges(),   structure_card_ranges(),
-          output_card_ranges(), constituent_card_ranges(), group_card_ranges(),
-          process_card_ranges()};
+  return {dimension_card_ranges(), time_card_ranges(),   waterbody_card_ranges(),
+          structure_card_ranges(), output_card_ranges(), constituent_card_ranges(),
+          group_card_ranges(),     process_card_ranges()};
 }
 
 namespace {

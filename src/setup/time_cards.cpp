@@ -10,6 +10,8 @@ namespace pelmaridon {
 FieldTable time_card_ranges() {
   using namespace bounds;
   static const auto table = std::to_array<FieldRange>({
+      {"calendar_year", any_year},
+      {"time_step_schedule_count", least_one},
       {"start_day", julian_day},
       {"end_day", julian_day},
       {"DLTMIN", step_seconds},

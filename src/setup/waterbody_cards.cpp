@@ -12,6 +12,18 @@ namespace pelmaridon {
 FieldTable waterbody_card_ranges() {
   using namespace bounds;
   static const auto table = std::to_array<FieldRange>({
+      {"branch_upstream_segment", segment_number},
+      {"branch_downstream_segment", segment_number},
+      {"branch_upstream_head_segment", head_segment},
+      {"branch_downstream_head_segment", head_segment},
+      {"branch_minimum_layers",
+       {.reason = "less than 1 means 1",
+        .source = "a number of layers",
+        .words = "1 to layer_count; less than 1 means 1"}},
+      {"waterbody_first_branch", branch_number},
+      {"waterbody_last_branch", branch_number},
+      {"waterbody_downstream_branch", branch_number},
+      {"TKEBC", option_number},
       {"branch_slope", slope},
       {"branch_channel_slope", slope},
       {"latitude", natural::latitude},

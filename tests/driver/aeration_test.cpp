@@ -157,5 +157,23 @@ TEST(Aeration, ItsFileIsCheckedOnlyWhenOxygenIsSimulated) {
   EXPECT_EQ(error_of(without_oxygen), "no error");
 }
 
+/// A rate in g a day rather than kg, and a multiplier below 0, are told at start with their places;
+/// a sound aerator is not.
+TEST(Aeration, AValueBeyondTheRangeOfItsFieldIsWarnedOfWithItsPlace) {
+  const auto warnings_of = [](const std::vector<AeratorLine>& aerators) {
+    Scenario lake = aerated_lake(aerators);
+    Simulation run(lake.finish(), lake.directory());
+    std::vector<std::string> lines;
+    for (const InputWarning& warning : run.model().warnings.input.all()) {
+      lines.push_back(warning.line());
+    }
+    return lines;
+  };
+  EXPECT_THAT(warnings_of({{}}), ElementsAre());
+  EXPECT_THAT(warnings_of({{}, {.rate = 86.4e6, .multiplier = -1}}),
+              ElementsAre(HasSubstr("hm_aerate.npt, line 7, columns 25-32, aerator_oxygen_rate"),
+                          HasSubstr("hm_aerate.npt, line 7, columns 49-56")));
+}
+
 }  // namespace
 }  // namespace pelmaridon

@@ -61,6 +61,29 @@ TEST_F(InitialProfiles, EachBlockGoesToItsQuantityAndSegment) {
   EXPECT_DOUBLE_EQ(model.branches(1).masses.CMBRT(tracer), (1 + 2 + 1 + 2 + 3) * 500 * 100 * 2.0);
 }
 
+/// The sediment of a profile is held to the range of the uniform value of the control file: one
+/// in mg/m2 is told with its block, and one in g/m2 is not.
+TEST_F(InitialProfiles, ASedimentProfileBeyondTheRangeOfItsFieldIsWarnedOf) {
+  s.files().write("along.npt",
+                  "Title\n"
+                  "\n\nT 2          20.     19.\n"
+                  "\n\nT 3          18.     17.     16.\n"
+                  "\n\nDO 2          9.      8.\n"
+                  "\n\nDO 3          7.      6.      5.\n");
+  EXPECT_EQ(started().warnings.input.count(), 0);
+  s.files().write("vertical.npt",
+                  "Title\n"
+                  "\n\ntracer        1.      2.      3.\n"
+                  "\n\nsediment 200000. 300000. 400000.\n");
+  const Model model = started();
+  ASSERT_EQ(model.warnings.input.count(), 1);
+  EXPECT_THAT(
+      model.warnings.input.all().front().line(),
+      testing::AllOf(testing::HasSubstr("vertical.npt, line 7"),
+                     testing::HasSubstr(
+                         "the initial sediment is below 0 or above 100000 g/m2 in 3 of the 3")));
+}
+
 TEST_F(InitialProfiles, AFileThatEndsEarlyNamesTheBlockThatIsMissing) {
   s.files().write("along.npt", "Title\n\n\nT 2          20.     19.\n");
   EXPECT_THAT(error_message([&] { started(); }),

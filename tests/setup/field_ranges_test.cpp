@@ -1,9 +1,6 @@
-// Every real field of the cards is held to a range from the table beside its cards, and the
+// Every numeric field of the cards is held to a range from the table beside its cards, and the
 // documents of the cards give the same range.
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fixtures/documented_ranges.hpp"
 #include "fixtures/paths.hpp"
 #include "setup/control_cards.hpp"
 #include "setup/read_model_setup.hpp"
@@ -18,68 +16,20 @@
 namespace pelmaridon {
 namespace {
 
-namespace fs = std::filesystem;
-
-/// The lines of the documents of the control file that are rows of tables.
-std::vector<std::string> document_rows() {
-  std::vector<std::string> rows;
-  for (const fs::directory_entry& entry : fs::directory_iterator(example_path("../docs/input"))) {
-    if (!entry.path().filename().string().starts_with("control-file")) continue;
-    std::ifstream file(entry.path());
-    std::string line;
-    while (std::getline(file, line)) {
-      if (line.starts_with('|')) rows.push_back(line);
-    }
-  }
-  return rows;
-}
-
-/// Whether a row gives `name` among its fields, in one of its first three cells; its meaning may
-/// name other fields.
-bool gives(const std::string& row, const std::string& name) {
-  std::size_t end = 0;
-  for (int cell = 0; cell < 3 && end != std::string::npos; ++cell) end = row.find('|', end + 1);
-  return row.substr(0, end).find(name) != std::string::npos;
-}
-
-/// The row that gives `field`, or a family of fields by its end, as `..._dates` does.
-const std::string* row_of(const std::vector<std::string>& rows, std::string_view field) {
-  std::vector<std::string> names{'`' + std::string(field) + '`'};
-  for (std::size_t at = field.find('_'); at != std::string_view::npos;
-       at = field.find('_', at + 1)) {
-    names.push_back("`..." + std::string(field.substr(at)) + '`');
-  }
-  for (const std::string& name : names) {
-    for (const std::string& row : rows) {
-      if (gives(row, name)) return &row;
-    }
-  }
-  return nullptr;
-}
-
 TEST(FieldRanges, TheDocumentsOfTheCardsGiveTheRangeOfEveryField) {
-  const std::vector<std::string> rows = document_rows();
-  ASSERT_FALSE(rows.empty());
-  for (const FieldTable table : control_file_ranges()) {
-    for (const FieldRange& range : table) {
-      // A row of several fields may give several ranges, in their order.
-      const std::string text = range_text(range.bound);
-      const std::string* row = row_of(rows, range.field);
-      const bool shown = row != nullptr && (row->find("| " + text + " |") != std::string::npos ||
-                                            row->find(" " + text + ";") != std::string::npos ||
-                                            row->find("; " + text + " |") != std::string::npos);
-      EXPECT_TRUE(shown) << range.field << " should show | " << text
-                         << " | in its row: " << (row == nullptr ? "none" : *row);
-    }
-  }
+  expect_ranges_documented("control-file", control_file_ranges());
 }
 
-/// A real field that no table has is a fault of the program: the reader does not take it.
+/// A field that no table has is a fault of the program: the reader does not take it.
 TEST(FieldRanges, AFieldWithoutARangeIsNotRead) {
   CardReader cards(TextReader::from_text("cards", "\nheading\nrow          1.0\n"),
                    control_file_ranges());
   double value = 0;
   EXPECT_THROW(cards.single("a card").real("no_such_field", value), std::logic_error);
+  CardReader counts(TextReader::from_text("cards", "\nheading\nrow            1\n"),
+                    control_file_ranges());
+  int number = 0;
+  EXPECT_THROW(counts.single("a card").integer("no_such_count", number), std::logic_error);
   CardReader known(TextReader::from_text("cards", "\nheading\nrow          1.0\n"),
                    control_file_ranges());
   EXPECT_NO_THROW(known.single("a card").real("water_extinction", value));

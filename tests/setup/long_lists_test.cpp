@@ -44,7 +44,7 @@ TEST(LongLists, TakeOneLineForUpToNineItemsEvenForNone) {
   for (const int count : {0, 9, 10}) {
     cards.list("list", one_to(count), [](Row row, int expected) {
       int value = 0;
-      row.integer("item", value);
+      row.integer("snapshot_segments", value);
       EXPECT_EQ(value, expected);
     });
   }

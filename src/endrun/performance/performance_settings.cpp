@@ -22,6 +22,9 @@ constexpr natural::Bound class_bound{
     .words = "any"};
 
 const auto performance_ranges = std::to_array<FieldRange>({
+    {"envrprf_class_count", bounds::least_one},
+    {"envrprf_first_segment", bounds::segment_number},
+    {"envrprf_last_segment", bounds::segment_number},
     {"envrprf_start_day", bounds::julian_day},
     {"envrprf_end_day", bounds::julian_day},
     {"envrprf_velocity_step", class_bound},
@@ -77,6 +80,8 @@ std::vector<ClassSettings> read_selection(CardReader& cards, std::string_view ca
 }
 
 }  // namespace
+
+FieldTable performance_file_ranges() { return performance_ranges; }
 
 PerformanceSettings read_performance_settings(Model& model, const Directory& directory) {
   TextReader file(directory, "hm_envirprf.npt");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/model.hpp"
+#include "setup/card_reader.hpp"
 #include "support/directory.hpp"
 
 namespace pelmaridon {
@@ -32,6 +33,9 @@ struct PerformanceSettings {
   std::vector<ClassSettings> envrprf_constituent_list;  ///< those that are on, in rising order
   std::vector<ClassSettings> envrprf_derived_list;      ///< likewise
 };
+
+/// The ranges of the numeric fields of "hm_envirprf.npt".
+FieldTable performance_file_ranges();
 
 /// Reads "hm_envirprf.npt", and gives `model.envrprf` its empty classes. A restart file can be read
 /// only after that.

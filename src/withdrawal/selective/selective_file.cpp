@@ -17,6 +17,25 @@ constexpr double max_blending_tolerance = 0.1;
 constexpr Wrap criterion_wrap{.per_line = 10};
 constexpr int target_header_lines = 3;
 
+/// The number of a structure in its branch, or of a withdrawal, which must exist.
+constexpr natural::Bound outlet_number{
+    .reason = "it names an outlet of the model",
+    .source = "the structures of a branch, or the withdrawals, are numbered from 1",
+    .words = "an outlet of the model"};
+constexpr natural::Bound monitor_location{
+    .reason = "it names what the tower watches",
+    .source = "0 for the tower's own release, a segment, or minus an outflow output",
+    .words = "0, a segment, or minus an outflow output"};
+constexpr natural::Bound blending_priority{
+    .reason = "it orders the outlets, lower first",
+    .source = "a priority from 0 on, or -1 for an outlet that is not blended",
+    .words = "-1, or from 0 on"};
+constexpr natural::Bound blended_outlets{.reason = "a group blends 2 to 10 outlets",
+                                         .source = "the outlets of a blending group",
+                                         .words = "2 to 10"};
+constexpr natural::Bound tower_ports{
+    .reason = "a tower has at most 10 ports", .source = "the ports of a tower", .words = "0 to 10"};
+
 /// From 0 to 1 a share of the release, below 0 minus a flow.
 constexpr natural::Bound least_flow{
     .low = -bounds::flow_m3s.high,
@@ -28,6 +47,17 @@ constexpr natural::Bound least_flow{
         "210,000 m3/s in flood, more than any other river"};
 
 const auto selective_ranges = std::to_array<FieldRange>({
+    {"tower_count", bounds::item_count},
+    {"tower_branch", bounds::branch_number},
+    {"tower_outlet", outlet_number},
+    {"tower_port_count", tower_ports},
+    {"tower_monitor_location", monitor_location},
+    {"blending_group_count", bounds::item_count},
+    {"group_branch", bounds::branch_number},
+    {"group_outlet_count", blended_outlets},
+    {"group_outlet", outlet_number},
+    {"group_priority", blending_priority},
+    {"volume_criterion_count", bounds::item_count},
     {"selective_output_interval", bounds::interval_days},
     {"tower_update_interval", bounds::interval_days},
     {"tower_start_day", bounds::julian_day},
@@ -260,6 +290,8 @@ void open_targets(List<Control>& controls, const Directory& directory, const std
 }
 
 }  // namespace
+
+FieldTable selective_file_ranges() { return selective_ranges; }
 
 SelectiveControls read_selective_file(const Model& model, const Directory& directory,
                                       Warnings& warnings) {
