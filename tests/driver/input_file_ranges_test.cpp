@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "endrun/habitat/habitat_settings.hpp"
 #include "endrun/performance/performance_settings.hpp"
 #include "fixtures/documented_ranges.hpp"
 #include "kinetics/aeration.hpp"
@@ -15,7 +16,8 @@ namespace {
 
 TEST(InputFileRanges, TheDocumentsOfEachFileGiveTheRangeOfEveryField) {
   expect_ranges_documented("selective-withdrawal", std::array{selective_file_ranges()});
-  expect_ranges_documented("analyses", std::array{performance_file_ranges()});
+  expect_ranges_documented("analyses",
+                           std::array{performance_file_ranges(), habitat_file_ranges()});
   expect_ranges_documented("aeration", std::array{aeration_file_ranges()});
 }
 

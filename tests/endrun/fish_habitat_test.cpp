@@ -10,6 +10,7 @@
 namespace pelmaridon {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -33,7 +34,7 @@ class FishHabitat : public ::testing::Test {
   void analyse_on(std::initializer_list<double> days) {
     scenario.files().write("hm_habitat.npt", input.text());
     FileSet files;
-    HabitatAnalysis analysis(model, scenario.directory(), files);
+    HabitatAnalysis analysis(model, scenario.directory(), files, &warnings);
     files.open(scenario.directory(), model.options.restart_input_on);
     for (const double day : days) {
       model.time.JDAY = day;
@@ -53,6 +54,7 @@ class FishHabitat : public ::testing::Test {
   const int DO = scenario.model.layout.dissolved_oxygen_index;
   HabitatInput input;
   Model model;
+  InputWarnings warnings;
 };
 
 TEST_F(FishHabitat, EachRegionHasItsOwnShareAndSpeciesMayOverlap) {
@@ -187,6 +189,30 @@ TEST_F(FishHabitat, FaultsOfTheInputAreLocated) {
 
   model.options.oxygen_active = false;
   EXPECT_EQ(error_of({.column = "2 ''", .segments = "3 8"}), "no error");
+}
+
+/// Limits in kelvin, or an oxygen limit in percent of saturation, are told at start with their
+/// places and likely units, and taken as they stand; sound limits are not.
+TEST_F(FishHabitat, ALimitBeyondTheRangeOfItsFieldIsWarnedOfWithItsPlace) {
+  start();
+  const auto warnings_of = [&](std::string species) {
+    warnings = {};
+    input.species = std::move(species);
+    analyse_on({});
+    std::vector<std::string> lines;
+    for (const InputWarning& warning : warnings.all()) lines.push_back(warning.line());
+    return lines;
+  };
+  EXPECT_THAT(warnings_of("trout 0 18 5\ncarp -2 100 0\n"), ElementsAre());
+  EXPECT_THAT(
+      warnings_of("trout 5 15 4\npike 278.15 293.15 60\n"),
+      ElementsAre(
+          HasSubstr("hm_habitat.npt, line 6, columns 6-11, species_temperature_minimum = "
+                    "\"278.15\": is below -2 or above 100 deg C"),
+          HasSubstr("columns 13-18, species_temperature_maximum = \"293.15\""),
+          AllOf(HasSubstr("columns 20-21, species_oxygen_minimum = \"60\": is below 0 or above 50 "
+                          "g/m3"),
+                HasSubstr("percent of saturation"))));
 }
 
 }  // namespace

@@ -13,9 +13,11 @@ namespace pelmaridon {
 /// simulated.
 class HabitatAnalysis {
  public:
-  /// Reads "hm_habitat.npt" and plans the files.
-  HabitatAnalysis(const Model& model, const Directory& directory, FileSet& files)
-      : HabitatAnalysis(model, read_habitat_settings(model, directory), files) {}
+  /// Reads "hm_habitat.npt", warning to `warnings` of a value beyond its range, and plans the
+  /// files.
+  HabitatAnalysis(const Model& model, const Directory& directory, FileSet& files,
+                  InputWarnings* warnings = nullptr)
+      : HabitatAnalysis(model, read_habitat_settings(model, directory, warnings), files) {}
 
   /// Analyses the present state, which marks each cell with its species, and writes a row to
   /// every file unless `rows` is false.

@@ -1,8 +1,12 @@
 #include "endrun/habitat/habitat_settings.hpp"
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
+#include "setup/field_bounds.hpp"
 #include "support/free_record.hpp"
 #include "support/text.hpp"
 #include "support/text_reader.hpp"
@@ -11,6 +15,50 @@ namespace pelmaridon {
 namespace {
 
 constexpr int longest_name = 80;
+
+constexpr natural::Bound least_oxygen{
+    .low = 0.0,
+    .high = 50.0,
+    .unit = " g/m3",
+    .reason = "no water holds so much oxygen; is it in mg/m3, or in percent of saturation?",
+    .source =
+        "water holds 14.6 g/m3 of oxygen at saturation at 0 deg C, and under the strongest "
+        "photosynthesis some twice that; fish need some 2 to 8 g/m3"};
+
+const auto habitat_ranges = std::to_array<FieldRange>({
+    {"habitat_species_count", bounds::item_count},
+    {"species_temperature_minimum", natural::water_temperature},
+    {"species_temperature_maximum", natural::water_temperature},
+    {"species_oxygen_minimum", least_oxygen},
+    {"quality_segment_count", bounds::item_count},
+    {"quality_segments", bounds::segment_number},
+    {"surface_layer_count", bounds::item_count},
+});
+
+/// Warns of `value`, the field `name` that `record` read last, if it lies beyond the range of its
+/// field; the run takes it as it stands.
+void check_range(const TextReader& in, const FreeRecord& record, std::string_view name,
+                 double value) {
+  const FieldRange* const range = find_field_range(std::array{FieldTable(habitat_ranges)}, name);
+  if (range == nullptr) {
+    throw std::logic_error("the field " + std::string(name) + " of the habitat has no range");
+  }
+  const natural::Bound& bound = range->bound;
+  if (in.warnings() == nullptr || (value >= bound.low && value <= bound.high)) return;
+  in.warnings()->add(record.place(), "is " + natural::bounds_text(bound) + ": " +
+                                         std::string(bound.reason) +
+                                         "; the run takes it as it stands");
+}
+
+void read_real(TextReader& in, FreeRecord& record, std::string_view name, double& value) {
+  record.real(name, value);
+  check_range(in, record, name, value);
+}
+
+void read_integer(TextReader& in, FreeRecord& record, std::string_view name, int& value) {
+  record.integer(name, value);
+  check_range(in, record, name, value);
+}
 
 std::string read_name(FreeRecord& record, std::string_view field) {
   std::string name;
@@ -32,16 +80,16 @@ FreeRecord after_heading(TextReader& in, std::string_view what) {
 void read_species(TextReader& in, HabitatSettings& settings) {
   int count = 0;
   FreeRecord opening = after_heading(in, "habitat_species_count");
-  opening.integer("habitat_species_count", count);
+  read_integer(in, opening, "habitat_species_count", count);
   settings.habitat_summary_name = read_file_name(opening, "habitat_summary_name", true);
 
   in.skip_lines(1, "species");
   while (settings.species.size() < count) {
     FreeRecord record(in, "species");
     FishSpecies& fish = settings.species.push_back({read_name(record, "species_name")});
-    record.real("species_temperature_minimum", fish.species_temperature_minimum)
-        .real("species_temperature_maximum", fish.species_temperature_maximum)
-        .real("species_oxygen_minimum", fish.species_oxygen_minimum);
+    read_real(in, record, "species_temperature_minimum", fish.species_temperature_minimum);
+    read_real(in, record, "species_temperature_maximum", fish.species_temperature_maximum);
+    read_real(in, record, "species_oxygen_minimum", fish.species_oxygen_minimum);
   }
 }
 
@@ -61,13 +109,13 @@ void read_quality_segments(TextReader& in, const Model& model, HabitatSettings& 
   const bool averaged = model.options.oxygen_active;
   int count = 0;
   FreeRecord opening = after_heading(in, "quality_segment_count");
-  opening.integer("quality_segment_count", count);
+  read_integer(in, opening, "quality_segment_count", count);
   settings.habitat_column_name = read_file_name(opening, "habitat_column_name", averaged);
 
   FreeRecord list = after_heading(in, "quality_segments");
   for (int listed = 0; listed < count; ++listed) {
     int I = 0;
-    list.integer("quality_segments", I);
+    read_integer(in, list, "quality_segments", I);
     if (!averaged) continue;
     const int JW = waterbody_spanning(model, I);
     list.require(JW != 0, "must be a segment of a waterbody");
@@ -77,15 +125,19 @@ void read_quality_segments(TextReader& in, const Model& model, HabitatSettings& 
 
 }  // namespace
 
-HabitatSettings read_habitat_settings(const Model& model, const Directory& directory) {
+FieldTable habitat_file_ranges() { return habitat_ranges; }
+
+HabitatSettings read_habitat_settings(const Model& model, const Directory& directory,
+                                      InputWarnings* warnings) {
   TextReader in(directory, "hm_habitat.npt");
+  in.warn_to(warnings);
   HabitatSettings settings;
   in.skip_lines(1, "title");
   read_species(in, settings);
   read_quality_segments(in, model, settings);
 
   FreeRecord surface = after_heading(in, "surface_layer_count");
-  surface.integer("surface_layer_count", settings.surface_layer_count);
+  read_integer(in, surface, "surface_layer_count", settings.surface_layer_count);
   settings.habitat_surface_name =
       read_file_name(surface, "habitat_surface_name", model.options.oxygen_active);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/model.hpp"
+#include "setup/card_reader.hpp"
 #include "support/directory.hpp"
 
 namespace pelmaridon {
@@ -34,8 +35,13 @@ struct HabitatSettings {
   std::string habitat_sediment_name;
 };
 
-/// Reads "hm_habitat.npt". What this model makes no use of has to be there, but is not checked.
-[[nodiscard]] HabitatSettings read_habitat_settings(const Model& model, const Directory& directory);
+/// The ranges of the numeric fields of "hm_habitat.npt".
+FieldTable habitat_file_ranges();
+
+/// Reads "hm_habitat.npt". What this model makes no use of has to be there, but is not checked. A
+/// value beyond the range of its field is warned of to `warnings`, when given, with its place.
+[[nodiscard]] HabitatSettings read_habitat_settings(const Model& model, const Directory& directory,
+                                                    InputWarnings* warnings = nullptr);
 
 /// Whether the sediment masses are written: oxygen is simulated, and some waterbody has sediment.
 [[nodiscard]] bool reports_sediment_masses(const Model& model);
