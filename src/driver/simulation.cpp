@@ -6,6 +6,7 @@
 
 #include "boundary/boundary_flows.hpp"
 #include "boundary/boundary_inputs.hpp"
+#include "boundary/series/series_days.hpp"
 #include "driver/failure_causes.hpp"
 #include "driver/hydrodynamics/hydrodynamics.hpp"
 #include "driver/hydrodynamics/surface_layer.hpp"
@@ -139,10 +140,20 @@ void Simulation::start_up(const Directory& directory) {
   FileSet planned;
   if (options.selective_withdrawal_on) {
     selective_ = std::make_unique<Selective>(model_, directory, planned);
+    // The targets that change are judged at start, as the boundary inputs are.
+    const SelectiveControls& controls = selective_->withdrawal.controls();
+    const auto judge = [&](const Target& target) {
+      if (target.series)
+        check_series_values(*target.series, directory, model_.time, model_.warnings);
+    };
+    for (const Tower& tower : controls.towers) judge(tower.target);
+    for (const BlendingGroup& group : controls.groups) judge(group.target);
   }
   analyses_ = std::make_unique<Analyses>();
   if (options.restart_input_on) analyses_->restart = model_.time;
-  if (options.habitat_on) analyses_->habitat.emplace(model_, directory, planned);
+  if (options.habitat_on) {
+    analyses_->habitat.emplace(model_, directory, planned, &model_.warnings.input);
+  }
   if (options.aeration_on) analyses_->aeration.emplace(model_, planned);
   if (performance) {
     analyses_->performance.emplace(model_, std::move(*performance));

@@ -8,6 +8,7 @@
 namespace pelmaridon {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -150,6 +151,28 @@ TEST(SelectiveWithdrawalRun, ARestartGoesOnAsTheUnbrokenRun) {
     EXPECT_EQ(outputs_of(restarted, lake), expected) << restart_day;
     EXPECT_THAT(restarted.model().warnings.pending(), ElementsAre());
   }
+}
+
+/// A target that changes, given in kelvin or in deg F, is told at start with its place; a sound one
+/// is not.
+TEST(SelectiveWithdrawalRun, ATargetInAnotherUnitIsWarnedOfAtStart) {
+  const auto warnings_of = [](const Series& target) {
+    Scenario lake = operated_lake(0.0625);
+    lake.files().write("dynsplit_selective1.npt", series_file({target}));
+    Simulation run(lake.finish(), lake.directory());
+    std::vector<std::string> lines;
+    for (const InputWarning& warning : run.model().warnings.input.all()) {
+      lines.push_back(warning.line());
+    }
+    return lines;
+  };
+  EXPECT_THAT(warnings_of({{1, 15.0}, {1.1, 16.0}}), ElementsAre());
+  EXPECT_THAT(warnings_of({{1, 288.15}, {1.1, 289.15}}),
+              ElementsAre(AllOf(HasSubstr("dynsplit_selective1.npt, line 4, columns 9-16, "
+                                          "target_temperature = \"  288.15\""),
+                                HasSubstr("below -2 or above 100 deg C"))));
+  EXPECT_THAT(warnings_of({{1, 59.0}, {1.1, 60.8}}),
+              ElementsAre(HasSubstr("dynsplit_selective1.npt, line 4, columns 9-16")));
 }
 
 }  // namespace

@@ -403,6 +403,22 @@ SeriesFindings reach_of(TimeSeries& series, const Directory& directory, double d
 
 }  // namespace
 
+void check_series_values(const TimeSeries& series, const Directory& directory,
+                         const TimeControl& time, Warnings& warnings) {
+  TextReader file(directory, series.file_name());
+  file.skip_lines(series_header_lines, "the header");
+  RangeCheck ranges(series.layout().ranges);
+  RecordCheck check{.warnings = &warnings.input};
+  check.each_value = [&](int number, double value, const TextReader& at) {
+    ranges.look_at(number, value, at);
+  };
+  check.each_record = [&](const Place&, double record_day, const Array<double, 1>&) {
+    ranges.count_record(record_day);
+  };
+  series.reach(std::move(file), time.end_day - overrun_seconds / seconds_per_day, check);
+  ranges.report(warnings, "");
+}
+
 void check_series_days(SeriesFiles& series, const Directory& directory, const TimeControl& time,
                        Warnings& warnings) {
   const double start = time.JDAY;

@@ -285,7 +285,11 @@ void open_targets(List<Control>& controls, const Directory& directory, const std
     if (!target.dynamic_on) continue;
     TextReader file(directory, stem + std::to_string(number) + ".npt");
     file.skip_lines(target_header_lines, "header");
-    target.series.emplace(std::move(file), RecordLayout{.names = {"target_temperature"}});
+    // A target of the water's temperature, judged value by value and as a whole, as an inflow's.
+    ValueRange range = natural::range_of(natural::water_temperature, 1);
+    range.whole = WholeSeries::water_temperature;
+    target.series.emplace(std::move(file), RecordLayout{.names = {"target_temperature"},
+                                                        .ranges = {std::move(range)}});
   }
 }
 
