@@ -2,7 +2,6 @@
 // and counted at the end of the run.
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,8 +102,9 @@ TEST(RunWarnings, AHypersalineLakeIsPrintedWithoutAsterisksOrWarnings) {
       if (line.find(" layer ") == std::string::npos) {
         EXPECT_EQ(line.find("**"), std::string::npos) << line;
       }
-      hypersaline = hypersaline ||
-                    std::regex_search(line, std::regex(R"(2[45][0-9]{4}\.|\.2[45][0-9]E\+06)"));
+      hypersaline =
+          hypersaline ||
+          testing::Matches(testing::ContainsRegex(R"(2[45][0-9]{4}\.|\.2[45][0-9]E\+06)"))(line);
     }
     EXPECT_TRUE(hypersaline);
   }
