@@ -98,12 +98,16 @@ double salinity_of(const Model& model, const Waterbody& waterbody, int K, int I)
   return dissolved == DissolvedMatter::salinity ? S : S / 1000.0;
 }
 
-/// How much further than natural water the ice computation itself lets a column cool before a
-/// first cover forms [deg C]: the thinner its surface layer, the more.
-double ice_supercooling(const Model& model, const LoopCursors& at, int I) {
-  const Waterbody& waterbody = model.waterbodies(at.JW);
-  if (!waterbody.ice.waterbody_ice_computation || !waterbody.ice.detailed_ice_on) return 0;
-  return supercooling_before_first_ice(model.surface.H2(at.KT, I));
+/// Whether the detailed ice computation, which lets a column cool further than natural water before
+/// its first cover forms, works on the waterbody.
+bool supercools_before_ice(const Waterbody& waterbody) {
+  return waterbody.ice.waterbody_ice_computation && waterbody.ice.detailed_ice_on;
+}
+
+/// Whether the waterbody's density follows a salinity that the run simulates.
+bool holds_salt(const Model& model, const Waterbody& waterbody) {
+  return waterbody.equation_of_state.salinity_density() &&
+         model.constituents.is_active(ConstituentLayout::dissolved_solids_index);
 }
 
 [[noreturn]] void report_temperature(const Model& model, const LoopCursors& at, int K, int I,
@@ -156,7 +160,12 @@ void PossibleWater::require(const Model& model) {
   std::ranges::fill(overtopped_now_, 0);
   for (const LoopCursors at : each_branch(model)) {
     require_surface(model, at);
-    for (const int I : at.segments()) require_column(model, at, I);
+    const Waterbody& waterbody = model.waterbodies(at.JW);
+    const bool supercools = supercools_before_ice(waterbody);
+    for (const int I : at.segments()) require_column(model, at, I, supercools);
+    if (holds_salt(model, waterbody)) {
+      for (const int I : at.segments()) require_salinity(model, at, I);
+    }
   }
   for (std::size_t n = 0; n < overtopped_now_.size(); ++n) {
     if (overtopped_now_[n] == 0) overtopped_since_[n] = never;
@@ -182,7 +191,8 @@ void PossibleWater::require_surface(const Model& model, const LoopCursors& at) {
 }
 
 /// A whole column is tested in vector arithmetic first, and searched only when it fails.
-void PossibleWater::require_column(const Model& model, const LoopCursors& at, int I) const {
+void PossibleWater::require_column(const Model& model, const LoopCursors& at, int I,
+                                   bool supercools) const {
   const Range wet = model.grid.wet_layers(at.KT, I);
   const PerCell& T1 = model.heat.T1;
   const PerCell& U = model.hydro.U;
@@ -197,7 +207,10 @@ void PossibleWater::require_column(const Model& model, const LoopCursors& at, in
   const double* along = &U(wet.first, I);
   const double* down = &W(wet.first, I);
   const int layers = wet.size();
-  const double supercooling = ice_supercooling(model, at, I);
+  // How much further than natural water the ice computation lets the column cool: the thinner its
+  // surface layer, the more.
+  const double supercooling =
+      supercools ? supercooling_before_first_ice(model.surface.H2(at.KT, I)) : 0.0;
   const double coldest_fresh = -natural::supercooling_margin - supercooling;
   double unsound = 0;
 #pragma omp simd reduction(max : unsound)
@@ -209,10 +222,7 @@ void PossibleWater::require_column(const Model& model, const LoopCursors& at, in
                       static_cast<int>(std::abs(down[n]) <= fastest_water);
     unsound = std::max(unsound, sound != 0 ? 0.0 : 1.0);
   }
-  if (unsound == 0) {
-    require_salinity(model, at, I);
-    return;
-  }
+  if (unsound == 0) return;
   for (const int K : wet) {
     if (!(std::abs(U(K, I)) <= fastest_water)) {
       report_not_finite(model, at, I, K, "the velocity through the right face", U(K, I),
@@ -232,14 +242,9 @@ void PossibleWater::require_column(const Model& model, const LoopCursors& at, in
     if (!(T >= coldest && T <= natural::water_temperature.high))
       report_temperature(model, at, K, I, coldest);
   }
-  require_salinity(model, at, I);
 }
 
 void PossibleWater::require_salinity(const Model& model, const LoopCursors& at, int I) const {
-  if (!model.waterbodies(at.JW).equation_of_state.salinity_density() ||
-      !model.constituents.is_active(ConstituentLayout::dissolved_solids_index)) {
-    return;
-  }
   for (const int K : model.grid.wet_layers(at.KT, I)) {
     const double S = model.constituents.constituent_concentration(
         K, I, ConstituentLayout::dissolved_solids_index);

@@ -64,7 +64,9 @@ class PossibleWater {
 
  private:
   void require_surface(const Model& model, const LoopCursors& at);
-  void require_column(const Model& model, const LoopCursors& at, int I) const;
+  /// `supercools`: the waterbody's ice computation lets water cool below its freezing point
+  /// before it forms a first cover.
+  void require_column(const Model& model, const LoopCursors& at, int I, bool supercools) const;
   void require_salinity(const Model& model, const LoopCursors& at, int I) const;
 
   std::vector<double> grid_heights_;  ///< of each waterbody, from its top to its deepest bed [m]
