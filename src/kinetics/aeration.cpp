@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
+#include <optional>
 #include <string>
 
 #include "model/loop_cursors.hpp"
@@ -50,14 +50,9 @@ const auto aeration_ranges = std::to_array<FieldRange>({
 
 /// Warns of `value`, the field `name` read last, if it lies beyond the range of its field.
 void check_range(const TextReader& in, std::string_view name, double value) {
-  const FieldRange* const range = find_field_range(std::array{FieldTable(aeration_ranges)}, name);
-  if (range == nullptr) {
-    throw std::logic_error("the field " + std::string(name) + " of the aerators has no range");
-  }
-  const natural::Bound& bound = range->bound;
-  if (value >= bound.low && value <= bound.high) return;
-  in.warn("is " + natural::bounds_text(bound) + ": " + std::string(bound.reason) +
-          "; the run takes it as it stands");
+  const FieldRange& range =
+      range_of_field(std::array{FieldTable(aeration_ranges)}, name, "of the aerators");
+  if (const std::optional<std::string> reason = beyond_range(range, value)) in.warn(*reason);
 }
 
 double read_real(TextReader& in, std::string_view name) {

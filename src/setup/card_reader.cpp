@@ -168,18 +168,29 @@ const FieldRange* find_field_range(std::span<const FieldTable> tables, std::stri
   return nullptr;
 }
 
-void Row::check_range(std::string_view name, double value) const {
-  const FieldRange* const range = find_field_range(ranges_, name);
+const FieldRange& range_of_field(std::span<const FieldTable> tables, std::string_view field,
+                                 std::string_view whose) {
+  const FieldRange* const range = find_field_range(tables, field);
   if (range == nullptr) {
-    throw std::logic_error("the field " + std::string(name) + " of card \"" + std::string(card_) +
-                           "\" has no range");
+    throw std::logic_error("the field " + std::string(field) + " " + std::string(whose) +
+                           " has no range");
   }
-  if (range->checked_later) return;
-  const natural::Bound& bound = range->bound;
-  if (value >= bound.low && value <= bound.high) return;
-  const std::string reason = "is " + natural::bounds_text(bound) + ": " +
-                             std::string(bound.reason) + "; the run takes it as it stands";
-  warn_unless(false, reason).expect(false, reason);
+  return *range;
+}
+
+std::optional<std::string> beyond_range(const FieldRange& range, double value) {
+  const natural::Bound& bound = range.bound;
+  if (value >= bound.low && value <= bound.high) return std::nullopt;
+  return "is " + natural::bounds_text(bound) + ": " + std::string(bound.reason) +
+         "; the run takes it as it stands";
+}
+
+void Row::check_range(std::string_view name, double value) const {
+  const FieldRange& range = range_of_field(ranges_, name, "of card \"" + std::string(card_) + "\"");
+  if (range.checked_later) return;
+  if (const std::optional<std::string> reason = beyond_range(range, value)) {
+    warn_unless(false, *reason).expect(false, *reason);
+  }
 }
 
 Row Row::count(std::string_view name, int& value) const {

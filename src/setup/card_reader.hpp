@@ -41,6 +41,15 @@ std::string range_text(const natural::Bound& bound);
 /// The range of `field` among `tables`; none if no table has it.
 const FieldRange* find_field_range(std::span<const FieldTable> tables, std::string_view field);
 
+/// The range of `field` among `tables`. A field read without one is a fault of the program, which
+/// throws std::logic_error naming the field and `whose`, such as "of the aerators".
+const FieldRange& range_of_field(std::span<const FieldTable> tables, std::string_view field,
+                                 std::string_view whose);
+
+/// The warning of a value beyond its field's range, which the run takes as it stands; none
+/// within it.
+std::optional<std::string> beyond_range(const FieldRange& range, double value);
+
 /// A check of a field against cards that come after it.
 struct DeferredCheck {
   Place place;

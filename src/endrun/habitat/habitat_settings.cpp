@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,15 +39,12 @@ const auto habitat_ranges = std::to_array<FieldRange>({
 /// field; the run takes it as it stands.
 void check_range(const TextReader& in, const FreeRecord& record, std::string_view name,
                  double value) {
-  const FieldRange* const range = find_field_range(std::array{FieldTable(habitat_ranges)}, name);
-  if (range == nullptr) {
-    throw std::logic_error("the field " + std::string(name) + " of the habitat has no range");
+  const FieldRange& range =
+      range_of_field(std::array{FieldTable(habitat_ranges)}, name, "of the habitat");
+  if (in.warnings() == nullptr) return;
+  if (const std::optional<std::string> reason = beyond_range(range, value)) {
+    in.warnings()->add(record.place(), *reason);
   }
-  const natural::Bound& bound = range->bound;
-  if (in.warnings() == nullptr || (value >= bound.low && value <= bound.high)) return;
-  in.warnings()->add(record.place(), "is " + natural::bounds_text(bound) + ": " +
-                                         std::string(bound.reason) +
-                                         "; the run takes it as it stands");
 }
 
 void read_real(TextReader& in, FreeRecord& record, std::string_view name, double& value) {
