@@ -34,10 +34,10 @@ TEST(FaceColumn, ReadsTheOpenFacesAndClosedOnesElsewhereAsTheOpenLayersMove) {
   for (const int K : one_to(layers)) EXPECT_EQ(column(K).flow, 0) << K;
 }
 
-/// A column is stored through raw pointers. In the build that checks every index, a store past its
-/// last layer is caught before it lands in whatever lies beyond.
-TEST(FaceColumnDeathTest, AStorePastTheLastLayerIsCaughtWhereIndicesAreChecked) {
 #ifdef PELMARIDON_CHECK_BOUNDS
+/// A column is stored through raw pointers. In the build that checks every index, a store past its
+/// last layer is caught before it lands in whatever lies beyond; other builds do not check.
+TEST(FaceColumnDeathTest, AStorePastTheLastLayerIsCaughtWhereIndicesAreChecked) {
   constexpr int layers = 6;
   EXPECT_DEATH(
       {
@@ -45,10 +45,8 @@ TEST(FaceColumnDeathTest, AStorePastTheLastLayerIsCaughtWhereIndicesAreChecked) 
         column.take(NumberedFaces{{3, layers + 1}});
       },
       "index 7 is outside 1..6");
-#else
-  GTEST_SKIP() << "indices are checked only in the checked build";
-#endif
 }
+#endif
 
 }  // namespace
 }  // namespace pelmaridon
