@@ -143,7 +143,12 @@ TEST(ConsoleRefusals, AnInputNamedLikeADraftIsKept) {
   }
 }
 
-/// A run that cannot hold all its files open at once, under a limit of 16 or 20 on them, fails
+// The sanitizers' runtime opens a pipe of its own to tell whether it may read an object's type,
+// and takes an object it cannot read for a corrupt one; in a process that has used up its
+// descriptors on purpose it reports a fault that is its own. The refusal is tried in the builds
+// without them.
+#ifndef PELMARIDON_SANITIZED
+/// A run that cannot hold all its files open at once, under a limit of 12, 16 or 20 on them, fails
 /// before it changes any: every earlier output is as it was, byte for byte, and no new one is left.
 TEST(ConsoleRefusals, ARefusalForWantOfOpenFilesLeavesEveryEarlierOutputAsItWas) {
   int refused = 0;
@@ -163,6 +168,7 @@ TEST(ConsoleRefusals, ARefusalForWantOfOpenFilesLeavesEveryEarlierOutputAsItWas)
   // Otherwise nothing above was tried.
   EXPECT_GT(refused, 0);
 }
+#endif
 
 /// A variant made of hard links to a finished run, in which the user has a folder of the name
 /// that drafts once had: the run goes to its end and changes nothing of the original's.
