@@ -253,8 +253,9 @@ class Run {
   }
 
   /// Those found at start first, then those that the state of the failed run shows. The doubts
-  /// of the set-up, of the grid and its friction, bear on the flow alone: a computation that
-  /// stayed stable up to water too cold, too hot or too salt has other causes.
+  /// of the set-up about the grid, its friction and how its branches join bear on the flow alone:
+  /// a computation that stayed stable up to water too cold, too hot or too salt has other causes.
+  /// Those about the value of a quantity, such as a share or a rate, bear on any failure.
   std::string likely_causes() const {
     if (!model_) return notes_.doubts();
     std::vector<Cause> first;

@@ -92,7 +92,7 @@ class BathymetryReader {
       if (!check->any()) continue;
       const std::string reason = check->reason(looked_at, items);
       if (in.warnings() != nullptr) in.warnings()->add(check->first(), reason);
-      notes_.doubt(check->first(), reason);
+      notes_.doubt(check->first(), reason, SetupNotes::Bearing::flow);
     }
   }
 
@@ -126,7 +126,7 @@ class BathymetryReader {
 
   /// Notes the value read last as a likely cause of a failure, unless the condition holds.
   void expect(const auto& values, bool condition, std::string_view reason) {
-    if (!condition) notes_.doubt(values.place(), reason);
+    if (!condition) notes_.doubt(values.place(), reason, SetupNotes::Bearing::flow);
   }
 
   template <class Values>
@@ -173,7 +173,7 @@ class BathymetryReader {
     if (!turns.any()) return;
     const std::string reason = turns.reason(count, "segments that hold water");
     if (in.warnings() != nullptr) in.warnings()->add(turns.first(), reason);
-    notes_.doubt(turns.first(), reason);
+    notes_.doubt(turns.first(), reason, SetupNotes::Bearing::flow);
   }
 
   /// Manning's n lies far below 1, and a Chezy coefficient far above.

@@ -329,8 +329,8 @@ Row Row::output_file(std::string_view name, std::string& file_name) const {
   return *this;
 }
 
-Row Row::expect(bool condition, std::string_view reason) const {
-  if (!condition) notes_->doubt(place(), reason);
+Row Row::expect(bool condition, std::string_view reason, SetupNotes::Bearing bearing) const {
+  if (!condition) notes_->doubt(place(), reason, bearing);
   return *this;
 }
 

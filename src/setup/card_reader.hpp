@@ -194,7 +194,8 @@ class Row {
   Row output_file(std::string_view name, std::string& file_name) const;
 
   /// Notes the field read last as a likely cause of a failure, unless the condition holds.
-  Row expect(bool condition, std::string_view reason) const;
+  Row expect(bool condition, std::string_view reason,
+             SetupNotes::Bearing bearing = SetupNotes::Bearing::any) const;
 
   /// Warns of the field read last unless the condition holds, or the field is warned of already.
   Row warn_unless(bool condition, std::string_view reason) const;

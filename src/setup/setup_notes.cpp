@@ -13,14 +13,21 @@ constexpr double tiny = 1.0e-15;
 
 }  // namespace
 
-void SetupNotes::doubt(const Place& place, std::string_view reason) {
+void SetupNotes::doubt(const Place& place, std::string_view reason, Bearing bearing) {
   for (Doubt& doubt : doubts_) {
+    // A second reason of one value says no more of where to look.
+    if (doubt.place.file == place.file && doubt.place.line == place.line &&
+        doubt.place.first_column == place.first_column) {
+      return;
+    }
     if (doubt.place.file == place.file && doubt.reason == reason) {
       ++doubt.more;
       return;
     }
   }
-  if (doubts_.size() < most_doubts) doubts_.push_back({place, std::string(reason)});
+  if (doubts_.size() < most_doubts) {
+    doubts_.push_back({.place = place, .reason = std::string(reason), .bearing = bearing});
+  }
 }
 
 std::string_view SetupNotes::odd_size(double value) {
@@ -29,11 +36,16 @@ std::string_view SetupNotes::odd_size(double value) {
 }
 
 std::string SetupNotes::doubts(std::span<const std::string> first,
-                               std::span<const std::string> last, bool own) const {
-  if (first.empty() && (doubts_.empty() || !own) && last.empty()) return "";
+                               std::span<const std::string> last, bool of_the_flow) const {
+  std::vector<const Doubt*> shown;
+  for (const Doubt& doubt : doubts_) {
+    if (of_the_flow || doubt.bearing == Bearing::any) shown.push_back(&doubt);
+  }
+  if (first.empty() && shown.empty() && last.empty()) return "";
   std::string text = "Input values that may be the cause:\n";
   for (const std::string& doubt : first) text += "  " + doubt + '\n';
-  for (const Doubt& doubt : own ? std::span(doubts_) : std::span<const Doubt>()) {
+  for (const Doubt* shown_doubt : shown) {
+    const Doubt& doubt = *shown_doubt;
     text += "  " + doubt.place.describe() + ": " + doubt.reason;
     if (doubt.more > 0) {
       text += ", and so " + std::string(doubt.more == 1 ? "is " : "are ") +

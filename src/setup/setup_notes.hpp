@@ -16,17 +16,24 @@ namespace pelmaridon {
 /// Whether a run opens a file, or survives an odd value, shows only when it gets that far.
 class SetupNotes {
  public:
+  /// What a doubtful value can bring about.
+  enum class Bearing {
+    any,   ///< a value of a quantity, such as a rate or a share: any failure
+    flow,  ///< the grid, its friction and how branches join: only a failure of the flow
+  };
+
   /// Notes a value that is accepted, but is a likely cause should the computation fail.
-  void doubt(const Place& place, std::string_view reason);
+  void doubt(const Place& place, std::string_view reason, Bearing bearing = Bearing::any);
 
   /// Why no length, rate or coefficient of a real case has such a size; empty if one may.
   static std::string_view odd_size(double value);
 
-  /// `first`, then those values, unless `own` is false, then `last`, a line for each under a
-  /// heading; empty if there are none. One reason in many places of a file is told once, at its
-  /// first place, with the count of the others.
+  /// `first`, then those values, those that bear on the flow alone only if `of_the_flow`, then
+  /// `last`, a line for each under a heading; empty if there are none. One reason in many places of
+  /// a file is told once, at its first place, with the count of the others.
   [[nodiscard]] std::string doubts(std::span<const std::string> first = {},
-                                   std::span<const std::string> last = {}, bool own = true) const;
+                                   std::span<const std::string> last = {},
+                                   bool of_the_flow = true) const;
 
   /// Notes where an input file is named, and gives the name under which to open it. For a blank
   /// name that is one which no file has, and by which `explain` knows the line.
@@ -50,6 +57,7 @@ class SetupNotes {
     Place place;
     std::string reason;
     int more = 0;  ///< other places of the same file with the same reason
+    Bearing bearing = Bearing::any;
   };
   std::vector<Doubt> doubts_;
   std::map<std::string, Place> input_files_;

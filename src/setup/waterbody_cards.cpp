@@ -151,18 +151,18 @@ void read_branch(Row row, Model& model, int JB) {
   row.integer("branch_upstream_head_segment", up)
       .require_later([&all, &up] { return is_head_code(all, up) || is_outflow_code(all, up); },
                      "must be 0, -1, a segment of a branch, or minus the last segment of a branch")
-      .expect(!own.contains(up), in_own_branch)
+      .expect(!own.contains(up), in_own_branch, SetupNotes::Bearing::flow)
       .integer("branch_downstream_head_segment", down)
-      .expect(!own.contains(down), in_own_branch)
+      .expect(!own.contains(down), in_own_branch, SetupNotes::Bearing::flow)
       .require_later([&all, &down] { return is_head_code(all, down); },
                      "must be 0, -1 or a segment of a branch")
       .unused_integer()
       .unused_integer()
       .integer("branch_minimum_layers", branch.branch_minimum_layers)
       .real("branch_slope", branch.branch_slope)
-      .expect(std::abs(branch.branch_slope) < 1, too_steep)
+      .expect(std::abs(branch.branch_slope) < 1, too_steep, SetupNotes::Bearing::flow)
       .real("branch_channel_slope", branch.branch_channel_slope)
-      .expect(std::abs(branch.branch_channel_slope) < 1, too_steep);
+      .expect(std::abs(branch.branch_channel_slope) < 1, too_steep, SetupNotes::Bearing::flow);
 }
 
 /// One bathymetry file covers a waterbody's segments in one run, so its branches lie in that run

@@ -91,6 +91,14 @@ TEST(ImpossibleWater, ARunEndsWhereItsWaterCannotBeAndNamesTheCauseThatIsTrue) {
        },
        "Water below its freezing point on day ", "hm_con.npt, line 69, columns 9-16, card",
        "max_time_steps"},
+      // The share of sunlight that ice reflects, in percent: it sends back forty times the light
+      // that reaches it, and the water below cools past freezing.
+      {"ice albedo in percent", reservoir,
+       [](const EditedCase& c) { c.set({.field = "ice_albedo", .text = "40.0"}); },
+       "Water below its freezing point on day 3.",
+       "hm_con.npt, line 69, columns 25-32, card \"ice cover\", ice_albedo = \"    40.0\": is not "
+       "between 0 and 1, as a share must be",
+       "max_time_steps"},
       {"inflows in cfs", reservoir, in_cfs,
        "Water surface above the top of the grid for more than 10 days on day 14.",
        "branch_inflow_1.npt, line ", "max_time_steps"},
