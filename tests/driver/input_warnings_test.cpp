@@ -155,7 +155,8 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "meteorological_1.npt, line 4, columns 9-24, air_temperature and dew_point_temperature = "
        "\"   15.66   17.54\": the dew point is above the air temperature in 241 of the 241 "
        "records read at start, the first of them here; are the two columns in each other's "
-       "place?\n"},
+       "place, or is the dew point in deg F? Taken as deg F, it is at or below the air in 241 of "
+       "them.\n"},
       {"a column put in front of the air temperature, told with the length of the record",
        [](const EditedCase& c) {
          edit_records(c, "meteorological_1.npt", [](const std::string& line) {
@@ -165,7 +166,8 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "meteorological_1.npt, line 4, columns 9-24, air_temperature and dew_point_temperature = "
        "\"     5.0   17.54\": the dew point is above the air temperature in 241 of the 241 "
        "records read at start, the first of them here; are the two columns in each other's "
-       "place? The records hold up to 6 values after the day, where 5 are read: a column put in "
+       "place, or is the dew point in deg F? Taken as deg F, it is at or below the air in 241 of "
+       "them. The records hold up to 6 values after the day, where 5 are read: a column put in "
        "front of them moves each later one onto the wrong quantity\nmeteorological_1.npt, line 8, "
        "columns 33-40, wind_direction = \"    6.54\": the wind direction is more than 6.3 "
        "either way in 20 of the 241 records read at start, the first of them here; an angle in "
@@ -355,6 +357,19 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        },
        "meteorological_1.npt, line 4, columns 17-24, dew_point_temperature = \"   60.19\": the dew "
        "point is below -90 or above 60 deg C in"},
+      {"a dew point in deg F in cool weather, within the bounds of the air",
+       [](const EditedCase& c) {
+         edit_records(c, "meteorological_1.npt", [](const std::string& line) {
+           char field[16];
+           std::snprintf(field, sizeof field, "%8.2f",
+                         (std::stod(line.substr(16, 8)) - 20.0) * 1.8 + 32);
+           return line.substr(0, 16) + field + line.substr(24);
+         });
+       },
+       "meteorological_1.npt, line 4, columns 9-24, air_temperature and dew_point_temperature = "
+       "\"   17.54   24.19\": the dew point is above the air temperature in 233 of the 241 records "
+       "read at start, the first of them here; are the two columns in each other's place, or is "
+       "the dew point in deg F? Taken as deg F, it is at or below the air in 233 of them.\n"},
       {"a head elevation in feet",
        [](const EditedCase& c) {
          edit_records(c, "downstream_head_elevation_1.npt", scaled(9, 3.2808));

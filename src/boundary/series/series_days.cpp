@@ -77,6 +77,10 @@ class RecordLength {
 /// Air saturated with vapour has its dew point at the air temperature, and a little above it in a
 /// record only through rounding or a passing supersaturation. Above it in most records, the two
 /// columns have most likely changed places, and the surface heat budget takes each for the other.
+/// A dew point in deg F is 32 more than 1.8 times that in deg C, and so lies above the air in deg C
+/// in all but the coldest records, while each value stays within the bounds of the air wherever
+/// the dew point stays below 15.6 deg C: where the dew point, taken as deg F, is at or below the
+/// air in most of the records that it is above, deg F is named as well.
 class DewPointCheck {
  public:
   /// At the dew point of a record, the second value, with the air temperature before it.
@@ -85,6 +89,7 @@ class DewPointCheck {
     if (number != 2) return;
     ++records_;
     if (!(value > air_)) return;
+    if ((value - natural::fahrenheit_freezing) / fahrenheit_degree <= air_) ++fahrenheit_fits_;
     if (above_ == 0) {
       // Both columns, which is where the mistake is.
       first_ = at.place();
@@ -101,13 +106,22 @@ class DewPointCheck {
     warnings.input.add(first_, "the dew point is above the air temperature in " +
                                    std::to_string(above_) + " of the " + std::to_string(records_) +
                                    " records read at start, the first of them here; are the two "
-                                   "columns in each other's place?" +
+                                   "columns in each other's place" +
+                                   (2 * fahrenheit_fits_ > above_
+                                        ? ", or is the dew point in deg F? Taken as deg F, it "
+                                          "is at or below the air in " +
+                                              std::to_string(fahrenheit_fits_) + " of them."
+                                        : std::string("?")) +
                                    length_note);
   }
 
  private:
+  /// Degrees F in a degree C.
+  static constexpr double fahrenheit_degree = 1.8;
+
   int records_ = 0;
   int above_ = 0;
+  int fahrenheit_fits_ = 0;  ///< of those above, the records where it is not above in deg F
   double air_ = 0;
   Place first_;
 };
