@@ -10,6 +10,8 @@
 #include "model/constants.hpp"
 #include "model/loop_cursors.hpp"
 #include "model/natural_ranges.hpp"
+#include "setup/card_reader.hpp"
+#include "setup/control_cards.hpp"
 #include "setup/read_model_setup.hpp"
 #include "support/record.hpp"
 #include "support/text.hpp"
@@ -368,25 +370,26 @@ constexpr double fastest_settling = 1000.0 / seconds_per_day;
 /// Settling velocities out of scale with what water carries, by a card's field.
 bool name_settling(const Model& model, std::vector<Cause>& causes) {
   if (!model.options.constituents_active) return false;
-  const std::vector<InputWarning>& told = model.warnings.input.likely_causes();
+  const std::vector<FieldTable> ranges = control_file_ranges();
   bool beyond = false;
   const auto look_at = [&](std::string_view field, std::string_view what, int number,
                            double velocity) {
     if (!(std::abs(velocity) > fastest_settling)) return;
     beyond = true;
-    // The start told of the field with its place and value, which say more than this line.
-    if (std::ranges::any_of(told, [&](const InputWarning& doubt) {
-          return doubt.place.file == control_file_name && doubt.place.field == field;
-        })) {
-      return;
-    }
+    // Beyond the field's own range, the start has doubted it with its place and value, which say
+    // more than this line.
+    const FieldRange* const range = find_field_range(ranges, field);
+    const double per_day = velocity * seconds_per_day;
+    const bool doubted = range != nullptr && !range->checked_later &&
+                         !(per_day >= range->bound.low && per_day <= range->bound.high);
     Record line;
     line.text(field).text(" of ").text(what).text(" ").integer(number).text(" is ");
-    line.text(three_figures_text(velocity * seconds_per_day)).text(" m/day, ");
+    line.text(three_figures_text(per_day)).text(" m/day, ");
     line.text("faster than any suspended matter settles or rises; is it in m/s, or in another ");
     causes.push_back({.place = {.file = std::string(control_file_name)},
                       .quantity = "the settling velocity",
-                      .text = line.text("unit?").str()});
+                      .text = line.text("unit?").str(),
+                      .doubted_at_start = doubted});
   };
   const KineticGroups& groups = model.groups;
   for (const int n : one_to(model.dimensions.generic_constituent_count)) {

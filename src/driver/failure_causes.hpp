@@ -19,6 +19,9 @@ struct Cause {
   /// Named before the inputs that the checks at start found doubtful: a switch that explains the
   /// failure whatever the values.
   bool foremost = false;
+  /// A value of the control file that the start has doubted with its place, among the doubts of
+  /// the set-up: where those are told, this line is left out.
+  bool doubted_at_start = false;
 
   /// The place, a colon and the text, as a line of the error file.
   [[nodiscard]] std::string line() const;

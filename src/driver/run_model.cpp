@@ -258,21 +258,22 @@ class Run {
   /// Those about the value of a quantity, such as a share or a rate, bear on any failure.
   std::string likely_causes() const {
     if (!model_) return notes_.doubts();
+    const bool of_the_flow = !failure_.impossible ||
+                             failure_.impossible->fault == WaterFault::not_finite_flow ||
+                             failure_.impossible->fault == WaterFault::not_finite ||
+                             failure_.impossible->fault == WaterFault::surface_above_grid ||
+                             failure_.impossible->fault == WaterFault::surface_overtopping;
     std::vector<Cause> first;
     std::vector<Cause> shown;
     if (simulation_) {
       for (Cause& cause : simulation_->likely_causes(failure_)) {
+        if (cause.doubted_at_start && of_the_flow) continue;
         (cause.foremost ? first : shown).push_back(std::move(cause));
       }
     }
     for (const InputWarning& doubt : model_->warnings.input.likely_causes()) {
       first.push_back({.place = doubt.place, .quantity = doubt.place.field, .text = doubt.reason});
     }
-    const bool of_the_flow = !failure_.impossible ||
-                             failure_.impossible->fault == WaterFault::not_finite_flow ||
-                             failure_.impossible->fault == WaterFault::not_finite ||
-                             failure_.impossible->fault == WaterFault::surface_above_grid ||
-                             failure_.impossible->fault == WaterFault::surface_overtopping;
     return notes_.doubts(cause_lines(first), cause_lines(shown), of_the_flow);
   }
 

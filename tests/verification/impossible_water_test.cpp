@@ -159,5 +159,20 @@ TEST(ImpossibleWater, ARunEndsWhereItsWaterCannotBeAndNamesTheCauseThatIsTrue) {
   }
 }
 
+// Settling velocities in m/s are doubted at start, each with its place and value, and named among
+// the causes once, by those lines: neither again by their fields nor by the step.
+TEST(ImpossibleWater, ASettlingVelocityDoubtedAtStartIsNamedOnce) {
+  const EditedCase files(test_data_path("reservoir-quality"));
+  settling_per_second(files);
+  RunObserver nobody;
+  const std::string errors = run_model(files.directory(), nobody).error_text;
+  EXPECT_THAT(errors,
+              HasSubstr("\n  hm_con.npt, line 634, columns 9-16, card \"suspended solids\", "
+                        "solids_settling_velocity = \"   69120\": is below -1000 or above "
+                        "20000 m/day"));
+  EXPECT_THAT(errors, Not(HasSubstr("faster than any suspended matter settles")));
+  EXPECT_THAT(errors, Not(HasSubstr("max_time_steps")));
+}
+
 }  // namespace
 }  // namespace pelmaridon

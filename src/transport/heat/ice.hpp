@@ -6,7 +6,7 @@
 namespace pelmaridon {
 
 /// How far below 0 deg C the detailed ice computation lets a surface layer this thick [m] cool
-/// before the cooling makes its first cover [deg C]: 0.37 in a layer of 1 m, 3.7 in one of 0.1 m.
+/// before the cooling makes its first cover [deg C]: 0.36 in a layer of 1 m, 3.6 in one of 0.1 m.
 double supercooling_before_first_ice(double surface_layer_thickness);
 
 /// The growth and decay of ice. The object holds work space only.
