@@ -20,7 +20,7 @@ struct Cause {
   /// failure whatever the values.
   bool foremost = false;
   /// A value of the control file that the start has doubted with its place, among the doubts of
-  /// the set-up: where those are told, this line is left out.
+  /// the set-up, which are told with any failure: this line is left out.
   bool doubted_at_start = false;
 
   /// The place, a colon and the text, as a line of the error file.

@@ -267,7 +267,7 @@ class Run {
     std::vector<Cause> shown;
     if (simulation_) {
       for (Cause& cause : simulation_->likely_causes(failure_)) {
-        if (cause.doubted_at_start && of_the_flow) continue;
+        if (cause.doubted_at_start) continue;
         (cause.foremost ? first : shown).push_back(std::move(cause));
       }
     }

@@ -206,6 +206,27 @@ inline constexpr Bound decay_rate{
         "water run at some 0.001 to 2 /day (Chapra, 1997; Bowie and others, Rates, "
         "Constants, and Kinetics Formulations in Surface Water Quality Modeling, U.S. "
         "Environmental Protection Agency, 1985)"};
+inline constexpr Bound refractory_rate{
+    .low = 0.0,
+    .high = 0.5,
+    .unit = " /day",
+    .reason =
+        "refractory organic matter neither decays nor forms so fast; has it been multiplied by "
+        "1000, or is it in another unit?",
+    .source =
+        "refractory organic matter decays in months to years, at some 0.0005 to 0.01 /day, and "
+        "labile matter turns refractory as slowly (Bowie and others, 1985; Wetzel, Limnology, "
+        "2001)"};
+inline constexpr Bound bed_rate{
+    .low = 0.0,
+    .high = 2.0,
+    .unit = " /day",
+    .reason =
+        "the organic matter of a bed neither decays nor moves so fast; has it been multiplied "
+        "by 1000, or is it in another unit?",
+    .source =
+        "the organic matter of lake and river beds decays at some 0.001 to 0.1 /day (Bowie and "
+        "others, 1985); a bed is buried or slides down a slope more slowly still"};
 inline constexpr Bound generic_rate{
     .low = 0.0,
     .high = 1000.0,
@@ -235,6 +256,15 @@ inline constexpr Bound sediment_oxygen_demand{
         "to 2 (Bowie and others, 1985)"};
 
 // Settling, per day: negative for what rises.
+
+inline constexpr Bound algal_settling{
+    .low = -200.0,
+    .high = 50.0,
+    .unit = " m/day",
+    .reason = "no alga sinks or rises so fast; is it in m/s, or multiplied by 1000?",
+    .source =
+        "algae sink at some 0.1 to 30 m a day, and colonies of blue-green algae rise at up to "
+        "some 100 m a day (Reynolds, The Ecology of Phytoplankton, 2006)"};
 
 inline constexpr Bound organic_settling{
     .low = -1000.0,
@@ -268,6 +298,25 @@ inline constexpr Bound half_saturation{
         "algae and plants saturate at some 0.001 to 0.1 g/m3 of phosphorus and 0.01 to 1 "
         "of nitrogen, zooplankton at some 0.1 to 10 g/m3 of food (Bowie and others, "
         "1985)"};
+inline constexpr Bound phosphorus_half_saturation{
+    .low = 0.0,
+    .high = 1.0,
+    .unit = " g/m3",
+    .reason =
+        "no alga saturates at so much phosphorus; is it in ug/l, which is 1000 times larger?",
+    .source =
+        "algae saturate at some 0.0005 to 0.1 g/m3 of phosphate phosphorus (Bowie and others, "
+        "1985; Reynolds, 2006)"};
+inline constexpr Bound nutrient_half_saturation{
+    .low = 0.0,
+    .high = 5.0,
+    .unit = " g/m3",
+    .reason =
+        "no alga saturates at so much nitrogen or silica; is it in ug/l, which is 1000 times "
+        "larger?",
+    .source =
+        "algae saturate at some 0.001 to 1 g/m3 of nitrogen and 0.01 to 0.8 of silica, and "
+        "prefer ammonium below some 0.1 (Bowie and others, 1985; Reynolds, 2006)"};
 inline constexpr Bound mass_ratio{
     .low = 0.0,
     .high = 1.0,
@@ -290,7 +339,9 @@ inline constexpr Bound release_fraction{
     .reason =
         "it is the release for each g of oxygen that the bed consumes, far below 1; is it "
         "in percent?",
-    .source = "releases of 0.001 to 0.3 g for a g of oxygen demand (Cole and Wells, 2006)",
+    .source =
+        "a bed releases a small part of the matter whose decay takes its oxygen: some 0.001 to "
+        "0.3 g for a g of oxygen demand",
     .words = "outside 0 to 1"};
 inline constexpr Bound factor{
     .low = 0.0,

@@ -465,6 +465,37 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        "-1000 or above 1000 m/day: no organic particle or alga sinks or rises so fast; is it in "
        "m/s",
        2},
+      // Coefficients a thousand times their size, each of a kind whose range is its own.
+      {"the phosphorus at which algae saturate in ug/l",
+       [](const EditedCase& c) {
+         c.set({"algal_p_half_saturation", "     5.0"});
+       },
+       "algal_p_half_saturation = \"     5.0\": is below 0 or above 1 g/m3: no alga saturates at "
+       "so much phosphorus; is it in ug/l, which is 1000 times larger?"},
+      {"the nitrogen at which attached algae saturate in ug/l",
+       [](const EditedCase& c) {
+         c.set({"epiphyton_n_half_saturation", "    50.0"});
+       },
+       "epiphyton_n_half_saturation = \"    50.0\": is below 0 or above 5 g/m3: no alga "
+       "saturates at so much nitrogen or silica; is it in ug/l"},
+      {"the settling of algae times 1000",
+       [](const EditedCase& c) {
+         c.set({"algal_settling_velocity", "   300.0"});
+       },
+       "algal_settling_velocity = \"   300.0\": is below -200 or above 50 m/day: no alga sinks "
+       "or rises so fast; is it in m/s, or multiplied by 1000?"},
+      {"the decay of refractory matter times 1000",
+       [](const EditedCase& c) {
+         c.set({"rdom_decay_rate", "     2.0"});
+       },
+       "rdom_decay_rate = \"     2.0\": is below 0 or above 0.5 /day: refractory organic matter "
+       "neither decays nor forms so fast; has it been multiplied by 1000"},
+      {"the burial of the bed times 1000",
+       [](const EditedCase& c) {
+         c.set({"sediment_burial_rate", "     3.0"});
+       },
+       "sediment_burial_rate = \"     3.0\": is below 0 or above 2 /day: the organic matter of a "
+       "bed neither decays nor moves so fast; has it been multiplied by 1000"},
       {"salinity in mg/l in salt water",
        [](const EditedCase& c) {
          c.set({"water_type_word", "SALT"});
