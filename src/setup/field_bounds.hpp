@@ -302,8 +302,7 @@ inline constexpr Bound phosphorus_half_saturation{
     .low = 0.0,
     .high = 1.0,
     .unit = " g/m3",
-    .reason =
-        "no alga saturates at so much phosphorus; is it in ug/l, which is 1000 times larger?",
+    .reason = "no alga saturates at so much phosphorus; is it in ug/l, which is 1000 times larger?",
     .source =
         "algae saturate at some 0.0005 to 0.1 g/m3 of phosphate phosphorus (Bowie and others, "
         "1985; Reynolds, 2006)"};
