@@ -223,8 +223,17 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        [](const EditedCase& c) {
          c.set({"latitude", "146.0"});
        },
-       "card \"waterbodies\", latitude = \"   146.0\": is outside -90 to 90 degrees: a latitude "
-       "lies between the poles; the run takes it as it stands"},
+       "card \"waterbodies\", latitude = \"   146.0\": is below -90 or above 84 degrees: no lake, "
+       "river or estuary lies nearer the North Pole than the north coast of Greenland, at 83.7 "
+       "degrees, and none beyond a pole; are the latitude and the longitude in each other's "
+       "place?; the run takes it as it stands"},
+      {"the latitude and the longitude in each other's place",
+       [](const EditedCase& c) {
+         c.set({"latitude", "90.0"});
+         c.set({"longitude", "46.0"});
+       },
+       "hm_con.npt, line 49, columns 9-16, card \"waterbodies\", latitude = \"    90.0\": is below "
+       "-90 or above 84 degrees: no lake, river or estuary lies nearer the North Pole"},
       {"an initial profile of oxygen in percent of saturation",
        [](const EditedCase& c) { c.overwrite("vertical_profile_1.npt", 8, 9, "    94.0    93.5"); },
        "vertical_profile_1.npt, line 8, columns 9-16, initial DO = \"    94.0\": the initial "
