@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -52,6 +53,20 @@ void settling_per_second(const EditedCase& c) {
   }
 }
 
+/// The segment lengths of the reservoir, 1000 and 800 m, in km.
+void lengths_in_km(const EditedCase& c) {
+  const std::vector<std::string> lines = c.files().read_lines("geometry_1.npt");
+  for (const int line : {4, 5, 6, 7}) {
+    std::string text = lines[line - 1];
+    for (const auto& [m, km] : {std::pair{"  1000.0", "     1.0"}, {"   800.0", "     0.8"}}) {
+      for (std::size_t at = text.find(m); at != std::string::npos; at = text.find(m)) {
+        text.replace(at, 8, km);
+      }
+    }
+    c.overwrite("geometry_1.npt", line, 1, text);
+  }
+}
+
 // Sound cases with one mistake each, of a unit or of a switch. Each run ends at the step at which
 // its water is no longer water, and names first the cause that is true, and not the step, unless a
 // shorter one could have held.
@@ -98,6 +113,15 @@ TEST(ImpossibleWater, ARunEndsWhereItsWaterCannotBeAndNamesTheCauseThatIsTrue) {
        "Water below its freezing point on day 3.",
        "hm_con.npt, line 69, columns 25-32, card \"ice cover\", ice_albedo = \"    40.0\": is not "
        "between 0 and 1, as a share must be",
+       "max_time_steps"},
+      // Every volume is a thousandth of what it is, so that the outflows empty a branch in hours:
+      // the lengths come first among the causes.
+      {"segment lengths in km", reservoir, lengths_in_km,
+       "Water below its freezing point on day 1.000",
+       "geometry_1.npt, line 4, columns 9-16, segment_length of segment 2 = \"     1.0\": the "
+       "segment is shorter than 10 m and than a tenth of its width, wider than 10 m, in 36 of "
+       "the 36 segments that hold water, the first of them here, 1 m long and 173 m wide; a "
+       "segment of a natural water is some 50 m to 10 km long; is the length in km?",
        "max_time_steps"},
       {"inflows in cfs", reservoir, in_cfs,
        "Water surface above the top of the grid for more than 10 days on day 14.",
