@@ -197,6 +197,7 @@ class BathymetryReader {
       }
     }
     if (in_km == 0) return;
+    model_.waterbodies(JW_).segment_lengths_in_km_doubted = true;
     notes_.doubt(first,
                  "the segment is shorter than " + number_text(longest_km_slip) +
                      " m and than a tenth of its width, wider than " +

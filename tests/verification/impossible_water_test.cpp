@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -53,15 +52,15 @@ void settling_per_second(const EditedCase& c) {
   }
 }
 
-/// The segment lengths of the reservoir, 1000 and 800 m, in km.
+/// The segment lengths of a bathymetry file of fixed columns in km.
 void lengths_in_km(const EditedCase& c) {
   const std::vector<std::string> lines = c.files().read_lines("geometry_1.npt");
-  for (const int line : {4, 5, 6, 7}) {
-    std::string text = lines[line - 1];
-    for (const auto& [m, km] : {std::pair{"  1000.0", "     1.0"}, {"   800.0", "     0.8"}}) {
-      for (std::size_t at = text.find(m); at != std::string::npos; at = text.find(m)) {
-        text.replace(at, 8, km);
-      }
+  for (int line = 4; !lines[line - 1].empty(); ++line) {
+    std::string text;
+    for (std::size_t at = 0; at + 8 <= lines[line - 1].size(); at += 8) {
+      char field[16];
+      std::snprintf(field, sizeof field, "%8.1f", std::stod(lines[line - 1].substr(at, 8)) / 1000);
+      text += field;
     }
     c.overwrite("geometry_1.npt", line, 1, text);
   }
@@ -181,6 +180,22 @@ TEST(ImpossibleWater, ARunEndsWhereItsWaterCannotBeAndNamesTheCauseThatIsTrue) {
                 HasSubstr(std::string("\nInput values that may be the cause:\n  ") + first));
     EXPECT_THAT(outcome.error_text, Not(HasSubstr(not_named)));
   }
+}
+
+// A flow that a volume a thousandth of the true one cannot pass names the lengths as well as its
+// own unit.
+TEST(ImpossibleWater, AFlowBeyondAGridInKmNamesTheLengths) {
+  const EditedCase files(example_path("river"));
+  lengths_in_km(files);
+  RunObserver nobody;
+  const std::string errors = run_model(files.directory(), nobody).error_text;
+  EXPECT_THAT(errors,
+              HasSubstr("branch_inflow_1.npt, line 4, columns 9-16, flow = \"    38.0\": "));
+  EXPECT_THAT(errors, HasSubstr("; is it in m3 a day rather than m3/s, or are the segment lengths "
+                                "of its bathymetry in km, which make the volume a thousandth of "
+                                "what it is?\n"));
+  EXPECT_THAT(errors, HasSubstr("\n  geometry_1.npt, line 4, columns 9-16, segment_length of "
+                                "segment 2 = \"     2.0\": the segment is shorter than 10 m"));
 }
 
 // Settling velocities in m/s are doubted at start, each with its place and value, and named among
