@@ -443,13 +443,22 @@ const Bound segment_orientation{.quantity = "the orientation of the segment",
                                 .reason = turn_reason,
                                 .source = turn_source,
                                 .words = "more than 6.3 either way"};
-const Bound latitude{.quantity = "the latitude",
-                     .low = -90.0,
-                     .high = 90.0,
-                     .unit = " degrees",
-                     .reason = "a latitude lies between the poles",
-                     .source = "the poles lie at 90 degrees",
-                     .words = "outside -90 to 90 degrees"};
+// No land lies nearer the North Pole than the north coast of Greenland, and the ocean beyond it has
+// no banks for a laterally averaged water body. In the south, lakes lie under the ice sheet of
+// Antarctica up to the pole itself, so the bound there is the pole.
+const Bound latitude{
+    .quantity = "the latitude",
+    .low = -90.0,
+    .high = 84.0,
+    .unit = " degrees",
+    .reason =
+        "no lake, river or estuary lies nearer the North Pole than the north coast of Greenland, "
+        "at 83.7 degrees, and none beyond a pole; are the latitude and the longitude in each "
+        "other's place?",
+    .source =
+        "the northernmost land, Kaffeklubben Island off Greenland, lies at 83.7 degrees north, "
+        "and the northernmost lake, Ward Hunt Lake, at 83.1; in the south, lakes lie under the "
+        "ice of Antarctica up to the pole"};
 const Bound longitude{.quantity = "the longitude",
                       .low = -360.0,
                       .high = 360.0,

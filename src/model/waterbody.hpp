@@ -202,6 +202,9 @@ struct Waterbody {
   std::map<int, Place> initial_level_places;  ///< of each segment's `ELWS` in the bathymetry file
   /// The warnings of levels that lie outside the grid, which move the surface layer.
   std::vector<std::string> levels_outside_grid;
+  /// The bathymetry file's segments are so short beside their widths that their lengths are most
+  /// likely in km, which makes every volume a thousandth of what it is.
+  bool segment_lengths_in_km_doubted = false;
   WaterbodyFileNames files;
   WaterbodyOutputs outputs;
   MeteorologyInputs meteorology;

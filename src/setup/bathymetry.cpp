@@ -9,6 +9,7 @@
 #include "model/natural_ranges.hpp"
 #include "setup/topology.hpp"
 #include "support/free_record.hpp"
+#include "support/text.hpp"
 
 namespace pelmaridon {
 namespace {
@@ -41,6 +42,17 @@ const natural::Bound width_bound{
     .unit = " m",
     .reason = "no lake, river or estuary is so wide; is it in another unit?",
     .source = "the widest estuary, of the Rio de la Plata, is some 220 km at its mouth"};
+
+// A segment of a lake, river or estuary is some 50 m to 10 km long, so one given in km where m
+// are read is 0.05 to 10 m long, yet keeps the width of its water, far wider than the segment is
+// long. Only a channel of a laboratory has segments of a few cm to a few metres, and it is
+// narrower than this.
+constexpr double longest_km_slip = 10.0;            ///< [m]
+constexpr double widest_laboratory_channel = 10.0;  ///< [m]
+/// A tenth of the width: a model of a natural water whose segments are finer along its axis than
+/// this, and at most some metres long, resolves the flow on a scale that its lateral average cannot
+/// hold.
+constexpr double narrowest_share_of_width = 0.1;
 
 /// One list of the fixed layout, with the interface of a FreeRecord.
 class FixedList {
@@ -83,8 +95,10 @@ class BathymetryReader {
         segments_(waterbody_segments(model, model.waterbodies(JW))),
         layers_(one_to(model.dimensions.layer_count)) {}
 
-  /// Warns of each size that goes beyond its bound, once with the count of values that do.
+  /// Warns of each size that goes beyond its bound, once with the count of values that do, and
+  /// notes the lengths that are most likely in km.
   void report(const TextReader& in) {
+    doubt_short_segments();
     for (const auto& [check, looked_at, items] :
          {std::tuple{&lengths_, length_count_, "segments that hold water"},
           std::tuple{&heights_beyond_, height_count_, "layers that can hold water"},
@@ -144,10 +158,10 @@ class BathymetryReader {
       double& length = model_.grid.segment_length(I);
       read_real(lengths, of_segment("segment_length", I), length)
           .require(length > 0 || !holds_water(I), "must be above 0");
-      expect(lengths, length >= 1 || !holds_water(I), "is shorter than a metre");
       if (holds_water(I)) {
         ++length_count_;
         lengths_.look_at(length, lengths.place());
+        length_places_[I] = lengths.place();
       }
     }
     Values levels(in, "ELWS");
@@ -158,6 +172,40 @@ class BathymetryReader {
     }
     read_orientations(in, Values(in, "segment_orientation"));
     read_friction(Values(in, "friction_coefficient"));
+  }
+
+  /// A length in km is short beside the width of its own segment, and is noted once for the file
+  /// with the count of such segments. It makes every volume of the grid a thousandth of what it
+  /// is, and so bears on any failure. A length under a metre that is not short beside its width is
+  /// only odd, and bears on the flow alone.
+  void doubt_short_segments() {
+    int in_km = 0;
+    Place first;
+    std::string first_sizes;
+    for (const auto& [I, place] : length_places_) {
+      const double length = model_.grid.segment_length(I);
+      const double width = widest_[I];
+      const bool short_beside_width = length < longest_km_slip &&
+                                      width > widest_laboratory_channel &&
+                                      length < narrowest_share_of_width * width;
+      if (short_beside_width && in_km++ == 0) {
+        first = place;
+        first_sizes = number_text(length) + " m long and " + number_text(width) + " m wide";
+      }
+      if (!short_beside_width && length < 1) {
+        notes_.doubt(place, "is shorter than a metre", SetupNotes::Bearing::flow);
+      }
+    }
+    if (in_km == 0) return;
+    model_.waterbodies(JW_).segment_lengths_in_km_doubted = true;
+    notes_.doubt(first,
+                 "the segment is shorter than " + number_text(longest_km_slip) +
+                     " m and than a tenth of its width, wider than " +
+                     number_text(widest_laboratory_channel) + " m, in " + std::to_string(in_km) +
+                     " of the " + std::to_string(length_count_) +
+                     " segments that hold water, the first of them here, " + first_sizes +
+                     "; a segment of a natural water is some 50 m to 10 km long; is the length "
+                     "in km?");
   }
 
   /// An angle in degrees is most likely more than a turn of radians somewhere.
@@ -206,6 +254,7 @@ class BathymetryReader {
     if (holds_water(I) && K != layers_.first && K != layers_.last) {
       ++width_count_;
       widths_.look_at(widths(K), values.place());
+      widest_[I] = std::max(widest_[I], widths(K));
     }
     if (K == layers_.last && holds_water(I)) {
       const bool has_bed = std::any_of(&widths(2), widths.end(), [](double w) { return w <= 0; });
@@ -224,6 +273,8 @@ class BathymetryReader {
   natural::BeyondBound heights_beyond_{layer_height_bound};
   natural::BeyondBound widths_{width_bound};
   int length_count_ = 0;
+  std::map<int, Place> length_places_;  ///< of the segments that hold water
+  std::map<int, double> widest_;        ///< width of each segment that holds water [m]
   int height_count_ = 0;
   int width_count_ = 0;
 };

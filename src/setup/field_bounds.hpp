@@ -121,6 +121,13 @@ inline constexpr Bound ice_thickness{
     .source =
         "the thickest lake ice known, on Lake Vida in Antarctica, is some 19 m (Doran and "
         "others, Limnology and Oceanography, 2003)"};
+/// A winter grows ice as the root of its degree-days of frost (Stefan's law), some 2.5 m in the
+/// coldest climates at most (Ashton, River and Lake Ice Engineering, 1986); ice thicker than this
+/// has outlasted summers [m].
+inline constexpr double thickest_seasonal_ice = 5.0;
+/// Ice that outlasts the summers lies only on the lakes of Antarctica and of the high Arctic, in
+/// the polar deserts, all of them poleward of this [degrees].
+inline constexpr double perennial_ice_latitude = 60.0;
 inline constexpr Bound bed_heat_exchange{
     .low = 0.0,
     .high = 5.0,

@@ -6,6 +6,7 @@
 #include "setup/control_cards.hpp"
 #include "setup/field_bounds.hpp"
 #include "setup/topology.hpp"
+#include "support/text.hpp"
 
 namespace pelmaridon {
 
@@ -230,9 +231,27 @@ void read_time_step_limits(Row row, Waterbody& w) {
       .word("surface_thickness_check_word", w.surface_thickness_check_on);
 }
 
+/// Why ice as thick as this cannot lie at the latitude of the waterbody; empty if it can.
+std::string ice_beyond_winters(double thickness, double latitude) {
+  if (!(thickness > bounds::thickest_seasonal_ice) ||
+      !(std::abs(latitude) < bounds::perennial_ice_latitude)) {
+    return "";
+  }
+  return "is above " + number_text(bounds::thickest_seasonal_ice) + " m where the latitude is " +
+         number_text(latitude) +
+         " degrees: a winter grows some 2.5 m of ice at most, even in the coldest climates, and "
+         "thicker ice, which outlasts the summers, lies only on the lakes of Antarctica and the "
+         "high Arctic, poleward of " +
+         number_text(bounds::perennial_ice_latitude) +
+         " degrees; is it in cm? The run takes it as it stands";
+}
+
 void read_initial_state(Row row, Waterbody& w) {
   row.initial_value("initial_temperature", w.initial.initial_temperature)
-      .real("initial_ice_thickness", w.ice.initial_ice_thickness)
+      .real("initial_ice_thickness", w.ice.initial_ice_thickness);
+  const std::string too_thick = ice_beyond_winters(w.ice.initial_ice_thickness, w.heat.latitude);
+  row.warn_unless(too_thick.empty(), too_thick)
+      .expect(too_thick.empty(), too_thick)
       .choice("water_type_word", w.equation_of_state.dissolved,
               {{"FRESH", DissolvedMatter::dissolved_solids}, {"SALT", DissolvedMatter::salinity}},
               {.otherwise = "so the density takes neither dissolved solids nor salinity"})

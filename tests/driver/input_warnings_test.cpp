@@ -223,8 +223,26 @@ TEST(InputWarnings, EachMistakeIsNamedWithItsPlace) {
        [](const EditedCase& c) {
          c.set({"latitude", "146.0"});
        },
-       "card \"waterbodies\", latitude = \"   146.0\": is outside -90 to 90 degrees: a latitude "
-       "lies between the poles; the run takes it as it stands"},
+       "card \"waterbodies\", latitude = \"   146.0\": is below -90 or above 84 degrees: no lake, "
+       "river or estuary lies nearer the North Pole than the north coast of Greenland, at 83.7 "
+       "degrees, and none beyond a pole; are the latitude and the longitude in each other's "
+       "place?; the run takes it as it stands"},
+      {"the latitude and the longitude in each other's place",
+       [](const EditedCase& c) {
+         c.set({"latitude", "90.0"});
+         c.set({"longitude", "46.0"});
+       },
+       "hm_con.npt, line 49, columns 9-16, card \"waterbodies\", latitude = \"    90.0\": is below "
+       "-90 or above 84 degrees: no lake, river or estuary lies nearer the North Pole"},
+      {"an initial ice thickness in cm",
+       [](const EditedCase& c) {
+         c.set({"initial_ice_thickness", "20.0"});
+       },
+       "hm_con.npt, line 52, columns 17-24, card \"initial state\", initial_ice_thickness = \"    "
+       "20.0\": is above 5 m where the latitude is 46 degrees: a winter grows some 2.5 m of ice at "
+       "most, even in the coldest climates, and thicker ice, which outlasts the summers, lies only "
+       "on the lakes of Antarctica and the high Arctic, poleward of 60 degrees; is it in cm? The "
+       "run takes it as it stands"},
       {"an initial profile of oxygen in percent of saturation",
        [](const EditedCase& c) { c.overwrite("vertical_profile_1.npt", 8, 9, "    94.0    93.5"); },
        "vertical_profile_1.npt, line 8, columns 9-16, initial DO = \"    94.0\": the initial "
@@ -597,6 +615,22 @@ TEST(InputWarnings, SoundWatersAtTheEdgesOfNatureAreNotWarnedOf) {
          edit_records(c, "meteorological_1.npt", [](const std::string& line) {
            return scaled(17, 0.2, -58.0)(scaled(9, 0.2, -55.0)(line)) + "     0.0";
          });
+       }},
+      // Ice that outlasts the summers, where it lies.
+      {"a lake of the Antarctic dry valleys at 77.5 deg S, under 19 m of ice",
+       [](const EditedCase& c) {
+         c.set({"latitude", "-77.5"});
+         c.set({"initial_ice_thickness", "19.0"});
+       }},
+      {"the northernmost lake, at 83.1 deg N, under 4 m of ice",
+       [](const EditedCase& c) {
+         c.set({"latitude", "83.1"});
+         c.set({"initial_ice_thickness", "4.0"});
+       }},
+      {"a lake of inner Siberia, at 56 deg N, under 2.5 m of ice in a hard March",
+       [](const EditedCase& c) {
+         c.set({"latitude", "56.0"});
+         c.set({"initial_ice_thickness", "2.5"});
        }},
       {"a hypersaline lake, whose brine freezes at -20 deg C",
        [](const EditedCase& c) {

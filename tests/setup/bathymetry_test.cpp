@@ -1,6 +1,7 @@
 #include "setup/bathymetry.hpp"
 
 #include <string>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -79,6 +80,47 @@ TEST(Bathymetry, BothLayoutsGiveTheSameGrid) {
     EXPECT_THAT(values(model.geometry.geometry_width),
                 ElementsAre(0, 0, 0, 0, 0, 50, 40, 0, 0, 60, 40, 0, 0, 0, 0, 0));
   }
+}
+
+/// The doubts that the bathymetry of one branch of segments 2 and 3 leaves, each of the two
+/// segments as long and as wide in its two layers of water as given, for a failure of the flow or
+/// for any failure.
+std::pair<std::string, std::string> doubts_of_grid(const std::string& length,
+                                                   const std::string& width) {
+  const std::string text = "$\nsegment,1,2,3,4\nlengths,100," + length + ',' + length +
+                           ",100\nlevels,4*13\norientations,4*0\nfriction,4*30\nheights,4*1\n"
+                           "1,4*0\n2,0," +
+                           width + ',' + width + ",0\n3,0," + width + ',' + width + ",0\n4,4*0\n";
+  Model model =
+      make_model({.waterbody_count = 1, .branch_count = 1, .segment_count = 4, .layer_count = 4});
+  model.waterbodies(1).waterbody_first_branch = model.waterbodies(1).waterbody_last_branch = 1;
+  model.branches(1).branch_upstream_segment = 2;
+  model.branches(1).branch_downstream_segment = 3;
+  TextReader in = TextReader::from_text("bathymetry", text);
+  SetupNotes notes;
+  read_bathymetry(in, model, 1, notes);
+  return {notes.doubts({}, {}, /*of_the_flow=*/true), notes.doubts({}, {}, false)};
+}
+
+// A segment in km where m are read is far shorter than the water is wide, which makes every
+// volume a thousandth of what it is; a channel of a laboratory and a fine grid of a wide river are
+// as short or as narrow, but not both.
+TEST(Bathymetry, ALengthInKmIsDoubtedForAnyFailure) {
+  const auto [flow, any] = doubts_of_grid("1.2", "60");
+  const std::string km =
+      "bathymetry, line 3, columns 13-15, segment_length of segment 2 = \"1.2\": the segment is "
+      "shorter than 10 m and than a tenth of its width, wider than 10 m, in 2 of the 2 segments "
+      "that hold water, the first of them here, 1.2 m long and 60 m wide; a segment of a natural "
+      "water is some 50 m to 10 km long; is the length in km?\n";
+  EXPECT_THAT(flow, testing::HasSubstr(km));
+  EXPECT_THAT(any, testing::HasSubstr(km));
+
+  const auto [laboratory_flow, laboratory_any] = doubts_of_grid("0.1", "0.3");
+  EXPECT_THAT(laboratory_flow,
+              testing::HasSubstr("segment_length of segment 2 = \"0.1\": is shorter than a metre"));
+  EXPECT_EQ(laboratory_any, "");
+  EXPECT_EQ(doubts_of_grid("20", "2000").first, "");
+  EXPECT_EQ(doubts_of_grid("5", "8").first, "");
 }
 
 TEST(Bathymetry, LongListsContinueAndEachWaterbodyFillsItsOwnSegments) {

@@ -52,6 +52,20 @@ void settling_per_second(const EditedCase& c) {
   }
 }
 
+/// The segment lengths of a bathymetry file of fixed columns in km.
+void lengths_in_km(const EditedCase& c) {
+  const std::vector<std::string> lines = c.files().read_lines("geometry_1.npt");
+  for (int line = 4; !lines[line - 1].empty(); ++line) {
+    std::string text;
+    for (std::size_t at = 0; at + 8 <= lines[line - 1].size(); at += 8) {
+      char field[16];
+      std::snprintf(field, sizeof field, "%8.1f", std::stod(lines[line - 1].substr(at, 8)) / 1000);
+      text += field;
+    }
+    c.overwrite("geometry_1.npt", line, 1, text);
+  }
+}
+
 // Sound cases with one mistake each, of a unit or of a switch. Each run ends at the step at which
 // its water is no longer water, and names first the cause that is true, and not the step, unless a
 // shorter one could have held.
@@ -98,6 +112,15 @@ TEST(ImpossibleWater, ARunEndsWhereItsWaterCannotBeAndNamesTheCauseThatIsTrue) {
        "Water below its freezing point on day 3.",
        "hm_con.npt, line 69, columns 25-32, card \"ice cover\", ice_albedo = \"    40.0\": is not "
        "between 0 and 1, as a share must be",
+       "max_time_steps"},
+      // Every volume is a thousandth of what it is, so that the outflows empty a branch in hours:
+      // the lengths come first among the causes.
+      {"segment lengths in km", reservoir, lengths_in_km,
+       "Water below its freezing point on day 1.000",
+       "geometry_1.npt, line 4, columns 9-16, segment_length of segment 2 = \"     1.0\": the "
+       "segment is shorter than 10 m and than a tenth of its width, wider than 10 m, in 36 of "
+       "the 36 segments that hold water, the first of them here, 1 m long and 173 m wide; a "
+       "segment of a natural water is some 50 m to 10 km long; is the length in km?",
        "max_time_steps"},
       {"inflows in cfs", reservoir, in_cfs,
        "Water surface above the top of the grid for more than 10 days on day 14.",
@@ -157,6 +180,22 @@ TEST(ImpossibleWater, ARunEndsWhereItsWaterCannotBeAndNamesTheCauseThatIsTrue) {
                 HasSubstr(std::string("\nInput values that may be the cause:\n  ") + first));
     EXPECT_THAT(outcome.error_text, Not(HasSubstr(not_named)));
   }
+}
+
+// A flow that a volume a thousandth of the true one cannot pass names the lengths as well as its
+// own unit.
+TEST(ImpossibleWater, AFlowBeyondAGridInKmNamesTheLengths) {
+  const EditedCase files(example_path("river"));
+  lengths_in_km(files);
+  RunObserver nobody;
+  const std::string errors = run_model(files.directory(), nobody).error_text;
+  EXPECT_THAT(errors,
+              HasSubstr("branch_inflow_1.npt, line 4, columns 9-16, flow = \"    38.0\": "));
+  EXPECT_THAT(errors, HasSubstr("; is it in m3 a day rather than m3/s, or are the segment lengths "
+                                "of its bathymetry in km, which make the volume a thousandth of "
+                                "what it is?\n"));
+  EXPECT_THAT(errors, HasSubstr("\n  geometry_1.npt, line 4, columns 9-16, segment_length of "
+                                "segment 2 = \"     2.0\": the segment is shorter than 10 m"));
 }
 
 // Settling velocities in m/s are doubted at start, each with its place and value, and named among

@@ -81,9 +81,15 @@ std::vector<ValueRange> weather_ranges(bool radiation_read, double latitude) {
   return ranges;
 }
 
-/// A flow in either direction larger than `renewals` a day of its water body allow.
-ValueRange flow_scale(int value, int waterbody, double volume, double renewals, bool cause_only) {
+/// A flow in either direction larger than `renewals` a day of its water body allow. Where the
+/// segment lengths of the water body are doubted as in km, its volume is as likely to be wrong.
+ValueRange flow_scale(int value, int waterbody, double volume, double renewals, bool cause_only,
+                      bool lengths_in_km) {
   const double largest = renewals * volume / seconds_per_day;
+  const std::string volume_too =
+      lengths_in_km ? ", or are the segment lengths of its bathymetry in km, which make the volume "
+                      "a thousandth of what it is?"
+                    : "?";
   return {.first = value,
           .last = value,
           .low = -largest,
@@ -93,7 +99,7 @@ ValueRange flow_scale(int value, int waterbody, double volume, double renewals, 
           .reason = "in a day that would pass " + three_figures_text(renewals) +
                     " times the volume of waterbody " + std::to_string(waterbody) + ", " +
                     three_figures_text(volume) +
-                    " m3 when its grid is full; is it in m3 a day rather than m3/s?",
+                    " m3 when its grid is full; is it in m3 a day rather than m3/s" + volume_too,
           .at_largest = true,
           .cause_only = cause_only};
 }
@@ -243,8 +249,9 @@ class Opener {
       if (JW < 1 || JW > static_cast<int>(waterbody_volumes_.size())) continue;
       const double volume = waterbody_volumes_[JW - 1];
       if (!(volume > 0)) continue;
-      ranges.push_back(flow_scale(n, JW, volume, natural::most_renewals_a_day, false));
-      ranges.push_back(flow_scale(n, JW, volume, natural::doubtful_renewals_a_day, true));
+      const bool in_km = model_.waterbodies(JW).segment_lengths_in_km_doubted;
+      ranges.push_back(flow_scale(n, JW, volume, natural::most_renewals_a_day, false, in_km));
+      ranges.push_back(flow_scale(n, JW, volume, natural::doubtful_renewals_a_day, true, in_km));
     }
     return ranges;
   }
