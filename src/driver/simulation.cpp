@@ -120,7 +120,11 @@ void Simulation::start_up(const Directory& directory) {
   std::optional<PerformanceSettings> performance;
   if (options.envrprf_on) performance = read_performance_settings(model_, directory);
   if (options.aeration_on) init_aeration(model_, directory);
-  if (options.restart_input_on) read_restart_file(model_, directory);
+  std::optional<PerSegment> file_widths;
+  if (options.restart_input_on) {
+    read_restart_file(model_, directory);
+    file_widths = model_.geometry.surface_layer_width;
+  }
   init_model_state(model_, directory);
   // The structures add outlets to the branches, which must then stay in place for the series.
   BoundaryFlows flows(model_);
@@ -174,6 +178,7 @@ void Simulation::start_up(const Directory& directory) {
   }
   if (steady_start) write_steady_start_check(*steady_start, directory, *wide_values_);
   stages_->porosity.start(model_);
+  if (file_widths) tell_of_surface_cells_not_kept(model_, *file_widths);
 
   // A restarted run counts on from the processor time of the runs before it.
   RunStatistics& run = model_.statistics;
