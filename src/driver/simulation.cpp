@@ -23,6 +23,7 @@
 #include "kinetics/aeration.hpp"
 #include "kinetics/kinetics.hpp"
 #include "kinetics/macrophyte_porosity.hpp"
+#include "model/cell_geometry.hpp"
 #include "output/aeration_output.hpp"
 #include "output/balances.hpp"
 #include "output/day_field.hpp"
@@ -134,6 +135,10 @@ void Simulation::start_up(const Directory& directory) {
     steady_start = start_from_steady_flow(model_);
   }
   open_displaced_heads(model_);
+  // Heads that have moved take real widths again, and their boundary cells are derived anew.
+  if (file_widths && !model_.geometry.restored_surface_area.empty()) {
+    keep_restored_surface_cells(model_, *file_widths);
+  }
   stages_ = std::make_unique<Stages>(model_, std::move(flows), std::move(inputs));
   causes_ = std::make_unique<FailureCauses>(model_);
   possible_water_ = std::make_unique<PossibleWater>(model_);

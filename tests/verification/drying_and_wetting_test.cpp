@@ -245,9 +245,11 @@ std::string restart_state(const ScratchDirectory& files) {
 /// third step, the plants too leave the cells as they are in the steps between. A river that falls
 /// dry takes a segment back only once the water covers its bed, so its first active segment comes
 /// from the file. Under an upstream head the records of the head's profiles keep the length that
-/// the grid gave them at the start, though the head then stands deeper. (In a side waterbody the
-/// later restart files still differ, though the water does not: a segment that falls dry after the
-/// restart keeps, above the surface, depths of layers that the unbroken run set at higher water.)
+/// the grid gave them at the start, though the head then stands deeper. Where the side branch is a
+/// waterbody of its own, its end at the junction, which a moved head gives real widths again,
+/// keeps the surface cell of the file too. (There the further record of the later restart files
+/// still differs: a segment that falls dry after the restart keeps, above the surface, depths of
+/// layers that the unbroken run set at higher water.)
 class RestartAtALayerChange : public testing::TestWithParam<Valley> {};
 
 TEST_P(RestartAtALayerChange, GoesOnAsTheUnbrokenRun) {
@@ -279,7 +281,13 @@ TEST_P(RestartAtALayerChange, GoesOnAsTheUnbrokenRun) {
     Simulation continued(std::move(restarting), s.directory());
     run_steps(continued, steps_after);
     continued.write_restart("rso.opt");
-    EXPECT_TRUE(restart_state(s.files()) == later.at(NIT + steps_after));
+    const auto held = [&](const std::string& file) {
+      if (!GetParam().own_waterbody) return file;
+      std::vector<std::string> records = split_records(file);
+      records.pop_back();
+      return join_records(records);
+    };
+    EXPECT_TRUE(held(restart_state(s.files())) == held(later.at(NIT + steps_after)));
   }
 }
 
@@ -297,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                .minimum_layers = 2},
         Valley{.name = "PlantedWithASideBranch", .side_branch = enters, .plants = true},
         Valley{.name = "WithABranchThatLeaves", .side_branch = leaves},
-        Valley{.name = "WithASideRiver", .side_branch = enters, .side_slope = gentle_slope}),
+        Valley{.name = "WithASideRiver", .side_branch = enters, .side_slope = gentle_slope},
+        Valley{.name = "WithASideWaterbody", .side_branch = enters, .own_waterbody = true}),
     testing::PrintToStringParamName());
 
 /// A file of an older version holds neither the surface cells that a change of the layers left nor
