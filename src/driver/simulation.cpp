@@ -23,6 +23,7 @@
 #include "kinetics/aeration.hpp"
 #include "kinetics/kinetics.hpp"
 #include "kinetics/macrophyte_porosity.hpp"
+#include "model/cell_geometry.hpp"
 #include "output/aeration_output.hpp"
 #include "output/balances.hpp"
 #include "output/day_field.hpp"
@@ -120,7 +121,11 @@ void Simulation::start_up(const Directory& directory) {
   std::optional<PerformanceSettings> performance;
   if (options.envrprf_on) performance = read_performance_settings(model_, directory);
   if (options.aeration_on) init_aeration(model_, directory);
-  if (options.restart_input_on) read_restart_file(model_, directory);
+  std::optional<PerSegment> file_widths;
+  if (options.restart_input_on) {
+    read_restart_file(model_, directory);
+    file_widths = model_.geometry.surface_layer_width;
+  }
   init_model_state(model_, directory);
   // The structures add outlets to the branches, which must then stay in place for the series.
   BoundaryFlows flows(model_);
@@ -130,6 +135,10 @@ void Simulation::start_up(const Directory& directory) {
     steady_start = start_from_steady_flow(model_);
   }
   open_displaced_heads(model_);
+  // Heads that have moved take real widths again, and their boundary cells are derived anew.
+  if (file_widths && !model_.geometry.restored_surface_area.empty()) {
+    keep_restored_surface_cells(model_, *file_widths);
+  }
   stages_ = std::make_unique<Stages>(model_, std::move(flows), std::move(inputs));
   causes_ = std::make_unique<FailureCauses>(model_);
   possible_water_ = std::make_unique<PossibleWater>(model_);
@@ -174,6 +183,7 @@ void Simulation::start_up(const Directory& directory) {
   }
   if (steady_start) write_steady_start_check(*steady_start, directory, *wide_values_);
   stages_->porosity.start(model_);
+  if (file_widths) tell_of_surface_cells_not_kept(model_, *file_widths);
 
   // A restarted run counts on from the processor time of the runs before it.
   RunStatistics& run = model_.statistics;

@@ -135,7 +135,7 @@ double MacrophytePorosity::porosity(Model& model, int JW, int K, int I) {
   const double open_share = 1.0 - sum_over_plants(model, JW, K, I, tissue_volume);
   if (open_share >= minimum_porosity) return open_share;
 
-  if (!std::exchange(floor_warning_given_, true)) {
+  if (!std::exchange(model.statistics.porosity_floor_told, true)) {
     Record line;
     line.text("Macrophytes fill layer ").integer(K).text(" of segment ").integer(I);
     line.text(" at day ").fixed(model.time.JDAY, 0, 3);

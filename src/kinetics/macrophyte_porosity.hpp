@@ -28,7 +28,6 @@ class MacrophytePorosity {
 
   PerCell macrophyte_cell_volume_;  ///< of the whole layer without plants [m3]
   PerCell previous_area_;           ///< of the cells before this narrowing [m2]
-  bool floor_warning_given_ = false;
 };
 
 }  // namespace pelmaridon

@@ -65,6 +65,7 @@ struct RunStatistics {
   double min_segment_length = 1.0e10;  ///< [m]
   double max_segment_length = 0;       ///< [m]
   bool volume_error_told = false;      ///< the first error of the volume balance, once a run
+  bool porosity_floor_told = false;    ///< the first cell that plants fill, once a run
 };
 
 }  // namespace pelmaridon

@@ -156,6 +156,28 @@ TEST(GoingOnInTheEstuary, NumbersTheContourZonesOn) {
   }
 }
 
+/// The lines of the run statistics at the end of a snapshot file, but for the processor time.
+std::string run_statistics(const Results& outputs) {
+  const std::string& snapshot = outputs.at("snapshot_1.opt");
+  const std::size_t start = snapshot.rfind("Runtime statistics");
+  return start == std::string::npos ? "" : snapshot.substr(start);
+}
+
+/// The reservoir fills up to day 120, is drawn down to day 251 and fills again, each time by a
+/// layer in ten days: a run that goes on after day 303 meets neither the most active cells nor the
+/// fewest, which the run statistics still count over the whole run.
+TEST(GoingOnInTheReservoir, CountsTheActiveCellsOfTheWholeRun) {
+  const EditedCase unbroken(
+      example_path("reservoir"),
+      {{"end_day", "330.0"}, {"restart_dates", "320.0"}, {"restart_frequencies", "100.0"}});
+  run_console(unbroken);
+  const std::string statistics = run_statistics(outputs(unbroken));
+  ASSERT_THAT(statistics, HasSubstr("Maximum active cells"));
+  const GoingOn continued(unbroken, "rso320.opt");
+  EXPECT_THAT(run_console(continued.run), Not(HasSubstr("holds no")));
+  EXPECT_EQ(run_statistics(outputs(continued.run)), statistics);
+}
+
 /// The single outlets print their day with two decimals, so that at 0.004 days rows share their
 /// printed day; those of the restart day have to stay as they were, no more and no fewer.
 TEST(GoingOnInTheReservoir, KeepsEveryRowOfTheWithdrawalFilesAtShortIntervals) {

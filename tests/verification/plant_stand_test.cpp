@@ -117,15 +117,25 @@ TEST(PlantStand, ItsDragGoesByStemsPerVolumeHoweverThickTheSurfaceCell) {
   }
 }
 
-TEST(PlantStand, AStandDenserThanItsOwnTissueLeavesSomeWaterAndOneWarning) {
+TEST(PlantStand, AStandDenserThanItsOwnTissueLeavesSomeWaterAndOneWarningInTheWholeRun) {
   Scenario s = planted_pool();
   s.model.groups.macrophytes(1).macrophyte_tissue_density = 9;
   Simulation run(s.finish(), s.directory());
   run_steps(run, 5);
 
   EXPECT_DOUBLE_EQ(run.model().geometry.geometry_width(5, 2), 0.6);
-  EXPECT_THAT(run.model().warnings.pending(),
-              testing::Contains(testing::StartsWith("Macrophytes fill layer")).Times(1));
+  const auto filled = testing::Contains(testing::StartsWith("Macrophytes fill layer"));
+  EXPECT_THAT(run.model().warnings.pending(), filled.Times(1));
+
+  // One in the whole run: a run that goes on from a restart file does not give it again.
+  run.write_restart("rso.opt");
+  Model restarting = s.finish();
+  restarting.options.restart_input_on = true;
+  restarting.files.restart_file_name = "rso.opt";
+  Simulation continued(std::move(restarting), s.directory());
+  run_steps(continued, 5);
+  EXPECT_DOUBLE_EQ(continued.model().geometry.geometry_width(5, 2), 0.6);
+  EXPECT_THAT(continued.model().warnings.pending(), testing::Not(filled));
 }
 
 }  // namespace

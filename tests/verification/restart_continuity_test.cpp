@@ -114,7 +114,7 @@ TEST(RestartContinuity, FlowBalanceKeepsEveryRowOfTheRestartDay) {
   const std::string written = files.files().read("rso.opt");
   std::vector<std::string> records = split_records(written);
   // All but the rows of flowbal.opt, which come before the kinetic rates.
-  records.back() = earlier_supplement(records.back(), 2, {0, 1, 2, 3, 4, 5, 12});
+  records.back() = earlier_supplement(records.back(), 2, {0, 1, 2, 3, 4, 5, 13});
 
   for (const std::string& file : {written, join_records(records)}) {
     const bool earlier = file != written;
@@ -540,7 +540,7 @@ TEST_F(InterruptedPool, GoesOnFromTheFurtherRecordOfTheEarlierLayout) {
 
   std::vector<std::string> records = split_records(files.read(restart_file));
   // Plants, pumps, selective withdrawal, aerators, wall friction and, last, the kinetic rates.
-  records.back() = earlier_supplement(records.back(), 1, {0, 1, 2, 3, 4, 12});
+  records.back() = earlier_supplement(records.back(), 1, {0, 1, 2, 3, 4, 13});
   files.write(restart_file, join_records(records));
 
   Simulation continued(restarting(set_up(), restart_file), directory);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "kinetics/flux_integrals.hpp"
+#include "model/loop_cursors.hpp"
 #include "output/restart/grid_change.hpp"
 #include "output/restart/items.hpp"
 #include "output/restart/records.hpp"
@@ -196,6 +198,38 @@ void refuse_end_before_restart(const Model& model, std::string_view reason) {
   message.fixed(model.time.JDAY, 0, 3).text(" of the restart file ");
   message.text(trim_right(model.files.restart_file_name)).text(", ").text(reason);
   throw RunError(message.str() + ": give an end day after it; no output has been opened");
+}
+
+void tell_of_surface_cells_not_kept(Model& model, const PerSegment& file_widths) {
+  const bool records_of_this_version = !model.grid.restored_current_upstream_segment.empty();
+  if (!model.restarted_after_a_step() || records_of_this_version ||
+      !model.geometry.restored_surface_area.empty()) {
+    return;
+  }
+  // Plants that start anew give the cells other widths anyway, and the run says so.
+  if (model.options.macrophytes_active && !model.macrophytes.restored) return;
+  std::vector<int> changed;
+  for (const LoopCursors at : each_branch(model)) {
+    bool other = false;
+    for (const int I : at.segments()) {
+      other = other || file_widths(I) != model.geometry.surface_layer_width(I);
+    }
+    if (other && (changed.empty() || changed.back() != at.JW)) changed.push_back(at.JW);
+  }
+  if (changed.empty()) return;
+  Record message;
+  message.text(trim_right(model.files.restart_file_name)).text(" gives the surface cells of ");
+  message.text(changed.size() == 1 ? "waterbody " : "waterbodies ");
+  for (std::size_t n = 0; n < changed.size(); ++n) {
+    if (n > 0) message.text(n + 1 == changed.size() ? " and " : ", ");
+    message.integer(changed[n]);
+  }
+  model.warnings.write_at_start(
+      message.str() +
+      " other widths than their level does, which only a step that added a layer leaves, and "
+      "holds no record of the cells that the change left, as files of earlier versions do not: "
+      "the run derives the cells from the level, and goes on from others than the run that wrote "
+      "the file had, which can grow to percents of the flow where it is unsteady");
 }
 
 void read_restart_supplement(Model& model, LastingRates& rates, const Directory& directory) {

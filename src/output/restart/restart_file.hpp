@@ -30,6 +30,14 @@ void read_restart_file(Model& model, const Directory& directory);
 /// the reason given, before any output is opened.
 [[noreturn]] void refuse_end_before_restart(const Model& model, std::string_view reason);
 
+/// A file of a version that wrote no record of the first active segments wrote none of the surface
+/// cells either, or only at a step that changed the layers. Once the surface cells are derived,
+/// tells of each waterbody in which such a file, without that record, gives a surface cell of an
+/// active segment another width (`file_widths`, record 10) than its level does: only a step that
+/// added a layer leaves such cells, and the run goes on from other cells than the run that wrote
+/// the file.
+void tell_of_surface_cells_not_kept(Model& model, const PerSegment& file_widths);
+
 /// Once the model is initialised, replaces the initial state of its macrophytes, pumps, selective
 /// withdrawal, aerators and wall function, and its first rates, as far as the file holds them.
 void read_restart_supplement(Model& model, LastingRates& rates, const Directory& directory);

@@ -8,8 +8,8 @@
 
 namespace pelmaridon::restart {
 
-/// Whether the run has water quality, macrophytes, pumps, selective withdrawal, aerators or the
-/// wall function. Any other neither writes nor reads the record.
+/// Whether the run has water quality, or a use for one of the other sections: a snapshot file is
+/// enough, for the run statistics. Any other neither writes nor reads the record.
 [[nodiscard]] bool needs_supplement(const Model& model);
 
 void write_supplement(const Model& model, const LastingRates& rates, BinaryRecordWriter& file);

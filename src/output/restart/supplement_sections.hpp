@@ -328,6 +328,36 @@ struct DrySegmentDepths {
   }
 };
 
+/// What a run counts from its start, and the warnings that it gives once: the number of active
+/// cells, which a change of the layers counts on from, and the largest and smallest of it, which
+/// the run statistics at the end of the snapshot files print; whether the volume balance has told
+/// its first error, and whether a cell that plants fill has been told. A run that did not look
+/// has told nothing, and the run that goes on from it tells the first that it finds.
+struct RunTallies {
+  static constexpr std::string_view subject = "the run statistics and the warnings given once";
+  static constexpr std::int32_t since = 4;
+  static constexpr std::string_view instead =
+      "the largest and smallest numbers of active cells count from the restart, and the first "
+      "error of the volume balance and the first cell that plants fill are told again";
+
+  /// Whether some waterbody writes a snapshot file or keeps a volume balance, or plants grow.
+  static Counts counts(const Model& model) {
+    const auto reads = [](const Waterbody& each) {
+      return each.outputs.snapshot.on || each.balance.volume_balance_on;
+    };
+    if (!model.options.macrophytes_active && std::ranges::none_of(model.waterbodies, reads)) {
+      return {};
+    }
+    return {1};
+  }
+
+  static void list(auto& items, auto& model) {
+    auto& run = model.statistics;
+    items(run.active_cell_count, run.max_active_cells, run.min_active_cells, run.volume_error_told,
+          run.porosity_floor_told);
+  }
+};
+
 /// Calls `visit`(section) for each of those that call for the record.
 void for_each_feature(auto visit) {
   visit(Plants{});
@@ -342,6 +372,7 @@ void for_each_feature(auto visit) {
   visit(KineticFluxPages{});
   visit(WithdrawalRows{});
   visit(DrySegmentDepths{});
+  visit(RunTallies{});
 }
 
 /// What the next step takes over from the last update of the kinetics. Computed anew it would be

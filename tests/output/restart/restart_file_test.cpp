@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -406,7 +407,13 @@ TEST_F(RestartFile, ATracerRunTakesTheLightExtinctionOfItsOwnControlFile) {
 TEST_F(RestartFile, TheSupplementaryStateComesBack) {
   add_all_with_supplementary_state();
   add_pipe();
+  scenario.model.waterbodies(2).outputs.snapshot.on = true;
+  scenario.model.waterbodies(1).balance.volume_balance_on = true;
   Model model = started();
+  RunStatistics& tallies = model.statistics;
+  std::tie(tallies.active_cell_count, tallies.max_active_cells, tallies.min_active_cells) =
+      std::tuple(40, 52, 31);
+  tallies.volume_error_told = tallies.porosity_floor_told = true;
   model.macrophytes.macrophyte_biomass(6, 4, 3, 1) = 77;
   model.structures.pumps(1).pump_on = true;
   model.branches(1).outlets(1).structure_elevation = 3.25;
@@ -428,6 +435,11 @@ TEST_F(RestartFile, TheSupplementaryStateComesBack) {
   EXPECT_EQ(continued.grid.friction_coefficient(3), 0.05);
   EXPECT_EQ(continued.grid.friction_coefficient(11), 0.03) << "it does not follow the flow there";
   EXPECT_EQ(continued.waterbodies(1).turbulence.eddy_viscosity_formula, EddyViscosityFormula::tke);
+  const RunStatistics& run = continued.statistics;
+  EXPECT_EQ(std::tuple(run.active_cell_count, run.max_active_cells, run.min_active_cells),
+            std::tuple(40, 52, 31));
+  EXPECT_TRUE(run.volume_error_told);
+  EXPECT_TRUE(run.porosity_floor_told);
   EXPECT_TRUE(write(continued).back() == supplement);
 }
 
@@ -445,7 +457,7 @@ TEST_F(RestartFile, SupplementaryStateThatIsMissingOrDoesNotFitStartsAnewWithAWa
   const auto expect_all_anew = [&] {
     files.write("rso.opt", join_records(records));
     const Model continued = restarted();
-    EXPECT_EQ(continued.warnings.pending().size(), 6U);
+    EXPECT_EQ(continued.warnings.pending().size(), 7U);
     EXPECT_TRUE(continued.macrophytes.macrophyte_biomass == seeded);
     EXPECT_FALSE(continued.selective.restored);
   };
