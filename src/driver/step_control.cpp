@@ -163,8 +163,9 @@ void hold_to_friction(const Model& model, const LoopCursors& at, int I, Column r
   const PerCell& damping = model.hydro.friction_damping;
   const PerCell& BHR1 = model.surface.BHR1;
   // Taking the larger twice, as overlapping vectors may, changes nothing.
-  vector_loop<layer_vector>(model.grid.face_layers(at.KT, I),
-              [&](int K) { rate(K) = std::max(rate(K), damping(K, I) / BHR1(K, I)); });
+  vector_loop<layer_vector>(model.grid.face_layers(at.KT, I), [&](int K) {
+    rate(K) = std::max(rate(K), damping(K, I) / BHR1(K, I));
+  });
 }
 
 /// The fastest of `rate` over `layers`, or `fastest` if none is faster; a rate that is no number

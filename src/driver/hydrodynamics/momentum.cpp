@@ -42,7 +42,7 @@ void add_shear_from_below(Model& model, int KT, int I) {
   const int lowest = model.grid.right_face_bottom_layer(I);
 
   vector_store<layer_vector>(bottom.slice(I), {KT, lowest - 1},
-               [&](int K) { return bottom(K, I) + top(K + 1, I); });
+                             [&](int K) { return bottom(K, I) + top(K + 1, I); });
   bottom(lowest, I) += model.wind.longitudinal_wind_stress(I) *
                        model.wind.wind_stress_decay(lowest, I) *
                        mean(width(lowest, I), width(lowest - 1, I));

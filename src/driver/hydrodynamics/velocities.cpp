@@ -166,7 +166,7 @@ void VelocitySolution::correct_face(Model& model, int KT, int I) const {
 
   const double shift = area > 0 ? (check.QC(I) - flow) / area : 0.0;
   vector_store<layer_vector>(U.slice(I), layers,
-               [&](int K) { return choose(open_(K, I) != 0, U(K, I) + shift, 0.0); });
+                             [&](int K) { return choose(open_(K, I) != 0, U(K, I) + shift, 0.0); });
 }
 
 /// Marches from the end whose flow is given: the inflow, or under an upstream head the far end.
