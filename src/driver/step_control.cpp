@@ -133,7 +133,7 @@ void compute_renewal_rates(const Model& model, const LoopCursors& at, int I, Col
   const double column_rate = column_exchange_rate(model, at, I);
   const int bottom = model.grid.segment_bottom_layer(I);
 
-  vector_loop({at.KT, bottom}, [&](int K) {
+  vector_loop<layer_vector>({at.KT, bottom}, [&](int K) {
     const double along = std::abs(U(K, I)) * BHR1(K, I) + std::abs(U(K, I - 1)) * BHR1(K, I - 1);
     const double vertical =
         std::abs(W(K, I)) * width(K, I) + std::abs(W(K - 1, I)) * width(K - 1, I);
@@ -163,8 +163,9 @@ void hold_to_friction(const Model& model, const LoopCursors& at, int I, Column r
   const PerCell& damping = model.hydro.friction_damping;
   const PerCell& BHR1 = model.surface.BHR1;
   // Taking the larger twice, as overlapping vectors may, changes nothing.
-  vector_loop(model.grid.face_layers(at.KT, I),
-              [&](int K) { rate(K) = std::max(rate(K), damping(K, I) / BHR1(K, I)); });
+  vector_loop<layer_vector>(model.grid.face_layers(at.KT, I), [&](int K) {
+    rate(K) = std::max(rate(K), damping(K, I) / BHR1(K, I));
+  });
 }
 
 /// The fastest of `rate` over `layers`, or `fastest` if none is faster; a rate that is no number

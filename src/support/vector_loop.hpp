@@ -54,10 +54,14 @@ template <int width = vector_width, class Body>
 template <int width = vector_width, class Body>
 [[gnu::flatten]] inline void vector_loop(Range numbers, const Body& body) {
   if (numbers.size() >= width) {
+    // The last vector apart, so that the others step through the arrays at a fixed stride: given
+    // the lesser of the next start and the last as each start, the compiler worked out the address
+    // in every array anew for each vector, from offsets that it kept in memory.
     const int last_start = numbers.last - width + 1;
-    for (int first = numbers.first; first <= numbers.last; first += width) {
-      one_vector<width>(std::min(first, last_start), body);
+    for (int first = numbers.first; first < last_start; first += width) {
+      one_vector<width>(first, body);
     }
+    one_vector<width>(last_start, body);
   } else if constexpr (width == vector_width) {
     vector_loop<width / 2>(numbers, body);
   } else {

@@ -41,8 +41,8 @@ void add_shear_from_below(Model& model, int KT, int I) {
   PerCell& bottom = model.hydro.bottom_shear_stress;
   const int lowest = model.grid.right_face_bottom_layer(I);
 
-  vector_store(bottom.slice(I), {KT, lowest - 1},
-               [&](int K) { return bottom(K, I) + top(K + 1, I); });
+  vector_store<layer_vector>(bottom.slice(I), {KT, lowest - 1},
+                             [&](int K) { return bottom(K, I) + top(K + 1, I); });
   bottom(lowest, I) += model.wind.longitudinal_wind_stress(I) *
                        model.wind.wind_stress_decay(lowest, I) *
                        mean(width(lowest, I), width(lowest - 1, I));
@@ -57,7 +57,7 @@ void compute_longitudinal_exchange(Model& model, const LoopCursors& at, int I) {
   const double per_next_length = 1.0 / grid.segment_length(I + 1);
   const double viscosity = model.waterbodies(at.JW).horizontal_eddy_viscosity;
 
-  vector_loop(grid.face_layers(at.KT, I), [&](int K) {
+  vector_loop<layer_vector>(grid.face_layers(at.KT, I), [&](int K) {
     const double before = U(K, I - 1);
     const double here = U(K, I);
     const double after = U(K, I + 1);
@@ -79,7 +79,7 @@ void compute_vertical_advection(Model& model, int KT, int I) {
   const PerCell& U = model.hydro.U;
   const PerCell& W = model.hydro.W;
   const PerCell& width = model.geometry.right_face_width;
-  vector_loop({KT, model.grid.segment_bottom_layer(I) - 1}, [&](int K) {
+  vector_loop<layer_vector>({KT, model.grid.segment_bottom_layer(I) - 1}, [&](int K) {
     const double sinking = mean(W(K, I + 1), W(K, I));
     model.hydro.vertical_momentum_advection(K, I) =
         mean(width(K, I), width(K + 1, I)) * sinking * upwind(sinking, U(K, I), U(K + 1, I));

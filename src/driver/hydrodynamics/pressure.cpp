@@ -29,7 +29,7 @@ void difference_under_surface(const Model& model, int KT, int I, const PerCell& 
                               PerCell& gradient) {
   const PerCell& BHR2 = model.surface.BHR2;
   const double factor = model.grid.density_gradient_factor(I);
-  vector_loop(model.grid.face_layers(KT + 1, I), [&](int K) {
+  vector_loop<layer_vector>(model.grid.face_layers(KT + 1, I), [&](int K) {
     gradient(K, I) =
         BHR2(K, I) * factor * ((P(K - 1, I + 1) - P(K - 1, I)) + (P(K, I + 1) - P(K, I)));
   });

@@ -137,7 +137,7 @@ void SurfaceSolution::integrate_face(const Model& model, const LoopCursors& at, 
 
 void SurfaceSolution::integrate_columns(const Model& model, const LoopCursors& at) {
   for (const int I : at.transport_segments()) {
-    vector_loop(model.grid.wet_layers(at.KT, I), [&](int K) {
+    vector_loop<layer_vector>(model.grid.wet_layers(at.KT, I), [&](int K) {
       area_over_density_(K, I) = model.geometry.cell_area_2(K, I) / model.hydro.RHO(K, I);
     });
   }

@@ -87,7 +87,7 @@ void compute_vertical_velocities(Model& model, const LoopCursors& at) {
       W(K, I) = sinking;
     }
     const double length = model.grid.segment_length(I);
-    vector_store(W.slice(I), interfaces, [&](int K) {
+    vector_store<layer_vector>(W.slice(I), interfaces, [&](int K) {
       return W(K, I) / (length * model.geometry.layer_bottom_width(K, I));
     });
     W(bottom, I) = 0;
@@ -107,7 +107,7 @@ void VelocitySolution::advance_interior_faces(Model& model, const LoopCursors& a
   const WaterSurface& surface = model.surface;
   const double DLT = model.time.DLT;
   for (const int I : at.interior_faces()) {
-    vector_store(hydro.U.slice(I), model.grid.face_layers(at.KT, I), [&](int K) {
+    vector_store<layer_vector>(hydro.U.slice(I), model.grid.face_layers(at.KT, I), [&](int K) {
       const double force =
           hydro.top_shear_stress(K, I) - hydro.bottom_shear_stress(K, I) -
           hydro.vertical_momentum_advection(K, I) + hydro.vertical_momentum_advection(K - 1, I) -
@@ -129,13 +129,13 @@ void VelocitySolution::apply_implicit_viscosity(Model& model, const LoopCursors&
   conductance_(at.KT - 1) = 0;
   for (const int I : at.transport_faces()) {
     const Range layers = model.grid.face_layers(at.KT, I);
-    vector_loop(layers, [&](int K) {
+    vector_loop<layer_vector>(layers, [&](int K) {
       const double widths = BHR1(K, I) / geometry.right_face_layer_thickness(K, I) +
                             geometry.right_face_width(K + 1, I);
       conductance_(K) = model.turbulence.vertical_eddy_viscosity(K, I) * widths /
                         (distance(K, I) + distance(K, I + 1));
     });
-    vector_loop(layers, [&](int K) {
+    vector_loop<layer_vector>(layers, [&](int K) {
       const double per_area = DLT / BHR1(K, I);
       const double above = per_area * conductance_(K - 1);
       const double below = per_area * conductance_(K);
@@ -165,8 +165,8 @@ void VelocitySolution::correct_face(Model& model, int KT, int I) const {
   if (flow != 0) check.QERR(I) = (flow - check.QC(I)) / flow * 100.0;
 
   const double shift = area > 0 ? (check.QC(I) - flow) / area : 0.0;
-  vector_store(U.slice(I), layers,
-               [&](int K) { return choose(open_(K, I) != 0, U(K, I) + shift, 0.0); });
+  vector_store<layer_vector>(U.slice(I), layers,
+                             [&](int K) { return choose(open_(K, I) != 0, U(K, I) + shift, 0.0); });
 }
 
 /// Marches from the end whose flow is given: the inflow, or under an upstream head the far end.

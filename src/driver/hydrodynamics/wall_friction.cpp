@@ -74,7 +74,7 @@ void WallFriction::compute(Model& model, const LoopCursors& at, int I) {
   const double square = coefficient * coefficient;
   const double factor =
       manning || coefficient == 0 ? gravity_acceleration * square : gravity_acceleration / square;
-  vector_loop(layers, [&](int K) { rub(K, factor); });
+  vector_loop<layer_vector>(layers, [&](int K) { rub(K, factor); });
 }
 
 }  // namespace pelmaridon

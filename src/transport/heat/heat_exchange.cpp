@@ -98,13 +98,18 @@ double add_sediment_exchange(Model& model, const LoopCursors& at, int I) {
   const double sediment_temperature = parameters.sediment_temperature;
   HeatState& heat = model.heat;
 
+  const PerCell& width = model.geometry.cell_width;
+  const int bottom = model.grid.segment_bottom_layer(I);
   double sum = 0;
-  for (const int K : model.grid.wet_layers(at.KT, I)) {
-    const double rate =
-        conductance * (sediment_temperature - heat.T2(K, I)) * bed_width(model, K, I);
+  const auto add = [&](int K, double bed) {
+    const double rate = conductance * (sediment_temperature - heat.T2(K, I)) * bed;
     heat.cell_heat_source_sink(K, I) += rate;
     sum += rate;
-  }
+  };
+  // The lowest layer, whose bed is all its width, apart from those above, whose beds are what the
+  // next layer does not cover, so that the loop holds no test of the layer.
+  for (const int K : Range{at.KT, bottom - 1}) add(K, width(K, I) - width(K + 1, I));
+  if (at.KT <= bottom) add(bottom, width(bottom, I));
   return sum;
 }
 

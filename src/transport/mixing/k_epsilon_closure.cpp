@@ -116,7 +116,7 @@ void KEpsilonClosure::assemble_interior(Model& model, const LoopCursors& at, int
   const double DLT = model.time.DLT;
   const int KB = model.grid.segment_bottom_layer(I);
 
-  vector_loop({at.KT + 1, KB - 1}, [&](int K) {
+  vector_loop<layer_vector>({at.KT + 1, KB - 1}, [&](int K) {
     const double speed = flow.speed(K);
     const double shear = (flow.at_centre(K) - flow.at_centre(K + 1)) * shear_factor(K);
     const double production = square(shear) * viscosity(K);

@@ -62,14 +62,14 @@ void derive_mixing_coefficients(Model& model, const LoopCursors& at, int I) {
   const double maximum = model.waterbodies(at.JW).turbulence.maximum_vertical_viscosity;
   const Column viscosity = model.turbulence.vertical_eddy_viscosity.slice(I);
   const Column diffusivity = model.turbulence.transport_vertical_diffusivity.slice(I);
-  vector_loop({layers.first, layers.last - 1}, [&](int K) {
+  vector_loop<layer_vector>({layers.first, layers.last - 1}, [&](int K) {
     const double mean = at_least(molecular_viscosity, (in_cell(K) + in_cell(K + 1)) * 0.5);
     viscosity(K) = mean < maximum ? mean : maximum;
     diffusivity(K) = eddy_diffusivity(viscosity(K));
   });
   viscosity(layers.last) = molecular_viscosity;
 
-  vector_loop(layers, [&](int K) {
+  vector_loop<layer_vector>(layers, [&](int K) {
     k(K) = floored_k(K);
     epsilon(K) = floored_epsilon(K);
   });

@@ -22,11 +22,9 @@ struct ReducedRow {
 }  // namespace
 
 void TurbulenceDiffusion::solve(const ColumnSet& columns, TurbulenceState& turbulence) {
-  constexpr Pair diffusivity_ratio =
-      both(1) / Pair{energy_prandtl_number, dissipation_prandtl_number};
   const auto reduce = [&](int K, int I, const ReducedRow& upper) {
-    const Pair above = both(above_(K, I)) * diffusivity_ratio;
-    const Pair below = both(below_(K, I)) * diffusivity_ratio;
+    const Pair above = above_(K, I);
+    const Pair below = below_(K, I);
     const Pair inverse_pivot = both(1) / (both(1) + above + below - above * upper.share_of_lower);
     const ReducedRow row{(value_(K, I) + above * upper.value) * inverse_pivot,
                          below * inverse_pivot};

@@ -2,6 +2,7 @@
 
 #include "model/column_set.hpp"
 #include "model/flow_state.hpp"
+#include "transport/mixing/turbulence.hpp"
 
 namespace pelmaridon {
 
@@ -23,8 +24,8 @@ class TurbulenceDiffusion {
   /// `above` and `below` are the shares of a difference in momentum that pass the cell's two
   /// interfaces within the step [-].
   void set_row(int K, int I, double above, double below, TurbulencePair value) {
-    above_(K, I) = above;
-    below_(K, I) = below;
+    above_(K, I) = over_prandtl_numbers(above);
+    below_(K, I) = over_prandtl_numbers(below);
     value_(K, I).k = value.k;
     value_(K, I).epsilon = value.epsilon;
   }
@@ -36,8 +37,14 @@ class TurbulenceDiffusion {
   void solve(const ColumnSet& columns, TurbulenceState& turbulence);
 
  private:
-  PerCell above_;
-  PerCell below_;
+  /// Divided here, where the rows are formed in vectors, rather than in the recurrence.
+  static TurbulencePair over_prandtl_numbers(double share) {
+    constexpr TurbulencePair ratio{1 / energy_prandtl_number, 1 / dissipation_prandtl_number};
+    return {share * ratio.k, share * ratio.epsilon};
+  }
+
+  CellArray<TurbulencePair> above_;  ///< over the Prandtl numbers [-]
+  CellArray<TurbulencePair> below_;
   CellArray<TurbulencePair> value_;
   CellArray<TurbulencePair> share_of_lower_;  ///< [-]
 };
