@@ -247,9 +247,9 @@ std::string restart_state(const ScratchDirectory& files) {
 /// from the file. Under an upstream head the records of the head's profiles keep the length that
 /// the grid gave them at the start, though the head then stands deeper. Where the side branch is a
 /// waterbody of its own, its end at the junction, which a moved head gives real widths again,
-/// keeps the surface cell of the file too. (There the further record of the later restart files
-/// still differs: a segment that falls dry after the restart keeps, above the surface, depths of
-/// layers that the unbroken run set at higher water.)
+/// keeps the surface cell of the file too; and a segment of it that falls dry after the restart
+/// keeps, above the surface, the depths of layers that the unbroken run set at higher water, which
+/// the file holds.
 class RestartAtALayerChange : public testing::TestWithParam<Valley> {};
 
 TEST_P(RestartAtALayerChange, GoesOnAsTheUnbrokenRun) {
@@ -281,13 +281,7 @@ TEST_P(RestartAtALayerChange, GoesOnAsTheUnbrokenRun) {
     Simulation continued(std::move(restarting), s.directory());
     run_steps(continued, steps_after);
     continued.write_restart("rso.opt");
-    const auto held = [&](const std::string& file) {
-      if (!GetParam().own_waterbody) return file;
-      std::vector<std::string> records = split_records(file);
-      records.pop_back();
-      return join_records(records);
-    };
-    EXPECT_TRUE(held(restart_state(s.files())) == held(later.at(NIT + steps_after)));
+    EXPECT_TRUE(restart_state(s.files()) == later.at(NIT + steps_after));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kinetics/lasting_rates.hpp"
+#include "model/loop_cursors.hpp"
 #include "model/model.hpp"
 
 namespace pelmaridon::restart {
@@ -295,16 +296,14 @@ struct WithdrawalRows {
 };
 
 /// A dry segment keeps the depths of its layers as they were when it fell dry, and the
-/// spreadsheet places its rows by them; the level of the dry column would give others.
+/// spreadsheet places its rows by them; the level of the dry column would give others. Above its
+/// surface an active column keeps the depths of the last step whose water reached each layer, which
+/// a segment that falls dry later takes along, and which start-up, deriving the depths from the
+/// surface layer down, cannot give back.
 struct DrySegmentDepths {
   static constexpr std::string_view subject = "the depths of the dry segments";
   static constexpr std::int32_t since = 4;
   static constexpr std::string_view instead = "they are derived from the level";
-
-  /// The dry segments of each branch, up to the boundary before its first active one.
-  static Range dry_columns(const Branch& branch) {
-    return {branch.branch_upstream_segment - 1, branch.CUS - 1};
-  }
 
   static Counts counts(const Model& model) {
     Counts dry;
@@ -315,12 +314,15 @@ struct DrySegmentDepths {
     return dry;
   }
 
+  /// The dry segments and the boundary before the first active one whole, the active segments
+  /// above their surface. The boundary after the last segment never falls dry, and the steps leave
+  /// its depths as they were while start-up derives them from the level: kept, they would differ.
   static void list(auto& items, auto& model) {
     auto& geometry = model.geometry;
-    for (const Branch& branch : model.branches) {
-      if (branch.CUS == branch.branch_upstream_segment) continue;
-      for (const int I : dry_columns(branch)) {
-        for (const int K : one_to(model.dimensions.layer_count)) {
+    for (const LoopCursors at : each_branch(model)) {
+      for (const int I : Range{model.branches(at.JB).branch_upstream_segment - 1, at.DS}) {
+        const Range kept = I < at.CUS ? one_to(model.dimensions.layer_count) : Range{1, at.KT - 1};
+        for (const int K : kept) {
           items(geometry.layer_middle_depth(K, I), geometry.layer_bottom_depth(K, I));
         }
       }
