@@ -255,7 +255,8 @@ class Run {
   /// Those found at start first, then those that the state of the failed run shows. The doubts
   /// of the set-up about the grid, its friction and how its branches join bear on the flow alone:
   /// a computation that stayed stable up to water too cold, too hot or too salt has other causes.
-  /// Those about the value of a quantity, such as a share or a rate, bear on any failure.
+  /// Those about the value of a quantity, such as a share or a rate, bear on any failure, but
+  /// those of the kinetics of what the water carries warm, cool or salt no water.
   std::string likely_causes() const {
     if (!model_) return notes_.doubts();
     const bool of_the_flow = !failure_.impossible ||

@@ -329,6 +329,10 @@ Row Row::output_file(std::string_view name, std::string& file_name) const {
   return *this;
 }
 
+Row Row::expect(bool condition, std::string_view reason) const {
+  return expect(condition, reason, bearing_);
+}
+
 Row Row::expect(bool condition, std::string_view reason, SetupNotes::Bearing bearing) const {
   if (!condition) notes_->doubt(place(), reason, bearing);
   return *this;
@@ -388,7 +392,7 @@ TextReader& CardReader::next_line() {
 }
 
 Row CardReader::next_row() {
-  return {next_line().skip(label_width), card_, pending_, notes_, ranges_};
+  return {next_line().skip(label_width), card_, pending_, notes_, ranges_, bearing_};
 }
 
 // By custom a card begins with a blank line and a heading, and its data lines hold the name in

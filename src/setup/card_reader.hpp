@@ -110,8 +110,13 @@ struct OtherWords {
 class Row {
  public:
   Row(TextReader& in, std::string_view card, PendingChecks& pending, SetupNotes& notes,
-      std::span<const FieldTable> ranges)
-      : in_(&in), card_(card), pending_(&pending), notes_(&notes), ranges_(ranges) {}
+      std::span<const FieldTable> ranges, SetupNotes::Bearing bearing = SetupNotes::Bearing::any)
+      : in_(&in),
+        card_(card),
+        pending_(&pending),
+        notes_(&notes),
+        ranges_(ranges),
+        bearing_(bearing) {}
 
   /// A whole number, held to the range of its field as a real is.
   Row integer(std::string_view name, int& value) const;
@@ -193,9 +198,10 @@ class Row {
   /// The same as the name of an output file.
   Row output_file(std::string_view name, std::string& file_name) const;
 
-  /// Notes the field read last as a likely cause of a failure, unless the condition holds.
-  Row expect(bool condition, std::string_view reason,
-             SetupNotes::Bearing bearing = SetupNotes::Bearing::any) const;
+  /// Notes the field read last as a likely cause of a failure, unless the condition holds, with
+  /// the bearing of its card.
+  Row expect(bool condition, std::string_view reason) const;
+  Row expect(bool condition, std::string_view reason, SetupNotes::Bearing bearing) const;
 
   /// Warns of the field read last unless the condition holds, or the field is warned of already.
   Row warn_unless(bool condition, std::string_view reason) const;
@@ -243,6 +249,7 @@ class Row {
   PendingChecks* pending_;
   SetupNotes* notes_;
   std::span<const FieldTable> ranges_;
+  SetupNotes::Bearing bearing_;
 };
 
 /// Reads cards one after the other. A card takes at least one data line, even with no items.
@@ -261,6 +268,9 @@ class CardReader {
 
   /// What has been noted about the cards so far.
   SetupNotes& notes() { return notes_; }
+
+  /// What the doubtful values of the cards from here on can bring about.
+  void doubts_bear_on(SetupNotes::Bearing bearing) { bearing_ = bearing; }
 
   /// The lines of the cards, standing where the cards have brought them.
   TextReader& reader() { return in_; }
@@ -355,6 +365,7 @@ class CardReader {
   std::optional<Place> blank_name_line_;  ///< of the data line before, if it was blank
   PendingChecks pending_;
   SetupNotes notes_;
+  SetupNotes::Bearing bearing_ = SetupNotes::Bearing::any;
   std::vector<RowLabel> row_labels_;
   std::vector<FieldTable> ranges_;
 };

@@ -120,7 +120,7 @@ inline constexpr Bound ice_thickness{
     .reason = "no lake ice is so thick; is it in cm or mm?",
     .source =
         "the thickest lake ice known, on Lake Vida in Antarctica, is some 19 m (Doran and "
-        "others, Limnology and Oceanography, 2003)"};
+        "others, Proceedings of the National Academy of Sciences, 2003)"};
 /// A winter grows ice as the root of its degree-days of frost (Stefan's law), some 2.5 m in the
 /// coldest climates at most (Ashton, River and Lake Ice Engineering, 1986); ice thicker than this
 /// has outlasted summers [m].

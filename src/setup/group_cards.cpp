@@ -422,6 +422,9 @@ void read_macrophytes(CardReader& cards, List<MacrophyteParameters>& groups) {
 void read_group_cards(CardReader& cards, Model& model) {
   KineticGroups& groups = model.groups;
   read_light_extinction(cards, model);
+  // The kinetics of what the water carries, to the end of its processes: their values neither warm
+  // nor cool the water, nor salt it.
+  cards.doubts_bear_on(SetupNotes::Bearing::quality);
   cards.table("generic constituents", groups.generic.numbers(), [&](Row row, int g) {
     read_generic_constituent(row, groups.generic(g), model.layout.generic_index(g));
   });

@@ -271,6 +271,7 @@ void read_process_cards(CardReader& cards, Model& model) {
   read_oxygen_ratios(cards, model);
   read_sediment(cards, model);
   cards.table("reaeration", model.waterbodies, read_reaeration);
+  cards.doubts_bear_on(SetupNotes::Bearing::any);
 }
 
 }  // namespace pelmaridon

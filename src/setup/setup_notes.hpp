@@ -20,6 +20,10 @@ class SetupNotes {
   enum class Bearing {
     any,   ///< a value of a quantity, such as a rate or a share: any failure
     flow,  ///< the grid, its friction and how branches join: only a failure of the flow
+    /// A coefficient of the kinetics of what the water carries, such as a half-saturation or a
+    /// decay rate, which warms, cools or salts no water: a failure of the flow or of a value not
+    /// finite, not water too hot, too cold or too salt.
+    quality,
   };
 
   /// Notes a value that is accepted, but is a likely cause should the computation fail.
@@ -28,9 +32,9 @@ class SetupNotes {
   /// Why no length, rate or coefficient of a real case has such a size; empty if one may.
   static std::string_view odd_size(double value);
 
-  /// `first`, then those values, those that bear on the flow alone only if `of_the_flow`, then
-  /// `last`, a line for each under a heading; empty if there are none. One reason in many places of
-  /// a file is told once, at its first place, with the count of the others.
+  /// `first`, then those values, those that bear on neither heat nor salt only if `of_the_flow`,
+  /// then `last`, a line for each under a heading; empty if there are none. One reason in many
+  /// places of a file is told once, at its first place, with the count of the others.
   [[nodiscard]] std::string doubts(std::span<const std::string> first = {},
                                    std::span<const std::string> last = {},
                                    bool of_the_flow = true) const;

@@ -192,5 +192,30 @@ TEST(CoefficientChecks, ATabIsNamedWhereItIsTakenForBlanks) {
                   "word and not as blanks, so it is no keyword")));
 }
 
+// The kinetics of what the water carries warm, cool and salt no water, and are left out of the
+// causes of water too hot, too cold or too salt; the extinction of light, which puts the sun's heat
+// into the water, and the ice are not.
+TEST(CoefficientChecks, AKineticsCoefficientIsNoCauseOfWaterTooHotOrTooCold) {
+  const EditedCase edited(test_data_path("everything"), {{"rdom_decay_rate", "2.0"},
+                                                         {"sediment_burial_rate", "3.0"},
+                                                         {"algal_p_half_saturation", "5.0"},
+                                                         {"water_extinction", "45.0"},
+                                                         {"ice_albedo", "40.0"}});
+  SetupNotes notes;
+  InputWarnings warnings;
+  read_model_setup(edited.directory(), notes, warnings);
+  const std::string of_any = notes.doubts();
+  const std::string of_heat = notes.doubts({}, {}, /*of_the_flow=*/false);
+  for (const char* field : {"rdom_decay_rate", "sediment_burial_rate", "algal_p_half_saturation",
+                            "water_extinction", "ice_albedo"}) {
+    EXPECT_THAT(of_any, testing::HasSubstr(std::string(field) + " = "));
+  }
+  EXPECT_THAT(of_heat, testing::HasSubstr("water_extinction = "));
+  EXPECT_THAT(of_heat, testing::HasSubstr("ice_albedo = "));
+  EXPECT_THAT(of_heat, testing::Not(testing::HasSubstr("rdom_decay_rate")));
+  EXPECT_THAT(of_heat, testing::Not(testing::HasSubstr("sediment_burial_rate")));
+  EXPECT_THAT(of_heat, testing::Not(testing::HasSubstr("algal_p_half_saturation")));
+}
+
 }  // namespace
 }  // namespace pelmaridon
