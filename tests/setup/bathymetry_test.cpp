@@ -59,13 +59,19 @@ height,widths
 4/
 )";
 
+/// A waterbody of one branch, of segments 2 and 3 between the two boundary segments, and 4 layers.
+Model one_branch_of_two_segments() {
+  Model model =
+      make_model({.waterbody_count = 1, .branch_count = 1, .segment_count = 4, .layer_count = 4});
+  model.waterbodies(1).waterbody_first_branch = model.waterbodies(1).waterbody_last_branch = 1;
+  model.branches(1).branch_upstream_segment = 2;
+  model.branches(1).branch_downstream_segment = 3;
+  return model;
+}
+
 TEST(Bathymetry, BothLayoutsGiveTheSameGrid) {
   for (const char* text : {fixed_columns, comma_separated}) {
-    Model model =
-        make_model({.waterbody_count = 1, .branch_count = 1, .segment_count = 4, .layer_count = 4});
-    model.waterbodies(1).waterbody_first_branch = model.waterbodies(1).waterbody_last_branch = 1;
-    model.branches(1).branch_upstream_segment = 2;
-    model.branches(1).branch_downstream_segment = 3;
+    Model model = one_branch_of_two_segments();
     TextReader in = TextReader::from_text("bathymetry", text);
     SetupNotes notes;
     read_bathymetry(in, model, 1, notes);
@@ -91,11 +97,7 @@ std::pair<std::string, std::string> doubts_of_grid(const std::string& length,
                            ",100\nlevels,4*13\norientations,4*0\nfriction,4*30\nheights,4*1\n"
                            "1,4*0\n2,0," +
                            width + ',' + width + ",0\n3,0," + width + ',' + width + ",0\n4,4*0\n";
-  Model model =
-      make_model({.waterbody_count = 1, .branch_count = 1, .segment_count = 4, .layer_count = 4});
-  model.waterbodies(1).waterbody_first_branch = model.waterbodies(1).waterbody_last_branch = 1;
-  model.branches(1).branch_upstream_segment = 2;
-  model.branches(1).branch_downstream_segment = 3;
+  Model model = one_branch_of_two_segments();
   TextReader in = TextReader::from_text("bathymetry", text);
   SetupNotes notes;
   read_bathymetry(in, model, 1, notes);
