@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <pwd.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +24,10 @@
 
 namespace pelmaridon {
 namespace {
+
+/// A user other than the one who runs the tests: the number that systems give "nobody", who owns
+/// none of a test's files.
+constexpr ::uid_t another_user = 65534;
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -462,11 +465,12 @@ struct RunToGoOn {
 
 /// A restart file with the append-only attribute is refused at the start, and nothing is changed.
 TEST(ConsoleRefusals, AnAppendOnlyRestartFileIsRefusedBeforeAnythingIsCut) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to set the append-only attribute";
+  // Only the superuser sets the attribute, as an administrator does on a file that must keep its
+  // history.
+  ASSERT_EQ(::geteuid(), 0) << "the test sets the append-only attribute, which needs the superuser";
   const RunToGoOn run;
-  if (ChildProcess({"chattr", "+a", run.later}).wait() != 0) {
-    GTEST_SKIP() << "the file system here has no append-only attribute";
-  }
+  ASSERT_EQ(ChildProcess({"chattr", "+a", run.later}).wait(), 0)
+      << "the file system of the test's folders must hold the append-only attribute";
   ChildProcess refused = start_console(run.files);
   EXPECT_EQ(refused.wait(), 1);
   EXPECT_THAT(refused.errors(), StartsWith("Could not replace rso2.opt: the file may only be added "
@@ -480,12 +484,11 @@ TEST(ConsoleRefusals, AnAppendOnlyRestartFileIsRefusedBeforeAnythingIsCut) {
 /// the start, and nothing is changed, though every earlier output may be written by both, as in a
 /// folder of a group. The user's own file there is replaced.
 TEST(ConsoleRefusals, AnotherUsersRestartFileInAStickyFolderIsRefusedBeforeAnythingIsCut) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to run as another user";
-  const ::passwd* other = ::getpwnam("modeller");
-  if (other == nullptr) other = ::getpwnam("nobody");
-  if (other == nullptr) GTEST_SKIP() << "there is no account, modeller or nobody, to run as";
-  const ::uid_t user = other->pw_uid;
-  const ::gid_t group = other->pw_gid;
+  // The other user needs no account: the kernel knows users by number alone.
+  ASSERT_EQ(::geteuid(), 0)
+      << "the test runs the program as another user, which needs the superuser";
+  const ::uid_t user = another_user;
+  const ::gid_t group = another_user;
   const RunToGoOn run;
   for (const auto& [name, contents] : run.before) {
     ASSERT_EQ(::chown(run.files.path(name).c_str(), user, group), 0);

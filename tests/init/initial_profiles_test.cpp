@@ -41,13 +41,16 @@ class InitialProfiles : public testing::Test {
   const int oxygen = s.model.layout.dissolved_oxygen_index;
 };
 
+/// The temperature and the oxygen of segments 2 and 3, a block for each.
+constexpr const char* two_profiles_a_segment =
+    "Title\n"
+    "\n\nT 2          20.     19.\n"
+    "\n\nT 3          18.     17.     16.\n"
+    "\n\nDO 2          9.      8.\n"
+    "\n\nDO 3          7.      6.      5.\n";
+
 TEST_F(InitialProfiles, EachBlockGoesToItsQuantityAndSegment) {
-  s.files().write("along.npt",
-                  "Title\n"
-                  "\n\nT 2          20.     19.\n"
-                  "\n\nT 3          18.     17.     16.\n"
-                  "\n\nDO 2          9.      8.\n"
-                  "\n\nDO 3          7.      6.      5.\n");
+  s.files().write("along.npt", two_profiles_a_segment);
   const Model model = started();
   const ConstituentState& state = model.constituents;
 
@@ -64,12 +67,7 @@ TEST_F(InitialProfiles, EachBlockGoesToItsQuantityAndSegment) {
 /// The sediment of a profile is held to the range of the uniform value of the control file: one
 /// in mg/m2 is told with its block, and one in g/m2 is not.
 TEST_F(InitialProfiles, ASedimentProfileBeyondTheRangeOfItsFieldIsWarnedOf) {
-  s.files().write("along.npt",
-                  "Title\n"
-                  "\n\nT 2          20.     19.\n"
-                  "\n\nT 3          18.     17.     16.\n"
-                  "\n\nDO 2          9.      8.\n"
-                  "\n\nDO 3          7.      6.      5.\n");
+  s.files().write("along.npt", two_profiles_a_segment);
   EXPECT_EQ(started().warnings.input.count(), 0);
   s.files().write("vertical.npt",
                   "Title\n"
