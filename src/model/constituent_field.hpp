@@ -41,6 +41,16 @@ class ConstituentField {
   std::span<double> cell(int K, int I) { return {&values_(1, K, I), lanes()}; }
   std::span<const double> cell(int K, int I) const { return {&values_(1, K, I), lanes()}; }
 
+  /// The lanes of the cell `down` layers under and `right` segments to the right of cell (K, I),
+  /// whose lanes start at `here`. It is found from its distance alone, where indexing would work
+  /// out the whole offset anew for each neighbour; builds that check bounds test both indices.
+  std::span<const double> cell_beside(const double* here, int K, int I, int down, int right) const {
+    static_cast<void>(offset_of(K + down, values_.extent(2)));
+    static_cast<void>(offset_of(I + right, values_.extent(3)));
+    const std::ptrdiff_t layer = values_.extent(1);
+    return {here + layer * (down + right * std::ptrdiff_t{values_.extent(2)}), lanes()};
+  }
+
   std::size_t lanes() const { return static_cast<std::size_t>(values_.extent(1)); }
   void fill(double value) { values_.fill(value); }
 

@@ -112,14 +112,16 @@ template <TransportScheme scheme>
   for (const int K : model.grid.wet_layers(at.KT, I)) {
     const Face right = right_faces_(K);
     const Face lower = interfaces_(K);
-    const auto row = cells_along_flow(right, [&](int n) { return start.cell(K, I + n); });
-    const auto column = cells_along_flow(lower, [&](int n) { return start.cell(K + n, I); });
+    const auto old = start.cell(K, I);
+    const auto row =
+        cells_along_flow(right, [&](int n) { return start.cell_beside(old.data(), K, I, 0, n); });
+    const auto column =
+        cells_along_flow(lower, [&](int n) { return start.cell_beside(old.data(), K, I, n, 0); });
     const double old_volume_per_step = model.geometry.cell_area_2(K, I) * length_per_step;
     const double volume = model.geometry.cell_area_1(K, I) * length;
     const double inverse_pivot = vertical.inverse_pivot(K, I);
     const double sinking = vertical.sinking(K, I);
 
-    const auto old = start.cell(K, I);
     const auto external = loaded.contains(K) ? state.external_source_sink.cell(K, I) : no_loads;
     const auto kinetic = state.kinetic_source_sink.cell(K, I);
     const auto solved = state.solved_concentration.cell(K, I);
