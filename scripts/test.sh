@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the tests.
 #
-#   scripts/test.sh [release | checked | debug | threads] [options for ctest]
+#   scripts/test.sh [release | checked | debug | portable | threads] [options for ctest]
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
